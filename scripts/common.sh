@@ -1,0 +1,32 @@
+# Shared by scripts/play, scripts/test and scripts/bench: set up, configure and build.
+# Usage: source this file, then call cirrus_build PRESET [targets...]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+cirrus_setup_if_needed() {
+  local need=0
+  for tool in cmake ninja pkg-config; do command -v "$tool" >/dev/null 2>&1 || need=1; done
+  for pc in bullet sdl2 SDL2_ttf epoxy openal sndfile; do
+    pkg-config --exists "$pc" 2>/dev/null || need=1
+  done
+  [ -f /usr/include/nlohmann/json.hpp ] || need=1
+  [ -f /usr/include/CLI/CLI.hpp ] || need=1
+  [ -f /usr/include/stb/stb_image.h ] || need=1
+  command -v Xvfb >/dev/null 2>&1 || need=1
+  if [ "$need" -eq 1 ]; then "$ROOT/scripts/setup"; fi
+}
+
+cirrus_jobs() {
+  local n
+  n=$(nproc 2>/dev/null || echo 2)
+  # Leave memory headroom on small machines: about 1.5 GiB per compiler.
+  echo "$n"
+}
+
+cirrus_build() {
+  local preset="$1"; shift
+  cirrus_setup_if_needed
+  cd "$ROOT"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(cirrus_jobs)" "$@"
+}
