@@ -1,0 +1,54 @@
+#pragma once
+// A sound held in memory as 16-bit PCM (mono or stereo), loaded from WAV or OGG Vorbis
+// through libsndfile or made from samples in code. Shared read-only once made; the
+// device buffer is uploaded on first play and released with the clip.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class AudioClip {
+public:
+    // Reads a WAV or OGG file. On failure returns empty and, when given, fills `error`
+    // with a line naming the file and the reason (also logged as an error).
+    static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
+    // Interleaved 16-bit samples; channels 1 or 2. Empty on bad arguments.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> data,
+                                                  int channels, int frequency);
+    // Interleaved float samples in −1…1 (clamped).
+    static std::shared_ptr<AudioClip> FromFloats(std::string name, const std::vector<float>& data,
+                                                 int channels, int frequency);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return _name; }
+    // Length in seconds at pitch 1.
+    float length() const { return static_cast<float>(samples()) / _frequency; }
+    // Sample frames (one per channel group).
+    std::size_t samples() const { return _data.size() / _channels; }
+    int channels() const { return _channels; }
+    int frequency() const { return _frequency; }
+    const std::vector<std::int16_t>& data() const { return _data; }
+
+    // The buffer of this clip on the current device, uploaded on first use; 0 when the
+    // device refused it.
+    AudioBufferId Buffer() const;
+
+private:
+    AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency);
+
+    std::string _name;
+    std::vector<std::int16_t> _data;
+    int _channels;
+    int _frequency;
+    mutable AudioBufferId buffer = 0;
+    mutable std::uint64_t bufferGeneration = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <string>
+
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/OpenALBackend.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct DeviceState {
+    std::unique_ptr<AudioBackend> backend;
+    bool isNull = true;
+    std::uint64_t generation = 1;
+    float volume = 1.0f;
+};
+
+// Deliberately never destroyed: clips held in statics may release buffers at exit.
+DeviceState& State() {
+    static DeviceState* state = new DeviceState();
+    return *state;
+}
+
+void Replace(std::unique_ptr<AudioBackend> backend, bool isNull) {
+    DeviceState& s = State();
+    s.backend.reset();
+    s.backend = std::move(backend);
+    s.isNull = isNull;
+    s.generation++;
+    if (s.backend) s.backend->SetMasterGain(s.volume);
+}
+
+}  // namespace
+
+bool AudioDevice::Open(AudioBackendKind kind) {
+    if (kind != AudioBackendKind::Null) {
+        std::string error;
+        if (auto al = OpenALBackend::Create(&error)) {
+            Replace(std::move(al), false);
+            Log::Info("Audio: OpenAL output");
+            return true;
+        }
+        if (kind == AudioBackendKind::OpenAL) Log::Warning("Audio: " + error + ", playing silently");
+    }
+    Replace(std::make_unique<NullAudioBackend>(), true);
+    return false;
+}
+
+void AudioDevice::Install(std::unique_ptr<AudioBackend> backend) {
+    bool isNull = dynamic_cast<NullAudioBackend*>(backend.get()) != nullptr;
+    Replace(std::move(backend), isNull);
+}
+
+void AudioDevice::Close() { Replace(nullptr, true); }
+
+AudioBackend& AudioDevice::Backend() {
+    DeviceState& s = State();
+    if (!s.backend) Replace(std::make_unique<NullAudioBackend>(), true);
+    return *s.backend;
+}
+
+bool AudioDevice::IsNull() {
+    Backend();
+    return State().isNull;
+}
+
+std::uint64_t AudioDevice::Generation() {
+    Backend();
+    return State().generation;
+}
+
+void AudioDevice::Update(float unscaledDeltaTime) { Backend().Advance(unscaledDeltaTime); }
+
+void AudioDevice::SetVolume(float volume) {
+    State().volume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+    Backend().SetMasterGain(State().volume);
+}
+
+float AudioDevice::Volume() { return State().volume; }
+
+}  // namespace engine

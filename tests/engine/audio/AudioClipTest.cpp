@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AudioClipFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("cirrus_clip_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A 440 Hz sine of `frames` frames at `rate`, written in the given format.
+    std::string Write(const std::string& name, int format, int channels, int rate, int frames) {
+        std::string path = (dir / name).string();
+        SF_INFO info{};
+        info.channels = channels;
+        info.samplerate = rate;
+        info.format = format;
+        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+        EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
+        std::vector<float> data(static_cast<size_t>(frames) * channels);
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c)
+                data[i * channels + c] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * i / rate);
+        sf_writef_float(f, data.data(), frames);
+        sf_close(f);
+        return path;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(AudioClipFiles, LoadsWavAndOggWithTheirLengthAndChannels) {
+    struct Case {
+        const char* file;
+        int format, channels, rate, frames;
+    } cases[] = {
+        {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 11025},
+        {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100, 4410},
+        {"mono.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, 22050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto clip = AudioClip::Load(Write(c.file, c.format, c.channels, c.rate, c.frames));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_EQ(clip->frequency(), c.rate);
+        EXPECT_EQ(clip->samples(), static_cast<size_t>(c.frames));
+        EXPECT_NEAR(clip->length(), static_cast<float>(c.frames) / c.rate, 1e-6f);
+        EXPECT_EQ(clip->name(), fs::path(c.file).stem().string());
+        // Every format keeps its level: a 0.5 peak is not normalised to full scale.
+        auto peak = *std::max_element(clip->data().begin(), clip->data().end());
+        EXPECT_NEAR(peak / 32767.0, 0.5, 0.03);
+    }
+}
+
+TEST_F(AudioClipFiles, BadFilesAreErrorsThatNameTheFile) {
+    std::string garbage = (dir / "garbage.wav").string();
+    std::ofstream(garbage) << "this is not a sound";
+    std::string surround = Write("six.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 6, 22050, 100);
+    std::string missing = (dir / "missing.ogg").string();
+
+    for (const std::string& path : {garbage, surround, missing}) {
+        std::string error;
+        EXPECT_FALSE(AudioClip::Load(path, &error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+}
+
+TEST(AudioClip, FromSamplesRejectsBadShapes) {
+    EXPECT_FALSE(AudioClip::FromSamples("empty", {}, 1, 22050));
+    EXPECT_FALSE(AudioClip::FromSamples("odd stereo", {1, 2, 3}, 2, 22050));
+    EXPECT_FALSE(AudioClip::FromSamples("no rate", {1, 2}, 1, 0));
+    auto clip = AudioClip::FromFloats("loud", {2.0f, -2.0f, 0.25f}, 1, 100);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->data(), (std::vector<std::int16_t>{32767, -32767, 8192}));
+    EXPECT_FLOAT_EQ(clip->length(), 0.03f);
+}
