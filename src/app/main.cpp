@@ -1,13 +1,9 @@
 // The cirrus program: command line, then the game in a window or headless.
-#include <cstdio>
-#include <string_view>
+#include "app/AppOptions.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--version") {
-            std::printf("cirrus %s\n", CIRRUS_VERSION);
-            return 0;
-        }
-    }
+    cirrus::AppOptions options;
+    int code = cirrus::ParseAppOptions(argc, argv, options);
+    if (code >= 0) return code;
     return 0;
 }

@@ -1,0 +1,35 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace cirrus {
+
+int ParseAppOptions(int argc, char** argv, AppOptions& o) {
+    CLI::App app{"Cirrus: roll the ball along the sky tracks to the finish."};
+    bool version = false;
+    app.add_flag("--version", version, "Print the version and quit");
+    app.add_flag("--headless", o.headless, "Run without window, GL or audio");
+    app.add_option("--frames", o.frames, "Run this many frames, then quit");
+    app.add_option("--data-dir", o.dataDir, "Where progress and settings are kept");
+    app.add_option("--assets", o.assetsDir, "Asset root (default: the built-in assets)");
+    app.add_option("--scene", o.scene, "Scene asset to boot");
+    auto* seed = app.add_option("--seed", o.seed, "Seed for the game's random numbers");
+    app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    app.add_option("--width", o.width, "Window or frame width in pixels")->check(CLI::Range(16, 8192));
+    app.add_option("--height", o.height, "Window or frame height in pixels")->check(CLI::Range(16, 8192));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    o.seedGiven = seed->count() > 0;
+    if (version) {
+        std::printf("cirrus %s\n", CIRRUS_VERSION);
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace cirrus

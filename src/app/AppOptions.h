@@ -1,0 +1,26 @@
+#pragma once
+// What the command line asked of the cirrus program.
+#include <cstdint>
+#include <string>
+
+namespace cirrus {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;            // frames to run before quitting; -1 runs until the player quits
+    std::string dataDir;        // empty: $XDG_DATA_HOME/cirrus
+    std::string assetsDir;      // empty: the built-in asset root
+    std::string scene = "scenes/Game";
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string logLevel = "info";
+    // Window size for play, or the offscreen frame size headless.
+    int width = 540;
+    int height = 960;
+};
+
+// Parses argv; returns an exit code >= 0 when the program should stop at once
+// (--help, --version, a bad option), or -1 to go on.
+int ParseAppOptions(int argc, char** argv, AppOptions& out);
+
+}  // namespace cirrus
