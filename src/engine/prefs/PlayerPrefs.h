@@ -1,0 +1,44 @@
+#pragma once
+// The game's persistent preferences: a static facade over one PreferenceStore.
+//
+// The store opens on first use in Application::persistentDataPath() (or the folder given
+// to Open). Set* changes memory only; Save() writes at once. Without Save the engine
+// flushes unsaved values itself: Update() from the frame loop (FlushPolicy), and at once
+// when the application is paused or quits. Tests give each case its own store with
+// Open(tempDir) or UseMemoryStore(). Main thread only.
+#include <memory>
+#include <string>
+
+#include "engine/prefs/FlushPolicy.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Explicit flush; false when the write failed (logged).
+    static bool Save();
+    // Saves only when something changed; false when a needed write failed.
+    static bool FlushIfDirty();
+    // Frame-loop hook with real seconds since start; flushes per the policy.
+    static void Update(double realtimeSeconds);
+
+    // The current store (opened on first use).
+    static PreferenceStore& Store();
+    static FlushPolicy& Policy();
+    // Flushes the current store, then uses the one kept in dir.
+    static void Open(const std::string& dir);
+    // Flushes the current store, then keeps values in memory only.
+    static void UseMemoryStore();
+};
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "engine/platform/Application.h"
+#include "engine/prefs/FlushPolicy.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using cirrus::test::LogCapture;
+using cirrus::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two saves, so the backup holds LEVEL=4 and the main file LEVEL=5.
+void SaveTwoGenerations(const std::string& dir) {
+    PreferenceStore store(dir);
+    store.SetInt("LEVEL", 4);
+    store.SetString("SKY", "Sky_2");
+    ASSERT_TRUE(store.Save());
+    store.SetInt("LEVEL", 5);
+    ASSERT_TRUE(store.Save());
+}
+
+}  // namespace
+
+TEST(PreferenceStore, FreshFolderReadsEveryDefaultAndWritesNothingUntilChanged) {
+    TempDir tmp;
+    std::string dir = tmp.File("not/yet/there");
+    LogCapture log;
+    PreferenceStore store(dir);
+    EXPECT_EQ(store.source(), PreferenceStore::Source::Fresh);
+    EXPECT_EQ(store.GetInt("LEVEL"), 0);
+    EXPECT_EQ(store.GetInt("MUSIC", 1), 1);
+    EXPECT_EQ(store.GetString("SKY", "Default"), "Default");
+    EXPECT_FLOAT_EQ(store.GetFloat("VOLUME", 0.75f), 0.75f);
+    EXPECT_FALSE(store.HasKey("LEVEL"));
+    EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_TRUE(log.lines().empty());
+
+    store.SetInt("LEVEL", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(fs::exists(store.filePath()));
+}
+
+TEST(PreferenceStore, ValuesSurviveReopeningWithTheirTypes) {
+    TempDir tmp;
+    const std::string turkish = "Gökyüzü ışığı", russian = "Небо";
+    {
+        PreferenceStore store(tmp.path());
+        store.SetInt("MIN", std::numeric_limits<int>::min());
+        store.SetInt("MAX", std::numeric_limits<int>::max());
+        store.SetInt("LB_STATUS_12", 3);
+        store.SetFloat("VOLUME", 0.1f);
+        store.SetFloat("BROKEN", std::numeric_limits<float>::quiet_NaN());
+        store.SetString("TR", turkish);
+        store.SetString("RU", russian);
+        store.SetString("EMPTY", "");
+        store.SetString("QUOTES", "a\"b\\c\n{}");
+        store.SetString("BAD_UTF8", std::string("ok\xff"));
+        // A key holds one type at a time: the later string replaces the int.
+        store.SetInt("SWITCHED", 7);
+        store.SetString("SWITCHED", "seven");
+        store.SetInt("GONE", 1);
+        store.DeleteKey("GONE");
+        ASSERT_TRUE(store.Save());
+    }
+    LogCapture log;
+    PreferenceStore store(tmp.path());
+    EXPECT_EQ(store.source(), PreferenceStore::Source::MainFile);
+    EXPECT_EQ(store.GetInt("MIN"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.GetInt("MAX"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetInt("LB_STATUS_12"), 3);
+    EXPECT_EQ(store.GetFloat("VOLUME"), 0.1f);
+    EXPECT_TRUE(std::isnan(store.GetFloat("BROKEN")));
+    EXPECT_EQ(store.GetString("TR"), turkish);
+    EXPECT_EQ(store.GetString("RU"), russian);
+    EXPECT_TRUE(store.HasKey("EMPTY"));
+    EXPECT_EQ(store.GetString("EMPTY", "x"), "");
+    EXPECT_EQ(store.GetString("QUOTES"), "a\"b\\c\n{}");
+    EXPECT_EQ(store.GetString("BAD_UTF8").substr(0, 2), "ok");
+    EXPECT_EQ(store.GetString("SWITCHED"), "seven");
+    EXPECT_EQ(store.GetInt("SWITCHED", -1), -1);
+    EXPECT_FALSE(store.HasKey("GONE"));
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST(PreferenceStore, DamagedMainFileFallsBackToTheLastGoodCopyWithAnError) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", "{\"format\": 1, \"ints\": {\"LEVEL\": 5"},
+        {"garbage", "\x01\x02 not json"},
+        {"array", "[1, 2, 3]"},
+        {"int out of range", "{\"ints\": {\"LEVEL\": 4294967296}}"},
+        {"int as text", "{\"ints\": {\"LEVEL\": \"5\"}}"},
+        {"section not object", "{\"strings\": 3}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        SaveTwoGenerations(tmp.path());
+        tmp.Write(PreferenceStore::kFileName, c.text);
+        LogCapture log;
+        PreferenceStore store(tmp.path());
+        EXPECT_EQ(store.source(), PreferenceStore::Source::Backup);
+        EXPECT_EQ(store.GetInt("LEVEL"), 4);
+        EXPECT_EQ(store.GetString("SKY"), "Sky_2");
+        EXPECT_TRUE(log.Has(LogLevel::Error, {store.filePath()})) << "error must name the damaged file";
+        // The damaged file is kept aside; saving writes a good main file again.
+        EXPECT_EQ(tmp.Read(std::string(PreferenceStore::kFileName) + ".corrupt"), c.text);
+        EXPECT_TRUE(store.dirty());
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(PreferenceStore(tmp.path()).GetInt("LEVEL"), 4);
+    }
+}
+
+TEST(PreferenceStore, MissingMainFileRestoresTheBackup) {
+    // What a kill between the two renames of a save leaves behind.
+    TempDir tmp;
+    SaveTwoGenerations(tmp.path());
+    fs::remove(tmp.File(PreferenceStore::kFileName));
+    LogCapture log;
+    PreferenceStore store(tmp.path());
+    EXPECT_EQ(store.source(), PreferenceStore::Source::Backup);
+    EXPECT_EQ(store.GetInt("LEVEL"), 4);
+    EXPECT_EQ(log.warnings().size(), 1u);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST(PreferenceStore, BothCopiesDamagedStartsFromDefaultsButKeepsTheDamagedFile) {
+    TempDir tmp;
+    SaveTwoGenerations(tmp.path());
+    tmp.Write(PreferenceStore::kFileName, "{");
+    tmp.Write(std::string(PreferenceStore::kFileName) + ".bak", "}");
+    LogCapture log;
+    PreferenceStore store(tmp.path());
+    EXPECT_EQ(store.source(), PreferenceStore::Source::Fresh);
+    EXPECT_EQ(store.GetInt("LEVEL", -1), -1);
+    EXPECT_EQ(log.errors().size(), 2u);
+    EXPECT_TRUE(fs::exists(tmp.File(std::string(PreferenceStore::kFileName) + ".corrupt")));
+}
+
+TEST(PreferenceStore, FailedSaveIsReportedAndStaysDirty) {
+    TempDir tmp;
+    tmp.Write("occupied", "a file where the data folder should be");
+    PreferenceStore store(tmp.File("occupied/cirrus"));
+    store.SetInt("LEVEL", 9);
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_TRUE(log.Has(LogLevel::Error, {store.filePath()}));
+}
+
+TEST(PreferenceStore, SettingTheSameValueDoesNotDirty) {
+    PreferenceStore store{std::string()};
+    store.SetInt("LEVEL", 3);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("LEVEL", 3);
+    store.DeleteKey("ABSENT");
+    EXPECT_FALSE(store.dirty());
+    store.DeleteAll();
+    EXPECT_TRUE(store.dirty());
+    EXPECT_FALSE(store.HasKey("LEVEL"));
+}
+
+TEST(FlushPolicy, FlushesAfterQuietTimeOrAtTheLatestAfterMaxTime) {
+    struct Case {
+        const char* name;
+        std::vector<double> changes;  // times of a change
+        double expectedFlush;         // first time the policy saves; <0 never
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, -1},
+        {"one change", {1.0}, 3.0},
+        {"burst then quiet", {1.0, 1.5, 2.0, 2.5}, 4.5},
+        {"changes every half second", {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8,
+                                       8.5, 9, 9.5, 10, 10.5, 11, 11.5, 12}, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore store{std::string()};
+        FlushPolicy policy;
+        double flushedAt = -1;
+        size_t next = 0;
+        int value = 0;
+        for (int frame = 0; frame <= 20 * 60 && flushedAt < 0; ++frame) {
+            double now = frame / 60.0;
+            while (next < c.changes.size() && c.changes[next] <= now + 1e-9) {
+                store.SetInt("COUNTER", ++value);
+                ++next;
+            }
+            if (policy.Tick(store, now)) flushedAt = now;
+        }
+        EXPECT_NEAR(flushedAt, c.expectedFlush, 1.0 / 60 + 1e-9);
+    }
+}
+
+TEST(PlayerPrefs, FlushesToDiskWhenTheApplicationPausesOrQuits) {
+    for (bool viaQuit : {false, true}) {
+        SCOPED_TRACE(viaQuit ? "quit" : "pause");
+        TempDir tmp;
+        PlayerPrefs::Open(tmp.path());
+        PlayerPrefs::SetInt("COINS", 120);
+        EXPECT_FALSE(fs::exists(tmp.File(PreferenceStore::kFileName)));
+        if (viaQuit) {
+            Application::NotifyQuit();
+        } else {
+            Application::NotifyPause(true);
+            Application::NotifyPause(false);
+        }
+        EXPECT_EQ(PreferenceStore(tmp.path()).GetInt("COINS"), 120);
+        PlayerPrefs::UseMemoryStore();
+    }
+}
+
+TEST(PlayerPrefs, UpdateFlushesOnTheQuietPolicy) {
+    TempDir tmp;
+    PlayerPrefs::Open(tmp.path());
+    PlayerPrefs::SetString("SKY", "Sky_3");
+    PlayerPrefs::Update(100.0);
+    PlayerPrefs::Update(101.0);
+    EXPECT_FALSE(fs::exists(tmp.File(PreferenceStore::kFileName)));
+    PlayerPrefs::Update(102.5);
+    EXPECT_EQ(PreferenceStore(tmp.path()).GetString("SKY"), "Sky_3");
+    PlayerPrefs::UseMemoryStore();
+}
