@@ -1,0 +1,41 @@
+#pragma once
+// A track cross-section: the profile swept along a platform's path, with the flags that
+// say what part of the track it is. Loaded from data assets (assets/shapes/) and shared
+// read-only between every platform that uses it.
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "game/track/PlatformShapeVertex.h"
+
+namespace com::quivo::BezierCurve {
+
+class PlatformShape {
+public:
+    std::string name;  // asset name, for messages
+    std::vector<PlatformShapeVertex> platformShapeVertices;
+    engine::Vector2 offset;  // added to every profile point (x lateral, y up)
+
+    bool isPlatform() const { return _isPlatform; }  // a walkable top
+    void isPlatform(bool v) { _isPlatform = v; }
+    bool isFence() const { return _isFence; }  // a fence or rail (needs 13+ profile vertices)
+    void isFence(bool v) { _isFence = v; }
+    bool isbordered() const { return _isbordered; }  // on a platform's first shape: borders follow
+    void isbordered(bool v) { _isbordered = v; }
+    bool isBorder() const { return _isBorder; }  // a side border
+    void isBorder(bool v) { _isBorder = v; }
+    int borderCount() const { return _borderCount; }  // samples in a capped end's border band
+    void borderCount(int v) { _borderCount = v; }
+
+    // The fewest profile vertices a fence may have.
+    static constexpr int kFenceVertices = 13;
+
+private:
+    bool _isPlatform = false;
+    bool _isFence = false;
+    bool _isbordered = false;
+    bool _isBorder = false;
+    int _borderCount = 2;
+};
+
+}  // namespace com::quivo::BezierCurve
