@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/audio/AudioDevice.h"
@@ -51,30 +53,77 @@ std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, const std::ve
     return FromSamples(std::move(name), std::move(pcm), channels, frequency);
 }
 
+namespace {
+
+// Reads the whole of an open file as float frames; an empty string when it worked.
+std::string ReadAll(SNDFILE* file, const SF_INFO& info, std::vector<float>& out) {
+    if (info.channels < 1 || info.channels > 2)
+        return std::to_string(info.channels) + " channels (only mono or stereo play)";
+    if (info.samplerate <= 0) return "bad sample rate";
+    if (info.frames <= 0) return "no samples";
+    if (info.frames > kMaxFrames) return "longer than 20 minutes";
+    // Read as float and convert later: every format keeps its level and overs clamp
+    // instead of wrapping round.
+    out.resize(static_cast<std::size_t>(info.frames) * info.channels);
+    sf_count_t read = sf_readf_float(file, out.data(), info.frames);
+    if (read <= 0) return std::string("unreadable samples: ") + sf_strerror(file);
+    out.resize(static_cast<std::size_t>(read) * info.channels);
+    return {};
+}
+
+// libsndfile reading from a string in memory.
+struct MemoryFile {
+    const std::string* bytes;
+    sf_count_t pos = 0;
+};
+
+SF_VIRTUAL_IO MemoryIo() {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* u) -> sf_count_t { return sf_count_t(static_cast<MemoryFile*>(u)->bytes->size()); };
+    io.seek = [](sf_count_t offset, int whence, void* u) -> sf_count_t {
+        auto* m = static_cast<MemoryFile*>(u);
+        sf_count_t size = sf_count_t(m->bytes->size());
+        sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : size;
+        m->pos = std::clamp<sf_count_t>(base + offset, 0, size);
+        return m->pos;
+    };
+    io.read = [](void* ptr, sf_count_t count, void* u) -> sf_count_t {
+        auto* m = static_cast<MemoryFile*>(u);
+        sf_count_t n = std::min<sf_count_t>(count, sf_count_t(m->bytes->size()) - m->pos);
+        std::memcpy(ptr, m->bytes->data() + m->pos, std::size_t(n));
+        m->pos += n;
+        return n;
+    };
+    io.write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+    io.tell = [](void* u) -> sf_count_t { return static_cast<MemoryFile*>(u)->pos; };
+    return io;
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return Fail(path, sf_strerror(nullptr), error);
-    struct Closer {
-        SNDFILE* f;
-        ~Closer() { sf_close(f); }
-    } closer{file};
+    std::vector<float> floats;
+    std::string why = ReadAll(file, info, floats);
+    sf_close(file);
+    if (!why.empty()) return Fail(path, why, error);
+    return FromFloats(std::filesystem::path(path).stem().string(), floats, info.channels, info.samplerate);
+}
 
-    if (info.channels < 1 || info.channels > 2)
-        return Fail(path, std::to_string(info.channels) + " channels (only mono or stereo play)", error);
-    if (info.samplerate <= 0) return Fail(path, "bad sample rate", error);
-    if (info.frames <= 0) return Fail(path, "no samples", error);
-    if (info.frames > kMaxFrames) return Fail(path, "longer than 20 minutes", error);
-
-    // Read as float and convert here: every format keeps its level and overs clamp
-    // instead of wrapping round.
-    std::vector<float> floats(static_cast<std::size_t>(info.frames) * info.channels);
-    sf_count_t read = sf_readf_float(file, floats.data(), info.frames);
-    if (read <= 0) return Fail(path, std::string("unreadable samples: ") + sf_strerror(file), error);
-    floats.resize(static_cast<std::size_t>(read) * info.channels);
-
-    std::string name = std::filesystem::path(path).stem().string();
-    return FromFloats(std::move(name), floats, info.channels, info.samplerate);
+std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& bytes, const std::string& name,
+                                                std::string* error) {
+    MemoryFile memory{&bytes};
+    SF_VIRTUAL_IO io = MemoryIo();
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    if (!file) return Fail(name, sf_strerror(nullptr), error);
+    std::vector<float> floats;
+    std::string why = ReadAll(file, info, floats);
+    sf_close(file);
+    if (!why.empty()) return Fail(name, why, error);
+    return FromFloats(std::filesystem::path(name).stem().string(), floats, info.channels, info.samplerate);
 }
 
 AudioBufferId AudioClip::Buffer() const {

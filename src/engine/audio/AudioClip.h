@@ -16,6 +16,9 @@ public:
     // Reads a WAV or OGG file. On failure returns empty and, when given, fills `error`
     // with a line naming the file and the reason (also logged as an error).
     static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
+    // Decodes a WAV or OGG file held in memory; `name` names it in messages (a path).
+    static std::shared_ptr<AudioClip> FromBytes(const std::string& bytes, const std::string& name,
+                                                std::string* error = nullptr);
     // Interleaved 16-bit samples; channels 1 or 2. Empty on bad arguments.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> data,
                                                   int channels, int frequency);

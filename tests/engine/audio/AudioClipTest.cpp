@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 
@@ -67,6 +68,13 @@ TEST_F(AudioClipFiles, LoadsWavAndOggWithTheirLengthAndChannels) {
         // Every format keeps its level: a 0.5 peak is not normalised to full scale.
         auto peak = *std::max_element(clip->data().begin(), clip->data().end());
         EXPECT_NEAR(peak / 32767.0, 0.5, 0.03);
+
+        // The asset database hands over the file's bytes instead of a path.
+        std::ifstream in((dir / c.file).string(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto fromBytes = AudioClip::FromBytes(bytes, c.file);
+        ASSERT_TRUE(fromBytes);
+        EXPECT_EQ(fromBytes->data(), clip->data());
     }
 }
 
@@ -81,6 +89,9 @@ TEST_F(AudioClipFiles, BadFilesAreErrorsThatNameTheFile) {
         EXPECT_FALSE(AudioClip::Load(path, &error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
+    std::string error;
+    EXPECT_FALSE(AudioClip::FromBytes("RIFF....WAVEjunk", "sounds/broken", &error));
+    EXPECT_NE(error.find("sounds/broken"), std::string::npos) << error;
 }
 
 TEST(AudioClip, FromSamplesRejectsBadShapes) {
