@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/assets/AssetError.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 
@@ -112,18 +114,28 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     return FromFloats(std::filesystem::path(path).stem().string(), floats, info.channels, info.samplerate);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& bytes, const std::string& name,
-                                                std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std::string& name,
+                                             std::string& error) {
     MemoryFile memory{&bytes};
     SF_VIRTUAL_IO io = MemoryIo();
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-    if (!file) return Fail(name, sf_strerror(nullptr), error);
+    if (!file) {
+        error = sf_strerror(nullptr);
+        return nullptr;
+    }
     std::vector<float> floats;
-    std::string why = ReadAll(file, info, floats);
+    error = ReadAll(file, info, floats);
     sf_close(file);
-    if (!why.empty()) return Fail(name, why, error);
+    if (!error.empty()) return nullptr;
     return FromFloats(std::filesystem::path(name).stem().string(), floats, info.channels, info.samplerate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& bytes, const std::string& name,
+                                                std::string* error) {
+    std::string why;
+    auto clip = Decode(bytes, name, why);
+    return clip ? clip : Fail(name, why, error);
 }
 
 AudioBufferId AudioClip::Buffer() const {
@@ -134,5 +146,27 @@ AudioBufferId AudioClip::Buffer() const {
     }
     return buffer;
 }
+
+namespace {
+
+// Clips load by path like every other asset; decoding runs on the loader's worker.
+const AssetKindRegistrar kAudioClipKind{[] {
+    AssetKind kind;
+    kind.name = "AudioClip";
+    kind.type = typeid(AudioClip);
+    kind.extensions = {".ogg", ".wav"};
+    kind.prepare = [](AssetSource& source) {
+        std::string error;
+        auto clip = AudioClip::Decode(source.bytes, source.path, error);
+        if (!clip) throw AssetError(error);
+        source.prepared = clip;
+    };
+    kind.create = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
+        return std::any_cast<std::shared_ptr<AudioClip>>(ctx.source().prepared);
+    };
+    AssetRegistry::Register(std::move(kind));
+}};
+
+}  // namespace
 
 }  // namespace engine

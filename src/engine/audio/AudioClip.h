@@ -1,17 +1,19 @@
 #pragma once
 // A sound held in memory as 16-bit PCM (mono or stereo), loaded from WAV or OGG Vorbis
 // through libsndfile or made from samples in code. Shared read-only once made; the
-// device buffer is uploaded on first play and released with the clip.
+// device buffer is uploaded on first play and released with the clip. The asset database
+// loads clips by path ("sounds/coin" → sounds/coin.ogg or .wav), decoding on its worker.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
-class AudioClip {
+class AudioClip : public Asset {
 public:
     // Reads a WAV or OGG file. On failure returns empty and, when given, fills `error`
     // with a line naming the file and the reason (also logged as an error).
@@ -26,7 +28,7 @@ public:
     static std::shared_ptr<AudioClip> FromFloats(std::string name, const std::vector<float>& data,
                                                  int channels, int frequency);
 
-    ~AudioClip();
+    ~AudioClip() override;
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -42,6 +44,11 @@ public:
     // The buffer of this clip on the current device, uploaded on first use; 0 when the
     // device refused it.
     AudioBufferId Buffer() const;
+
+    // FromBytes without the log line (for the loader's worker thread): the reason goes
+    // to `error` only.
+    static std::shared_ptr<AudioClip> Decode(const std::string& bytes, const std::string& name,
+                                             std::string& error);
 
 private:
     AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 
 using namespace engine;
@@ -92,6 +93,23 @@ TEST_F(AudioClipFiles, BadFilesAreErrorsThatNameTheFile) {
     std::string error;
     EXPECT_FALSE(AudioClip::FromBytes("RIFF....WAVEjunk", "sounds/broken", &error));
     EXPECT_NE(error.find("sounds/broken"), std::string::npos) << error;
+}
+
+TEST_F(AudioClipFiles, TheAssetDatabaseLoadsClipsByPathAndNamesBrokenOnes) {
+    fs::create_directories(dir / "sounds");
+    Write("sounds/hit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 2205);
+    std::ofstream(dir / "sounds" / "bad.ogg") << "OggS but not really";
+    AssetDatabase assets(dir.string());
+
+    auto hit = assets.Load<AudioClip>("sounds/hit");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->name(), "hit");
+    EXPECT_NEAR(hit->length(), 0.1f, 1e-6f);
+    EXPECT_EQ(assets.Load<AudioClip>("sounds/hit").get(), hit.get());
+
+    std::string error;
+    EXPECT_FALSE(assets.Load<AudioClip>("sounds/bad", &error));
+    EXPECT_NE(error.find("sounds/bad"), std::string::npos) << error;
 }
 
 TEST(AudioClip, FromSamplesRejectsBadShapes) {

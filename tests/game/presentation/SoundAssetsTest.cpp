@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 
 using namespace engine;
@@ -28,9 +29,10 @@ const Expected kSounds[] = {
 }  // namespace
 
 TEST(SoundAssets, EverySoundLoadsWithoutClippingOrClicks) {
+    AssetDatabase assets(CIRRUS_TEST_ASSETS);
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.name);
-        auto clip = AudioClip::Load(std::string(CIRRUS_TEST_ASSETS) + "/sounds/" + e.name + ".ogg");
+        auto clip = assets.Load<AudioClip>(std::string("sounds/") + e.name);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_GE(clip->length(), 0.05f);
