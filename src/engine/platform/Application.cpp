@@ -167,7 +167,8 @@ bool Application::OpenURL(const std::string& url) {
         s.urlHandler(url);
         return true;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") {
         Log::Info("OpenURL (headless): " + url);
         return true;
     }
@@ -248,6 +249,26 @@ std::string Application::assetRoot() {
 }
 
 void Application::SetAssetRootOverride(std::string dir) { State().assetRoot = std::move(dir); }
+
+bool Application::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_APP_WILLENTERBACKGROUND: NotifyPause(true); return true;
+        case SDL_APP_DIDENTERFOREGROUND: NotifyPause(false); return true;
+        case SDL_APP_TERMINATING: NotifyQuit(); return true;
+        case SDL_QUIT: Quit(); return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                NotifyPause(true);
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                NotifyPause(false);
+                return true;
+            }
+            return false;
+        default: return false;
+    }
+}
 
 void Application::Reset() { State() = AppState{}; }
 

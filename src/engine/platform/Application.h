@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+union SDL_Event;
+
 namespace engine {
 
 // The build the game runs in. Append-only: values may be recorded in analytics.
@@ -82,6 +84,11 @@ public:
     // Root of the game's assets: the --assets override, else the built-in path.
     static std::string assetRoot();
     static void SetAssetRootOverride(std::string dir);
+
+    // Maps SDL's lifecycle events: going to the background (or minimising the window)
+    // pauses, coming back resumes, SDL_QUIT requests quit, termination notifies quit.
+    // Returns whether the event was one of these.
+    static bool HandleEvent(const SDL_Event& e);
 
     // Drops every override, listener and request (tests start clean); PlayerPrefs
     // listens again on its next Open or UseMemoryStore.

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -172,4 +173,29 @@ TEST_F(ApplicationTest, PlatformVersionAndReachabilityAnswerAndCanBeOverridden) 
     EXPECT_TRUE(r == NetworkReachability::NotReachable || r == NetworkReachability::ReachableViaLocalAreaNetwork);
     Application::SetReachabilityOverride(NetworkReachability::NotReachable);
     EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+}
+
+TEST_F(ApplicationTest, SdlLifecycleEventsPauseResumeAndQuit) {
+    std::vector<bool> pauses;
+    int quits = 0;
+    Application::AddPauseListener([&](bool p) { pauses.push_back(p); });
+    Application::AddQuitListener([&] { ++quits; });
+    auto event = [](Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        return e;
+    };
+    EXPECT_TRUE(Application::HandleEvent(event(SDL_APP_WILLENTERBACKGROUND)));
+    EXPECT_TRUE(Application::HandleEvent(event(SDL_APP_DIDENTERFOREGROUND)));
+    EXPECT_TRUE(Application::HandleEvent(event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED)));
+    EXPECT_TRUE(Application::HandleEvent(event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED)));
+    EXPECT_FALSE(Application::HandleEvent(event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MOVED)));
+    EXPECT_FALSE(Application::HandleEvent(event(SDL_MOUSEMOTION)));
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(Application::HandleEvent(event(SDL_QUIT)));
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(quits, 0) << "a quit request is not yet the exit";
+    EXPECT_TRUE(Application::HandleEvent(event(SDL_APP_TERMINATING)));
+    EXPECT_EQ(quits, 1);
 }
