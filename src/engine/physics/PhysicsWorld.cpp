@@ -1,0 +1,379 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/physics/BulletInternal.h"
+#include "engine/physics/PhysicsHinge.h"
+
+namespace engine {
+
+namespace {
+
+// A pair counts as touching when one of its points is this close (units).
+constexpr float kContactOffset = 0.01f;
+
+bool HasRigidbody(const PhysicsBody* b) { return b->type() != BodyType::Static || b->attachedTo() != nullptr; }
+
+const PhysicsBody* Owner(const PhysicsBody* b) { return b->attachedTo() ? b->attachedTo() : b; }
+
+class LayerFilter : public btOverlapFilterCallback {
+public:
+    explicit LayerFilter(const PhysicsWorld* w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const PhysicsBody* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;  // query objects
+        if (Owner(a) == Owner(b)) return false;
+        if (!a->detectCollisions() || !b->detectCollisions()) return false;
+        if (!HasRigidbody(a) && !HasRigidbody(b)) return false;
+        return world->layers().Collides(a->layer(), b->layer());
+    }
+    const PhysicsWorld* world;
+};
+
+bool Accept(const btCollisionObject* o, int layerMask, bool hitTriggers) {
+    const PhysicsBody* b = BodyOf(o);
+    if (!b) return false;
+    if (!b->detectCollisions()) return false;
+    if (b->isTrigger() && !hitTriggers) return false;
+    return (layerMask >> b->layer()) & 1;
+}
+
+struct RayAll : btCollisionWorld::RayResultCallback {
+    btVector3 from, to;
+    int mask;
+    bool triggers;
+    std::vector<WorldHit> hits;
+    float length;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        WorldHit h;
+        h.body = BodyOf(r.m_collisionObject);
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        h.shape = ShapeIndexOf(r.m_collisionObject, -1, part);
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        h.normal = FromBt(n.normalized());
+        h.point = FromBt(from.lerp(to, r.m_hitFraction));
+        h.distance = r.m_hitFraction * length;
+        hits.push_back(h);
+        return m_closestHitFraction;  // keep looking
+    }
+};
+
+struct SweepClosest : btCollisionWorld::ClosestConvexResultCallback {
+    int mask;
+    bool triggers;
+    SweepClosest(const btVector3& f, const btVector3& t, int m, bool tr)
+        : ClosestConvexResultCallback(f, t), mask(m), triggers(tr) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;  // overlapping at the start
+        shapeIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+    int shapeIndex = 0;
+};
+
+struct OverlapCollect : btCollisionWorld::ContactResultCallback {
+    int mask;
+    bool triggers;
+    std::vector<WorldOverlap> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                             const btCollisionObjectWrapper* w1, int partId1, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        // The query sphere is object 0.
+        const btCollisionObject* o = w1->getCollisionObject();
+        found.push_back({BodyOf(o), ShapeIndexOf(o, partId1, index1)});
+        return 0;
+    }
+};
+
+struct TouchTest : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    int shape0 = 0, shape1 = 0;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                             const btCollisionObjectWrapper* w1, int partId1, int index1) override {
+        if (cp.getDistance() > 0 || touching) return 0;
+        touching = true;
+        shape0 = ShapeIndexOf(w0->getCollisionObject(), partId0, index0);
+        shape1 = ShapeIndexOf(w1->getCollisionObject(), partId1, index1);
+        return 0;
+    }
+};
+
+}  // namespace
+
+PhysicsBody* BodyOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+
+int ShapeIndexOf(const btCollisionObject* o, int partId, int index) {
+    const PhysicsBody* b = BodyOf(o);
+    if (!b || !b->impl()->compound) return 0;
+    (void)partId;
+    return std::clamp(index, 0, std::max(0, static_cast<int>(b->shapes().size()) - 1));
+}
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
+    InstallContactHook();
+    _impl->config = std::make_unique<btDefaultCollisionConfiguration>();
+    _impl->dispatcher = std::make_unique<btCollisionDispatcher>(_impl->config.get());
+    _impl->broadphase = std::make_unique<btDbvtBroadphase>();
+    _impl->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _impl->world = std::make_unique<CirrusDynamicsWorld>(_impl->dispatcher.get(), _impl->broadphase.get(),
+                                                         _impl->solver.get(), _impl->config.get());
+    _impl->world->setGravity(ToBt(_gravity));
+    _impl->filter = std::make_unique<LayerFilter>(this);
+    _impl->world->getPairCache()->setOverlapFilterCallback(_impl->filter.get());
+    _impl->world->getSolverInfo().m_splitImpulse = true;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (PhysicsHinge* h : _impl->hinges) h->Break();
+    _impl->hinges.clear();
+    // Bodies still owned by components outlive nothing: detach them so their destructors
+    // do not touch a dead world.
+    for (PhysicsBody* b : _bodies) {
+        if (b->_impl->inWorld) _impl->world->removeRigidBody(b->_impl->body.get());
+        b->_impl->inWorld = false;
+        b->_world = nullptr;
+    }
+    _bodies.clear();
+}
+
+void PhysicsWorld::gravity(Vector3 g) {
+    _gravity = g;
+    _impl->world->setGravity(ToBt(g));
+    for (PhysicsBody* b : _bodies) b->ApplyGravity();
+}
+
+std::unique_ptr<PhysicsBody> PhysicsWorld::CreateBody(const BodySettings& settings) {
+    std::unique_ptr<PhysicsBody> body(new PhysicsBody(this, _nextSerial++, settings));
+    _bodies.push_back(body.get());
+    return body;
+}
+
+std::unique_ptr<PhysicsHinge> PhysicsWorld::CreateHinge(PhysicsBody* a, PhysicsBody* b, Vector3 anchor, Vector3 axis) {
+    std::unique_ptr<PhysicsHinge> h(new PhysicsHinge(this, a, b, anchor, axis));
+    _impl->hinges.push_back(h.get());
+    return h;
+}
+
+void PhysicsWorld::Forget(PhysicsBody* body) {
+    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), body), _bodies.end());
+    auto& prev = _impl->previous;
+    prev.erase(std::remove_if(prev.begin(), prev.end(), [&](const Impl::LivePair& p) { return p.a == body || p.b == body; }),
+               prev.end());
+    for (PhysicsHinge* h : _impl->hinges)
+        if (h->_a == body || h->_b == body) h->Break();
+    std::erase_if(_contacts, [&](const ContactPairReport& r) { return r.a == body || r.b == body; });
+    std::erase_if(_triggers, [&](const TriggerPairReport& r) { return r.trigger == body || r.other == body; });
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0)) return;
+    for (PhysicsBody* b : _bodies) {
+        btRigidBody* rb = b->_impl->body.get();
+        if (b->_type == BodyType::Dynamic) {
+            const btVector3 w = rb->getAngularVelocity();
+            if (b->_maxAngularVelocity >= 0 && w.length() > b->_maxAngularVelocity)
+                rb->setAngularVelocity(w * (b->_maxAngularVelocity / w.length()));
+            b->_velocityBeforeStep = FromBt(rb->getLinearVelocity());
+        } else if (b->_impl->motion) {
+            btTransform target;
+            b->_impl->motion->getWorldTransform(target);
+            b->_velocityBeforeStep = FromBt(target.getOrigin() - rb->getWorldTransform().getOrigin()) / dt;
+        } else {
+            b->_velocityBeforeStep = Vector3::zero();
+        }
+    }
+    for (PhysicsHinge* h : _impl->hinges) h->BeforeStep(dt);
+    // One internal step of exactly dt: the game sees one physics step per fixed step.
+    _impl->world->stepSimulation(dt, 0, dt);
+    ++_stepCount;
+    GatherReports();
+}
+
+void PhysicsWorld::GatherReports() {
+    _contacts.clear();
+    _triggers.clear();
+    struct Gathered {
+        Impl::LivePair live;
+        ContactPairReport report;
+    };
+    std::map<Impl::PairKey, Gathered> now;
+    btDispatcher* d = _impl->dispatcher.get();
+    const int n = d->getNumManifolds();
+    for (int m = 0; m < n; ++m) {
+        btPersistentManifold* mf = d->getManifoldByIndexInternal(m);
+        PhysicsBody* b0 = BodyOf(mf->getBody0());
+        PhysicsBody* b1 = BodyOf(mf->getBody1());
+        if (!b0 || !b1) continue;
+        const bool trigger = b0->isTrigger() || b1->isTrigger();
+        const bool swap = b1->serial() < b0->serial();
+        PhysicsBody* a = swap ? b1 : b0;
+        PhysicsBody* b = swap ? b0 : b1;
+        if (trigger) {
+            // A manifold may keep a point from inside the trigger after the shapes have parted
+            // (nothing refreshes it along its own normal); ask for fresh points instead.
+            TouchTest probe;
+            _impl->world->contactPairTest(const_cast<btCollisionObject*>(mf->getBody0()),
+                                          const_cast<btCollisionObject*>(mf->getBody1()), probe);
+            if (!probe.touching) continue;
+            const int sa = swap ? probe.shape1 : probe.shape0, sb = swap ? probe.shape0 : probe.shape1;
+            Impl::PairKey key{a->serial(), b->serial(), sa, sb};
+            now.try_emplace(key, Gathered{{key, a, b, true}, {}});
+            continue;
+        }
+        for (int k = 0; k < mf->getNumContacts(); ++k) {
+            const btManifoldPoint& cp = mf->getContactPoint(k);
+            if (cp.getDistance() > kContactOffset) continue;
+            int s0 = ShapeIndexOf(mf->getBody0(), cp.m_partId0, cp.m_index0);
+            int s1 = ShapeIndexOf(mf->getBody1(), cp.m_partId1, cp.m_index1);
+            const int sa = swap ? s1 : s0, sb = swap ? s0 : s1;
+            Impl::PairKey key{a->serial(), b->serial(), sa, sb};
+            auto [it, fresh] = now.try_emplace(key);
+            Gathered& g = it->second;
+            if (fresh) {
+                g.live = {key, a, b, trigger};
+                g.report.a = a;
+                g.report.b = b;
+                g.report.shapeA = sa;
+                g.report.shapeB = sb;
+                g.report.relativeVelocity = a->velocityBeforeStep() - b->velocityBeforeStep();
+            }
+            // m_normalWorldOnB points from body1 toward body0.
+            const Vector3 normal = FromBt(swap ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB);
+            WorldContactPoint p;
+            p.point = FromBt((cp.m_positionWorldOnA + cp.m_positionWorldOnB) * 0.5f);
+            p.normal = normal;
+            p.separation = cp.getDistance();
+            p.impulse = cp.getAppliedImpulse();
+            g.report.points.push_back(p);
+            g.report.impulse += normal * p.impulse;
+        }
+    }
+
+    std::vector<Impl::LivePair> current;
+    current.reserve(now.size());
+    auto emit = [&](const Impl::LivePair& live, ContactPhase phase, ContactPairReport* report) {
+        if (live.trigger) {
+            const bool aIsTrigger = live.a->isTrigger();
+            TriggerPairReport t;
+            t.phase = phase;
+            t.trigger = aIsTrigger ? live.a : live.b;
+            t.triggerShape = aIsTrigger ? live.key.shapeA : live.key.shapeB;
+            t.other = aIsTrigger ? live.b : live.a;
+            t.otherShape = aIsTrigger ? live.key.shapeB : live.key.shapeA;
+            _triggers.push_back(t);
+        } else {
+            ContactPairReport r;
+            if (report) r = std::move(*report);
+            r.a = live.a;
+            r.b = live.b;
+            r.shapeA = live.key.shapeA;
+            r.shapeB = live.key.shapeB;
+            r.phase = phase;
+            _contacts.push_back(std::move(r));
+        }
+    };
+    // Merge the sorted previous pairs with the sorted current ones.
+    auto prev = _impl->previous.begin();
+    for (auto& [key, g] : now) {
+        while (prev != _impl->previous.end() && prev->key < key) emit(*prev++, ContactPhase::Exit, nullptr);
+        const bool stay = prev != _impl->previous.end() && prev->key == key;
+        if (stay) ++prev;
+        emit(g.live, stay ? ContactPhase::Stay : ContactPhase::Enter, &g.report);
+        current.push_back(g.live);
+    }
+    while (prev != _impl->previous.end()) emit(*prev++, ContactPhase::Exit, nullptr);
+    _impl->previous = std::move(current);
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, WorldHit& hit, int layerMask,
+                           bool hitTriggers) const {
+    std::vector<WorldHit> all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
+    if (all.empty()) return false;
+    hit = all.front();
+    return true;
+}
+
+std::vector<WorldHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                               bool hitTriggers) const {
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
+    const float length = std::min(maxDistance, 1e6f);
+    RayAll cb;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * length);
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    cb.length = length;
+    _impl->world->rayTest(cb.from, cb.to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const WorldHit& a, const WorldHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.body->serial() < b.body->serial();
+    });
+    // One hit per shape: the nearest.
+    std::vector<WorldHit> out;
+    for (const WorldHit& h : cb.hits) {
+        bool seen = false;
+        for (const WorldHit& o : out) seen = seen || (o.body == h.body && o.shape == h.shape);
+        if (!seen) out.push_back(h);
+    }
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, WorldHit& hit,
+                              int layerMask, bool hitTriggers) const {
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0) || !(radius > 0)) return false;
+    const float length = std::min(maxDistance, 1e6f);
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    SweepClosest cb(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
+    _impl->world->convexSweepTest(&sphere, from, to, cb, 0.0f);
+    if (!cb.hasHit()) return false;
+    hit.body = BodyOf(cb.m_hitCollisionObject);
+    hit.shape = ShapeIndexOf(cb.m_hitCollisionObject, -1, cb.shapeIndex);
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * length;
+    return true;
+}
+
+std::vector<WorldOverlap> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                      bool hitTriggers) const {
+    if (!(radius > 0)) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCollect cb;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    _impl->world->contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](const WorldOverlap& a, const WorldOverlap& b) {
+        if (a.body->serial() != b.body->serial()) return a.body->serial() < b.body->serial();
+        return a.shape < b.shape;
+    });
+    cb.found.erase(std::unique(cb.found.begin(), cb.found.end(),
+                               [](const WorldOverlap& a, const WorldOverlap& b) { return a.body == b.body && a.shape == b.shape; }),
+                   cb.found.end());
+    return cb.found;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/physics/TriangleMeshShape.h"
+
+#include "engine/physics/BulletInternal.h"
+
+namespace engine {
+
+TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::vector<uint32_t>& indices)
+    : _vertices(std::move(vertices)), _impl(std::make_unique<Impl>()) {
+    const size_t count = _vertices.size();
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= count || b >= count || c >= count) continue;
+        const Vector3 n = Vector3::Cross(_vertices[b] - _vertices[a], _vertices[c] - _vertices[a]);
+        if (n.sqrMagnitude() < 1e-14f) continue;  // degenerate: no face to stand on
+        _indices.push_back(static_cast<int>(a));
+        _indices.push_back(static_cast<int>(b));
+        _indices.push_back(static_cast<int>(c));
+    }
+    if (_indices.empty()) return;
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(_indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(_indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(_vertices.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(_vertices.data());
+    part.m_vertexStride = sizeof(Vector3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    _impl->arrays = std::make_unique<btTriangleIndexVertexArray>();
+    _impl->arrays->addIndexedMesh(part, PHY_INTEGER);
+    _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, true);
+    _impl->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(_impl->shape.get(), _impl->edges.get());
+}
+
+TriangleMeshShape::~TriangleMeshShape() = default;
+
+bool TriangleMeshShape::valid() const { return _impl && _impl->shape != nullptr; }
+
+}  // namespace engine
