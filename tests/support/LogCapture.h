@@ -2,6 +2,7 @@
 // Collects engine log lines while alive, for tests that assert what was reported.
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -46,6 +47,22 @@ public:
             if (all) return true;
         }
         return false;
+    }
+    // Some line at or above minLevel contains text.
+    bool Contains(std::string_view text, engine::LogLevel minLevel = engine::LogLevel::Debug) const {
+        return Count(text, minLevel) > 0;
+    }
+    int Count(std::string_view text, engine::LogLevel minLevel = engine::LogLevel::Debug) const {
+        int n = 0;
+        for (auto& l : lines())
+            if (l.level >= minLevel && l.text.find(text) != std::string::npos) ++n;
+        return n;
+    }
+    // Every line, one per row, for failure messages.
+    std::string Dump() const {
+        std::string out;
+        for (auto& l : lines()) out += l.text + "\n";
+        return out;
     }
     void Clear() {
         std::lock_guard<std::mutex> lock(_mutex);

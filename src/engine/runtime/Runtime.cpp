@@ -1,0 +1,88 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+namespace {
+Runtime* current = nullptr;
+}
+
+Runtime::Runtime() : _scene(std::make_unique<Scene>("Game")) {
+    if (current) Log::Warning("A second Runtime was created; the newest one is current");
+    current = this;
+    Time::Reset();
+    Scene::active(_scene.get());
+}
+
+Runtime::~Runtime() {
+    _scene.reset();
+    if (current == this) current = nullptr;
+}
+
+Runtime* Runtime::Current() { return current; }
+
+Scene& Runtime::LoadScene(std::unique_ptr<Scene> scene) {
+    if (!scene) scene = std::make_unique<Scene>("Game");
+    _scene.reset();
+    _scene = std::move(scene);
+    Scene::active(_scene.get());
+    return *_scene;
+}
+
+void Runtime::Frame() {
+    if (_frameTime) {
+        Frame(*_frameTime);
+        return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    double dt = _lastFrame ? std::chrono::duration<double>(now - *_lastFrame).count() : 0.0;
+    _lastFrame = now;
+    Frame(dt);
+}
+
+void Runtime::Frame(double realDeltaSeconds) {
+    Scene& scene = *_scene;
+    RoutineScheduler& routines = scene.routines();
+    Time::BeginFrame(realDeltaSeconds);
+
+    // Input: the frame's pointer state is fixed before anything reads it.
+    if (_input) _input->Poll();
+
+    // Fixed steps, as many as the scaled time accumulated holds.
+    scene.RunPendingStarts();
+    while (Time::FixedStepDue()) {
+        Time::BeginFixedStep();
+        scene.FixedUpdate();
+        if (_physics) {
+            _physics->Step(Time::fixedDeltaTime());
+            _physics->DispatchCallbacks();
+        }
+        routines.ResumeFixed();
+        Time::EndFixedStep();
+    }
+
+    // Update, then routines waiting for the next frame or for time.
+    scene.Update();
+    routines.ResumeFrame();
+
+    scene.LateUpdate();
+
+    // Render: cameras' pre-render hooks, then drawing (the render system does both).
+    if (_render) _render->Render(scene);
+
+    routines.ResumeEndOfFrame();
+
+    // Objects destroyed during the frame go now, after everyone has seen them.
+    scene.FlushDestroys();
+}
+
+void Runtime::Pause(bool paused) { _scene->BroadcastApplicationPause(paused); }
+
+void Runtime::Quit() {
+    _quitting = true;
+    _scene->BroadcastApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Runtime: the frame loop. Owns the playing Scene and the clock, and calls the plugged-in
+// systems (FrameSystems.h) in a fixed phase order each frame:
+//   input -> fixed steps (FixedUpdate, physics step, contact callbacks, WaitForFixedUpdate)
+//   -> Update -> routines (NextFrame, timed waits) -> LateUpdate -> render
+//   -> end-of-frame routines -> pending destroys.
+// One Runtime at a time (it resets the static Time on creation). Main thread only.
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "engine/runtime/FrameSystems.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class Runtime {
+public:
+    // Starts with an empty scene named "Game" and a fresh clock.
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime alive now, or nullptr.
+    static Runtime* Current();
+
+    Scene& scene() { return *_scene; }
+    // Replaces the playing scene (the old one is torn down: OnDisable, OnDestroy).
+    Scene& LoadScene(std::unique_ptr<Scene> scene);
+
+    void SetInputSystem(InputSystem* s) { _input = s; }
+    void SetPhysicsSystem(PhysicsSystem* s) { _physics = s; }
+    void SetRenderSystem(RenderSystem* s) { _render = s; }
+    InputSystem* inputSystem() const { return _input; }
+    PhysicsSystem* physicsSystem() const { return _physics; }
+    RenderSystem* renderSystem() const { return _render; }
+
+    // Frame time Frame() uses: a fixed value (headless, deterministic; default 1/60 s) or
+    // nullopt to measure the wall clock between frames.
+    void frameTime(std::optional<double> seconds) { _frameTime = seconds; }
+    std::optional<double> frameTime() const { return _frameTime; }
+
+    // Runs one frame with the configured frame time.
+    void Frame();
+    // Runs one frame that lasted realDeltaSeconds of unscaled time.
+    void Frame(double realDeltaSeconds);
+
+    // Application going to the background (true) or back (false): OnApplicationPause.
+    void Pause(bool paused);
+    // OnApplicationQuit to every active component; the caller then ends the loop.
+    void Quit();
+    bool quitting() const { return _quitting; }
+
+private:
+    std::unique_ptr<Scene> _scene;
+    InputSystem* _input = nullptr;
+    PhysicsSystem* _physics = nullptr;
+    RenderSystem* _render = nullptr;
+    std::optional<double> _frameTime = 1.0 / 60.0;
+    std::optional<std::chrono::steady_clock::time_point> _lastFrame;
+    bool _quitting = false;
+};
+
+}  // namespace engine

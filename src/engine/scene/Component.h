@@ -1,0 +1,85 @@
+#pragma once
+// Component: a piece of behaviour or data attached to one GameObject. The scene calls the
+// lifecycle hooks below; every hook defaults to doing nothing. Components are created by
+// GameObject::AddComponent (or by a prefab load / Instantiate) and owned by their object;
+// destroy them through Destroy/DestroyImmediate, never with delete.
+//
+// Order of calls (see docs/engine.md):
+//   Awake        once, the first time the object is active in the hierarchy
+//   OnEnable     each time it becomes active and enabled
+//   Start        once, before its first FixedUpdate/Update, if it is still enabled then
+//   FixedUpdate  each fixed step; then the physics step and its contact/trigger callbacks
+//   Update, LateUpdate  each frame
+//   OnDisable    when it stops being active and enabled (also before destruction)
+//   OnDestroy    once, when destroyed, if Awake ran
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collision;  // engine/physics
+class Collider;   // engine/physics
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+    Scene* scene() const;
+    // A component's name is its object's name.
+    const std::string& name() const override;
+    void name(std::string v) override;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Enabled flag of this component itself; plain components are always enabled,
+    // Behaviour adds a settable flag.
+    virtual bool enabledSelf() const { return true; }
+    // Object active in the hierarchy and this component enabled (OnEnable has run).
+    bool isActiveAndEnabled() const { return _running; }
+    bool awoken() const { return _awoken; }
+    bool started() const { return _started; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* _gameObject = nullptr;
+    bool _awoken = false;
+    bool _running = false;  // OnEnable ran and OnDisable has not
+    bool _started = false;
+    bool _destroying = false;
+    int _runIndex = -1;  // slot in the scene's update list while running
+};
+
+}  // namespace engine

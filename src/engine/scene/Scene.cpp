@@ -1,0 +1,383 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+namespace {
+Scene* activeScene = nullptr;
+Scene::CameraLookup& CameraLookupSlot() {
+    static Scene::CameraLookup lookup;
+    return lookup;
+}
+// Starts made by other Starts run in the same flush, up to this many rounds.
+constexpr int kStartRounds = 64;
+}  // namespace
+
+Scene::Scene(std::string name) : _name(std::move(name)) {
+    if (!activeScene) activeScene = this;
+}
+
+Scene::~Scene() {
+    _routines.Clear();
+    // Newest roots first, so a manager made early outlives what it made.
+    while (!_roots.empty()) DestroyGameObjectNow(_roots.back()->gameObject());
+    _tearingDown = true;
+    _routines.Clear();
+    _objects.clear();
+    if (activeScene == this) activeScene = nullptr;
+}
+
+Scene* Scene::active() { return activeScene; }
+
+void Scene::dormant(bool v) {
+    _dormant = v;
+    if (v && activeScene == this) activeScene = nullptr;
+}
+void Scene::active(Scene* scene) { activeScene = scene; }
+
+void Scene::SetMainCameraLookup(CameraLookup lookup) { CameraLookupSlot() = std::move(lookup); }
+
+Component* Scene::mainCamera() const {
+    const auto& lookup = CameraLookupSlot();
+    return lookup ? lookup(*this) : nullptr;
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(this, std::move(name)));
+    GameObject* go = owned.get();
+    go->_sceneIndex = _objects.size();
+    _objects.push_back(std::move(owned));
+    Transform* t = go->_transform;
+    if (parent && parent->scene() != this) {
+        Log::Error("CreateGameObject: parent '" + parent->name() + "' is in another scene; made a root");
+        parent = nullptr;
+    }
+    if (parent) {
+        t->_parent = parent;
+        parent->_children.push_back(t);
+    } else {
+        _roots.push_back(t);
+    }
+    return go;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(_roots.size());
+    for (Transform* t : _roots) out.push_back(t->gameObject());
+    return out;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    Walk([&](GameObject* go) {
+        if (!found && go->CompareTag(tag)) found = go;
+    }, false);
+    return found;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    Walk([&](GameObject* go) {
+        if (go->CompareTag(tag)) out.push_back(go);
+    }, false);
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+    std::size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        GameObject* found = nullptr;
+        Walk([&](GameObject* go) {
+            if (!found && go->name() == nameOrPath) found = go;
+        }, false);
+        return found;
+    }
+    std::string_view rootName = nameOrPath.substr(0, slash);
+    for (Transform* r : _roots) {
+        if (r->name() != rootName || !r->gameObject()->activeSelf()) continue;
+        Transform* t = r->Find(nameOrPath.substr(slash + 1));
+        if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+    return nullptr;
+}
+
+// ---- activation ------------------------------------------------------------------------
+
+void Scene::RefreshComponent(Component* c) {
+    if (_dormant || _tearingDown || !c || c->_destroying) return;
+    GameObject* go = c->_gameObject;
+    if (!go || go->_destroying || c == go->_transform) return;
+    if (_deferDepth > 0) {
+        _pendingActivation.emplace_back(go);
+        return;
+    }
+    if (!go->activeInHierarchy()) {
+        if (c->_running) DisableComponent(c, true);
+        else if (_routines.count() > 0) _routines.StopAll(c);
+        return;
+    }
+    if (!c->_awoken) {
+        c->_awoken = true;
+        Ref<Component> alive(c);
+        c->Awake();
+        if (!alive || c->_destroying || !go->activeInHierarchy()) return;
+    }
+    bool want = c->enabledSelf();
+    if (want && !c->_running) EnableComponent(c);
+    else if (!want && c->_running) DisableComponent(c, false);
+}
+
+void Scene::RefreshSubtree(GameObject* go) {
+    if (_dormant || _tearingDown || !go || go->_destroying) return;
+    if (_deferDepth > 0) {
+        _pendingActivation.emplace_back(go);
+        return;
+    }
+    Ref<GameObject> alive(go);
+    for (std::size_t i = 0; i < go->_components.size(); ++i) {
+        RefreshComponent(go->_components[i].get());
+        if (!alive || go->_destroying) return;
+    }
+    std::vector<Ref<GameObject>> kids;
+    kids.reserve(go->_transform->_children.size());
+    for (Transform* c : go->_transform->_children) kids.emplace_back(c->gameObject());
+    for (auto& k : kids)
+        if (k && k->_transform->_parent == go->_transform) RefreshSubtree(k.get());
+}
+
+void Scene::EnableComponent(Component* c) {
+    c->_running = true;
+    c->_runIndex = static_cast<int>(_running.size());
+    _running.push_back(c);
+    if (!c->_started) _startQueue.emplace_back(c);
+    c->OnEnable();
+}
+
+void Scene::DisableComponent(Component* c, bool stopRoutines) {
+    c->_running = false;
+    if (c->_runIndex >= 0) {
+        _running[static_cast<std::size_t>(c->_runIndex)] = nullptr;
+        ++_runningHoles;
+        c->_runIndex = -1;
+    }
+    if (stopRoutines && _routines.count() > 0) _routines.StopAll(c);
+    c->OnDisable();
+}
+
+Scene::DeferActivation::DeferActivation(Scene& scene) : _scene(scene) { ++_scene._deferDepth; }
+
+Scene::DeferActivation::~DeferActivation() {
+    if (--_scene._deferDepth > 0) return;
+    auto pending = std::move(_scene._pendingActivation);
+    _scene._pendingActivation.clear();
+    for (auto& go : pending)
+        if (go) _scene.RefreshSubtree(go.get());
+}
+
+// ---- phases ----------------------------------------------------------------------------
+
+void Scene::CompactRunList() {
+    if (_runningHoles == 0) return;
+    std::size_t out = 0;
+    for (Component* c : _running) {
+        if (!c) continue;
+        c->_runIndex = static_cast<int>(out);
+        _running[out++] = c;
+    }
+    _running.resize(out);
+    _runningHoles = 0;
+}
+
+template <class F>
+void Scene::ForEachRunning(F f) {
+    CompactRunList();
+    // Components enabled during the phase are appended and wait for the next phase.
+    std::size_t n = _running.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _running[i];
+        if (c && c->_started) f(c);
+    }
+    CompactRunList();
+}
+
+void Scene::RunPendingStarts() {
+    for (int round = 0; round < kStartRounds && !_startQueue.empty(); ++round) {
+        auto queue = std::move(_startQueue);
+        _startQueue.clear();
+        for (auto& ref : queue) {
+            Component* c = ref.get();
+            if (!c || !c->_running || c->_started) continue;
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::FixedUpdate() {
+    RunPendingStarts();
+    ForEachRunning([](Component* c) { c->FixedUpdate(); });
+}
+
+void Scene::Update() {
+    RunPendingStarts();
+    ForEachRunning([](Component* c) { c->Update(); });
+}
+
+void Scene::LateUpdate() {
+    ForEachRunning([](Component* c) { c->LateUpdate(); });
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+    CompactRunList();
+    std::size_t n = _running.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = _running[i]) c->OnApplicationPause(paused);
+    CompactRunList();
+}
+
+void Scene::BroadcastApplicationQuit() {
+    CompactRunList();
+    std::size_t n = _running.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = _running[i]) c->OnApplicationQuit();
+    CompactRunList();
+}
+
+// ---- destruction -----------------------------------------------------------------------
+
+void Scene::Destroy(Object* obj, float delaySeconds) {
+    if (!obj) return;
+    _pendingDestroys.push_back({Ref<Object>(obj), Time::timeAsDouble() + std::max(0.0f, delaySeconds)});
+}
+
+void Scene::FlushDestroys() {
+    if (_pendingDestroys.empty()) return;
+    double now = Time::timeAsDouble();
+    auto list = std::move(_pendingDestroys);
+    _pendingDestroys.clear();
+    std::vector<PendingDestroy> later;
+    for (auto& p : list) {
+        if (!p.target) continue;
+        if (p.atTime > now + 1e-9) {
+            later.push_back(p);
+            continue;
+        }
+        DestroyImmediate(p.target.get());
+    }
+    // Destroys requested by OnDestroy handlers wait for the next frame's end.
+    later.insert(later.end(), _pendingDestroys.begin(), _pendingDestroys.end());
+    _pendingDestroys = std::move(later);
+}
+
+void Scene::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        if (go->_scene != this) {
+            if (go->_scene) go->_scene->DestroyImmediate(go);
+            return;
+        }
+        DestroyGameObjectNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        Scene* s = c->scene();
+        if (s && s != this) {
+            s->DestroyImmediate(c);
+            return;
+        }
+        DestroyComponentNow(c);
+    }
+}
+
+void Scene::DestroyGameObjectNow(GameObject* root) {
+    if (!root || root->_destroying) return;
+    std::vector<GameObject*> all;
+    struct Collect {
+        static void Run(GameObject* g, std::vector<GameObject*>& out) {
+            if (g->_destroying) return;
+            g->_destroying = true;
+            out.push_back(g);
+            for (Transform* c : g->_transform->_children) Run(c->gameObject(), out);
+        }
+    };
+    Collect::Run(root, all);
+
+    if (!_tearingDown && !_dormant) {
+        for (GameObject* g : all)
+            for (auto& c : g->_components)
+                if (c->_running) DisableComponent(c.get(), true);
+        for (GameObject* g : all)
+            for (std::size_t i = 0; i < g->_components.size(); ++i) {
+                Component* c = g->_components[i].get();
+                c->_destroying = true;
+                if (_routines.count() > 0) _routines.StopAll(c);
+                if (c->_awoken) c->OnDestroy();
+            }
+    }
+    // Detach the subtree from its parent (or the roots).
+    auto& siblings = root->_transform->SiblingList();
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), root->_transform), siblings.end());
+    root->_transform->_parent = nullptr;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveObject(*it);
+}
+
+void Scene::RemoveObject(GameObject* go) {
+    std::size_t i = go->_sceneIndex;
+    if (i >= _objects.size() || _objects[i].get() != go) return;
+    std::unique_ptr<GameObject> dead = std::move(_objects[i]);
+    if (i + 1 != _objects.size()) {
+        _objects[i] = std::move(_objects.back());
+        _objects[i]->_sceneIndex = i;
+    }
+    _objects.pop_back();
+    dead.reset();
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+    if (!c || c->_destroying) return;
+    GameObject* go = c->_gameObject;
+    if (!go || go->_destroying) return;
+    if (c == go->_transform) {
+        Log::Error("Can't destroy Transform component of '" + go->name() +
+                   "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
+        return;
+    }
+    c->_destroying = true;
+    if (c->_running) DisableComponent(c, true);
+    if (_routines.count() > 0) _routines.StopAll(c);
+    if (c->_awoken && !_dormant) c->OnDestroy();
+    auto& v = go->_components;
+    auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != v.end()) v.erase(it);
+}
+
+// ---- free helpers ----------------------------------------------------------------------
+
+namespace {
+Scene* SceneOf(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) return go->scene();
+    if (auto* c = dynamic_cast<Component*>(obj)) return c->scene();
+    return nullptr;
+}
+}  // namespace
+
+void Destroy(Object* obj, float delaySeconds) {
+    if (Scene* s = SceneOf(obj)) s->Destroy(obj, delaySeconds);
+}
+
+void DestroyImmediate(Object* obj) {
+    if (Scene* s = SceneOf(obj)) s->DestroyImmediate(obj);
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    Scene* s = parent ? parent->scene() : Scene::active();
+    if (!s) s = original->scene();
+    return s ? s->Instantiate(original, parent) : nullptr;
+}
+
+}  // namespace engine

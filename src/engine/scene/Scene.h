@@ -1,0 +1,194 @@
+#pragma once
+// Scene: owns every GameObject in it (and through them their components), keeps the
+// update lists and routines, and runs the lifecycle. The frame loop (engine::Runtime)
+// drives it; tests may drive a Scene through Runtime or the test context.
+//
+// Changing the world while it is iterated is safe: objects added during a phase join the
+// lists for the next phase, Destroy takes effect at the end of the frame, and
+// DestroyImmediate empties every Ref to the object at once.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/runtime/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return _name; }
+
+    // The scene the running game plays in (set by Runtime; else the first scene made).
+    static Scene* active();
+    static void active(Scene* scene);
+
+    // New active object under parent (nullptr: a root), at the origin of its parent.
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+
+    // Root objects in order.
+    std::vector<GameObject*> GetRootGameObjects() const;
+    const std::vector<Transform*>& roots() const { return _roots; }
+    std::size_t objectCount() const { return _objects.size(); }
+
+    // Components of type T in hierarchy order (roots in order, depth first).
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    // First active object with this tag / all of them.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Active object by name, or by path "Root/Child".
+    GameObject* Find(std::string_view nameOrPath) const;
+
+    // Deep copy of original's hierarchy (every registered field of every component) under
+    // parent. References that aimed inside the original now aim at the copies; others stay.
+    // The copy's root keeps original's local position/rotation/scale, and is woken (Awake,
+    // OnEnable) after the whole copy exists. The original may live in another scene.
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+
+    // Destroys obj (GameObject with its subtree, or one component) at the end of this frame,
+    // or after delaySeconds of scaled time.
+    void Destroy(Object* obj, float delaySeconds = 0.0f);
+    // Destroys at once: OnDisable, OnDestroy, then every Ref to it is empty.
+    void DestroyImmediate(Object* obj);
+
+    // Defers Awake/OnEnable of objects built while it lives, then wakes them in hierarchy
+    // order; used by prefab loads and Instantiate so fields are set before Awake runs.
+    class [[nodiscard]] DeferActivation {
+    public:
+        explicit DeferActivation(Scene& scene);
+        ~DeferActivation();
+        DeferActivation(const DeferActivation&) = delete;
+        DeferActivation& operator=(const DeferActivation&) = delete;
+
+    private:
+        Scene& _scene;
+    };
+
+    // A dormant scene never runs lifecycle hooks: it holds templates (loaded prefabs).
+    bool dormant() const { return _dormant; }
+    void dormant(bool v);
+
+    // Main camera lookup, installed by the render layer; nullptr when none is set or found.
+    using CameraLookup = std::function<Component*(const Scene&)>;
+    static void SetMainCameraLookup(CameraLookup lookup);
+    Component* mainCamera() const;
+
+    RoutineScheduler& routines() { return _routines; }
+
+    // Lifecycle phases, called by the frame loop in this order each frame.
+    void RunPendingStarts();
+    void FixedUpdate();
+    void Update();
+    void LateUpdate();
+    void FlushDestroys();
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
+
+    // Brings a component / a subtree in line with its activation (used by GameObject,
+    // Behaviour and Transform when they change).
+    void RefreshComponent(Component* c);
+    void RefreshSubtree(GameObject* go);
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c, bool stopRoutines);
+    void RemoveObject(GameObject* go);
+    void DestroyGameObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void CompactRunList();
+    template <class F> void ForEachRunning(F f);
+    template <class F> void Walk(F f, bool includeInactive) const;
+
+    std::string _name;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Transform*> _roots;
+    std::vector<Component*> _running;  // slots null out on disable, compacted between phases
+    std::size_t _runningHoles = 0;
+    std::vector<Ref<Component>> _startQueue;
+    struct PendingDestroy {
+        Ref<Object> target;
+        double atTime;
+    };
+    std::vector<PendingDestroy> _pendingDestroys;
+    std::vector<Ref<GameObject>> _pendingActivation;
+    int _deferDepth = 0;
+    bool _dormant = false;
+    bool _tearingDown = false;
+    RoutineScheduler _routines;
+};
+
+template <class F>
+void Scene::Walk(F f, bool includeInactive) const {
+    struct Rec {
+        static void Run(Transform* t, F& f, bool inactive) {
+            GameObject* go = t->gameObject();
+            if (!inactive && !go->activeSelf()) return;
+            f(go);
+            for (Transform* c : t->children()) Run(c, f, inactive);
+        }
+    };
+    for (Transform* r : _roots) Rec::Run(r, f, includeInactive);
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    Walk([&](GameObject* go) {
+        for (const auto& c : go->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }, includeInactive);
+    return out;
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+// Convenience forms that find the scene from the object itself.
+void Destroy(Object* obj, float delaySeconds = 0.0f);
+void DestroyImmediate(Object* obj);
+// Copy under parent into parent's scene (or original's scene when parent is null).
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+// Copies the object holding component and returns the matching component of the copy.
+template <class T>
+T* Instantiate(const T* component, Transform* parent = nullptr);
+
+}  // namespace engine
+
+namespace engine {
+
+template <class T>
+T* Instantiate(const T* component, Transform* parent) {
+    if (!component) return nullptr;
+    const GameObject* src = component->gameObject();
+    GameObject* copy = Instantiate(src, parent);
+    if (!copy) return nullptr;
+    // The k-th component of its exact type on the original is the k-th one on the copy.
+    const std::type_info& type = typeid(*component);
+    int k = 0;
+    for (const auto& c : src->components()) {
+        if (c.get() == component) break;
+        if (typeid(*c) == type) ++k;
+    }
+    for (const auto& c : copy->components())
+        if (typeid(*c) == type && k-- == 0) return dynamic_cast<T*>(c.get());
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Vector3 Transform::position() const {
+    return _parent ? _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+}
+
+void Transform::position(Vector3 v) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(v) : v;
+}
+
+Quaternion Transform::rotation() const {
+    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+}
+
+void Transform::rotation(Quaternion q) {
+    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    return _parent ? _parent->localToWorldMatrix() * local : local;
+}
+
+std::vector<Transform*>& Transform::SiblingList() {
+    return _parent ? _parent->_children : gameObject()->scene()->_roots;
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    if (p == _parent) return;
+    if (p && p->IsChildOf(this)) {
+        Log::Error("Cannot make '" + name() + "' a child of its own descendant '" + p->name() + "'");
+        return;
+    }
+    if (p && p->scene() != scene()) {
+        Log::Error("Cannot parent '" + name() + "' to '" + p->name() + "' in another scene");
+        return;
+    }
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+
+    auto& oldList = SiblingList();
+    oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    _parent = p;
+    SiblingList().push_back(this);
+
+    if (worldPositionStays) {
+        position(worldPos);
+        rotation(worldRot);
+        if (_parent) {
+            Vector3 ps = _parent->lossyScale();
+            auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+            _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        } else {
+            _localScale = worldScale;
+        }
+    }
+    if (Scene* s = scene()) s->RefreshSubtree(gameObject());
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::GetChild(int i) const {
+    if (i < 0 || i >= childCount()) {
+        Log::Error("Transform child out of bounds: " + std::to_string(i) + " of '" + name() + "'");
+        return nullptr;
+    }
+    return _children[static_cast<std::size_t>(i)];
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = const_cast<Transform*>(this)->SiblingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    return static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = SiblingList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : at->_children)
+            if (c->name() == part) { next = c; break; }
+        if (!next) return nullptr;
+        at = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+void Transform::DetachChildren() {
+    while (!_children.empty()) _children.back()->SetParent(nullptr, true);
+}
+
+void Transform::Rotate(Vector3 eulers, Space relativeTo) {
+    Quaternion r = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self) localRotation(_localRotation * r);
+    else rotation(r * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
+    Quaternion r = Quaternion::AngleAxis(angleDeg, axis);
+    if (relativeTo == Space::Self) localRotation(_localRotation * r);
+    else rotation(r * rotation());
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+    position(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+    Vector3 d = worldPosition - position();
+    if (d.sqrMagnitude() > 1e-12f) rotation(Quaternion::LookRotation(d, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, Vector3 worldUp) {
+    if (target) LookAt(target->position(), worldUp);
+}
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+// Order of lifecycle calls and destruction, driven through real frames.
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "support/SceneTestContext.h"
+
+namespace test = cirrus::test;
+
+namespace {
+
+using engine::Behaviour;
+using engine::GameObject;
+using engine::Ref;
+
+// Records every hook it receives as "<name>.<Hook>".
+class Recorder : public Behaviour {
+public:
+    test::Journal* journal = nullptr;
+    std::string label = "r";
+    void Log(const char* hook) {
+        if (journal) journal->Add(label + "." + hook);
+    }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+};
+
+// Constructed before AddComponent wires it up, so the journal is given afterwards.
+Recorder* AddRecorder(GameObject* go, test::Journal& j, const std::string& label) {
+    // AddComponent on an active object runs Awake at once: attach the journal through a
+    // deferred scope so the first hooks are recorded too.
+    engine::Scene::DeferActivation defer(*go->scene());
+    auto* r = go->AddComponent<Recorder>();
+    r->journal = &j;
+    r->label = label;
+    return r;
+}
+
+TEST(Lifecycle, FirstFrameRunsAwakeEnableStartThenTheUpdates) {
+    test::Journal j;  // outlives the scene, whose teardown still reports
+    test::SceneTestContext ctx;
+    AddRecorder(ctx.Create("A"), j, "a");
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    j.Clear();
+    // 1/60 s frames with 0.02 s fixed steps: the first frame holds no fixed step yet.
+    ctx.StepFrame();
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    j.Clear();
+    ctx.StepFrame();
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
+    test::Journal j;  // outlives the scene, whose teardown still reports
+    test::SceneTestContext ctx;
+    GameObject* parent = ctx.Create("Parent");
+    parent->SetActive(false);
+    GameObject* child = ctx.Create("Child", parent->transform());
+    AddRecorder(child, j, "c");
+    ctx.StepFrames(3);
+    EXPECT_TRUE(j.entries().empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+
+    parent->SetActive(true);
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    ctx.StepFrame();
+    EXPECT_EQ(j.IndexOf("c.Start"), 2);
+    EXPECT_LT(j.IndexOf("c.Start"), j.IndexOf("c.Update"));
+
+    j.Clear();
+    parent->SetActive(false);
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"c.OnDisable"}));
+    parent->SetActive(true);
+    ctx.StepFrame();
+    // Awake and Start happen once per life; OnEnable each time.
+    EXPECT_EQ(j.Count("c.Awake"), 0);
+    EXPECT_EQ(j.Count("c.Start"), 0);
+    EXPECT_EQ(j.Count("c.OnEnable"), 1);
+}
+
+TEST(Lifecycle, DisabledBehaviourIsAwakeButNeverStartsOrUpdates) {
+    test::Journal j;  // outlives the scene, whose teardown still reports
+    test::SceneTestContext ctx;
+    GameObject* go = ctx.Create();
+    Recorder* r = nullptr;
+    {
+        engine::Scene::DeferActivation defer(ctx.scene());
+        r = AddRecorder(go, j, "r");
+        r->enabled(false);
+    }
+    ctx.StepFrames(3);
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"r.Awake"}));
+    r->enabled(true);
+    ctx.StepFrame();
+    EXPECT_EQ(j.IndexOf("r.OnEnable"), 1);
+    EXPECT_EQ(j.IndexOf("r.Start"), 2);
+    EXPECT_EQ(j.IndexOf("r.FixedUpdate"), 3);
+    EXPECT_EQ(j.IndexOf("r.Update"), 4);
+}
+
+TEST(Lifecycle, StartRunsOnlyIfStillEnabledAtTheFirstUpdate) {
+    test::Journal j;  // outlives the scene, whose teardown still reports
+    test::SceneTestContext ctx;
+    Recorder* r = AddRecorder(ctx.Create(), j, "r");
+    r->enabled(false);  // before any frame ran
+    ctx.StepFrame();
+    EXPECT_EQ(j.Count("r.Start"), 0);
+    r->enabled(true);
+    ctx.StepFrame();
+    EXPECT_EQ(j.Count("r.Start"), 1);
+}
+
+TEST(Lifecycle, ObjectAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Behaviour {
+        test::Journal* journal = nullptr;
+        bool spawned = false;
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            AddRecorder(scene()->CreateGameObject("Late"), *journal, "late");
+        }
+    };
+    test::Journal j;  // outlives the scene, whose teardown still reports
+    test::SceneTestContext ctx;
+    ctx.Create()->AddComponent<Spawner>()->journal = &j;
+    ctx.StepFrame();
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    ctx.StepFrame();
+    EXPECT_EQ(j.IndexOf("late.Start"), 2);
+}
+
+TEST(Lifecycle, DestroyImmediateEmptiesRefsAtOnceAndCallsDisableThenDestroy) {
+    test::Journal j;  // outlives the scene, whose teardown still reports
+    test::SceneTestContext ctx;
+    GameObject* root = ctx.Create("Root");
+    GameObject* child = ctx.Create("Child", root->transform());
+    AddRecorder(root, j, "root");
+    AddRecorder(child, j, "child");
+    Ref<GameObject> rootRef(root), childRef(child);
+    Ref<Recorder> recRef(child->GetComponent<Recorder>());
+    ctx.StepFrame();
+    j.Clear();
+
+    engine::DestroyImmediate(root);
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(recRef);
+    EXPECT_EQ(recRef.get(), nullptr);
+    EXPECT_TRUE(ctx.scene().roots().empty());
+    EXPECT_EQ(ctx.scene().objectCount(), 0u);
+    // Every OnDisable comes before any OnDestroy.
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"root.OnDisable", "child.OnDisable", "root.OnDestroy",
+                                                     "child.OnDestroy"}));
+}
+
+TEST(Lifecycle, DestroyWaitsForTheEndOfTheFrame) {
+    struct Killer : Behaviour {
+        Ref<GameObject> victim;
+        bool sawVictimAfterDestroy = false;
+        void Update() override {
+            if (!victim) return;
+            engine::Destroy(victim.get());
+            sawVictimAfterDestroy = static_cast<bool>(victim);
+        }
+    };
+    test::SceneTestContext ctx;
+    GameObject* victim = ctx.Create("Victim");
+    Ref<GameObject> ref(victim);
+    auto* killer = ctx.Create("Killer")->AddComponent<Killer>();
+    killer->victim = ref;
+    ctx.StepFrame();
+    EXPECT_TRUE(killer->sawVictimAfterDestroy);
+    EXPECT_FALSE(ref);
+
+    // A delayed destroy waits for that much scaled time.
+    GameObject* later = ctx.Create("Later");
+    Ref<GameObject> laterRef(later);
+    ctx.scene().Destroy(later, 0.5f);
+    ctx.Simulate(0.45);
+    EXPECT_TRUE(laterRef);
+    ctx.Simulate(0.1);
+    EXPECT_FALSE(laterRef);
+}
+
+TEST(Lifecycle, DestroyingAComponentKeepsTheObject) {
+    test::Journal j;  // outlives the scene, whose teardown still reports
+    test::SceneTestContext ctx;
+    GameObject* go = ctx.Create();
+    Recorder* r = AddRecorder(go, j, "r");
+    Ref<Recorder> ref(r);
+    ctx.scene().DestroyImmediate(r);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(j.entries().back(), "r.OnDestroy");
+
+    test::LogCapture log;
+    ctx.scene().DestroyImmediate(go->transform());
+    EXPECT_TRUE(log.Contains("Can't destroy Transform component"));
+    EXPECT_NE(go->transform(), nullptr);
+}
+
+TEST(Lifecycle, SelfDestroyAndDisableDuringUpdateAreSafe) {
+    struct SelfDestroyer : Behaviour {
+        void Update() override { engine::DestroyImmediate(gameObject()); }
+    };
+    struct Disabler : Behaviour {
+        Ref<GameObject> other;
+        void Update() override {
+            if (other) other->SetActive(false);
+        }
+    };
+    test::Journal j;  // outlives the scene, whose teardown still reports
+    test::SceneTestContext ctx;
+    for (int i = 0; i < 3; ++i) ctx.Create()->AddComponent<SelfDestroyer>();
+    auto* dis = ctx.Create()->AddComponent<Disabler>();
+    GameObject* target = ctx.Create("Target");
+    AddRecorder(target, j, "t");
+    dis->other = Ref<GameObject>(target);
+    ctx.StepFrames(2);
+    EXPECT_EQ(ctx.scene().objectCount(), 2u);
+    // Disabled before its first Update ran: Start may run, but Update never does.
+    EXPECT_EQ(j.Count("t.Update"), 0);
+}
+
+TEST(Lifecycle, ApplicationPauseAndQuitReachActiveBehaviours) {
+    struct App : Behaviour {
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    test::SceneTestContext ctx;
+    auto* a = ctx.Create()->AddComponent<App>();
+    auto* hidden = ctx.Create()->AddComponent<App>();
+    hidden->gameObject()->SetActive(false);
+    ctx.runtime().Pause(true);
+    ctx.runtime().Pause(false);
+    ctx.runtime().Quit();
+    EXPECT_EQ(a->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
+    EXPECT_TRUE(hidden->seen.empty());
+}
+
+}  // namespace
