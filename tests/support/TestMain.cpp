@@ -6,10 +6,20 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+namespace {
+
+// Every test starts with empty preferences in memory: no test touches the player's real
+// file, and no value leaks from one test into the next. Tests that need a file open their own.
+class FreshPreferences : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { engine::PlayerPrefs::UseMemoryStore(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("CIRRUS_TEST_LOG")) engine::Log::SetStderr(false);
-    // No test touches the player's real preferences; tests that need a file open their own.
     engine::PlayerPrefs::UseMemoryStore();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
     return RUN_ALL_TESTS();
 }

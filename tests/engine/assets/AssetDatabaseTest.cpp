@@ -263,3 +263,29 @@ TEST(AssetHandle, ReferencesResolveThroughTheMainDatabase) {
     AssetDatabase::ResetMain();
     Application::Reset();
 }
+
+TEST_F(AssetDatabaseTest, ManyBackgroundLoadsMixWithSynchronousOnesAndCloseCleanly) {
+    constexpr int kLevels = 40;
+    for (int i = 0; i < kLevels; ++i)
+        tmp.Write("assets/Levels/Bonus/Level_" + std::to_string(i) + ".json", "{\"levelId\": " + std::to_string(i) + "}");
+    std::vector<AssetHandle<DataAsset>> got(kLevels);
+    for (int i = 0; i < kLevels; ++i)
+        db.LoadAsync<DataAsset>("Levels/Bonus/Level_" + std::to_string(i), [&got, i](AssetHandle<DataAsset> h) { got[i] = h; });
+    // A synchronous load of one that is still in flight wins; the background one reuses it.
+    auto seventh = db.Load<DataAsset>("Levels/Bonus/Level_7");
+    db.WaitForAll();
+    for (int i = 0; i < kLevels; ++i) {
+        ASSERT_TRUE(got[i]) << i;
+        EXPECT_EQ(got[i]->reader().Require<int>("levelId"), i);
+    }
+    EXPECT_EQ(got[7].get(), seventh.get());
+
+    // Closing a database with loads still queued neither hangs nor calls back.
+    bool called = false;
+    {
+        AssetDatabase other(root);
+        for (int i = 0; i < kLevels; ++i)
+            other.LoadAsync<DataAsset>("Levels/Bonus/Level_" + std::to_string(i), [&](AssetHandle<DataAsset>) { called = true; });
+    }
+    EXPECT_FALSE(called);
+}

@@ -235,3 +235,7 @@ TEST(PlayerPrefs, UpdateFlushesOnTheQuietPolicy) {
     EXPECT_EQ(PreferenceStore(tmp.path()).GetString("SKY"), "Sky_3");
     PlayerPrefs::UseMemoryStore();
 }
+
+// The test runner gives every test empty preferences; these two run in order.
+TEST(PlayerPrefs, ValuesDoNotLeakBetweenTestsA) { PlayerPrefs::SetInt("LEVEL", 12); }
+TEST(PlayerPrefs, ValuesDoNotLeakBetweenTestsB) { EXPECT_FALSE(PlayerPrefs::HasKey("LEVEL")); }
