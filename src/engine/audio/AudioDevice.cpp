@@ -15,6 +15,7 @@ struct DeviceState {
     bool isNull = true;
     std::uint64_t generation = 1;
     float volume = 1.0f;
+    double syncedAt = -1.0;
 };
 
 // Deliberately never destroyed: clips held in statics may release buffers at exit.
@@ -72,6 +73,13 @@ std::uint64_t AudioDevice::Generation() {
 }
 
 void AudioDevice::Update(float unscaledDeltaTime) { Backend().Advance(unscaledDeltaTime); }
+
+void AudioDevice::Sync(double realtimeSeconds) {
+    DeviceState& s = State();
+    if (s.syncedAt >= 0.0 && realtimeSeconds > s.syncedAt)
+        Backend().Advance(static_cast<float>(realtimeSeconds - s.syncedAt));
+    s.syncedAt = realtimeSeconds;
+}
 
 void AudioDevice::SetVolume(float volume) {
     State().volume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);

@@ -29,8 +29,13 @@ public:
     static bool IsNull();
     static std::uint64_t Generation();
 
-    // Called once per frame with the real (unscaled) frame time.
+    // Moves the playback clock on by real seconds (the null backend's clock only moves
+    // here; OpenAL runs on its own).
     static void Update(float unscaledDeltaTime);
+    // Brings the clock up to `realtimeSeconds` (the runtime's unscaled clock). Any number of
+    // callers may sync in a frame: only the time passed since the last sync is added, and a
+    // clock that went back (a new runtime) starts over without advancing.
+    static void Sync(double realtimeSeconds);
 
     // Master volume 0…1 (default 1).
     static void SetVolume(float volume);

@@ -1,0 +1,36 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+AudioListener* AudioListener::current() { return _current.get(); }
+
+float AudioListener::volume() { return AudioDevice::Volume(); }
+void AudioListener::volume(float v) { AudioDevice::SetVolume(v); }
+
+void AudioListener::Place() {
+    Transform* t = transform();
+    AudioDevice::Backend().SetListener(t->position(), t->forward(), t->up());
+}
+
+void AudioListener::OnEnable() {
+    _current = this;
+    Place();
+}
+
+void AudioListener::OnDisable() {
+    if (_current.get() == this) _current = nullptr;
+}
+
+void AudioListener::LateUpdate() {
+    AudioDevice::Sync(Time::realtimeAsDouble());
+    if (_current.get() == this) Place();
+}
+
+CIRRUS_REFLECT(AudioListener) {}
+
+}  // namespace engine
