@@ -56,6 +56,8 @@ public:
 
     // True while the main clip or a one-shot plays (not while paused).
     bool isPlaying() const;
+    // The main clip is held by Pause and waits for UnPause.
+    bool isPaused() const { return mainPaused && Valid(); }
     // Position of the main clip in seconds.
     float time() const;
     void time(float seconds);

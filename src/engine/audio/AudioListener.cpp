@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -23,7 +24,13 @@ void AudioListener::OnEnable() {
 }
 
 void AudioListener::OnDisable() {
-    if (_current.get() == this) _current = nullptr;
+    if (_current.get() != this) return;
+    // Hand over to another listener that is still on, if there is one.
+    _current = nullptr;
+    if (Scene* s = scene())
+        for (AudioListener* other : s->FindObjectsOfType<AudioListener>())
+            if (other != this && other->isActiveAndEnabled()) _current = other;
+    if (AudioListener* next = _current.get()) next->Place();
 }
 
 void AudioListener::LateUpdate() {

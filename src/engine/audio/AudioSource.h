@@ -42,6 +42,8 @@ public:
     void UnPause();
     // The clip or a one-shot is sounding (not while paused).
     bool isPlaying() const;
+    // The clip is held by Pause.
+    bool isPaused() const { return _emitter.isPaused(); }
     // Playback position of the clip, seconds.
     float time() const;
     void time(float seconds);
