@@ -1,0 +1,19 @@
+#pragma once
+// A pressable control: a press and release over it, without a drag in between, clicks it
+// when it is interactable. The click raises the code listeners (`onClick`) and the
+// listeners authored in the screen file (`onClickAuthored`, bound by name).
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class Button : public Selectable {
+public:
+    UiEvent<> onClick;
+
+    void OnPointerClick(const PointerEventData&) override;
+    // Clicks as a tap would (ignored when not interactable or not active).
+    void Press();
+};
+
+}  // namespace engine
