@@ -5,7 +5,9 @@
 #include "UiTestScene.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 using namespace engine;
 using engine::test::UiTestScene;
@@ -146,4 +148,33 @@ TEST(UiText, LabelGlyphsSitInsideTheirRectangleAtScreenResolution) {
     EXPECT_NEAR(b.uv[0].y - b.uv[1].y, 0.5f * (b.position[1].y - b.position[0].y), 1.5f);
     EXPECT_FALSE(text->Layout().missingGlyphs);
     EXPECT_GT(text->preferredWidth(), 100.0f);
+}
+
+TEST(UiDrawList, DrawsInHierarchyOrderAndBatchesByTextureAndClip) {
+    UiTestScene ui;
+    Image* a = ui.AddImage(ui.root, "A", {100, 100});
+    ui.AddImage(a->gameObject(), "AChild", {50, 50});
+    ui.AddImage(ui.root, "B", {100, 100}, {200, 0});
+    auto* label = ui.AddBox(ui.root, "Label", {400, 100})->AddComponent<Text>();
+    label->text("Hi");
+    Image* hidden = ui.AddImage(ui.root, "Invisible", {1080, 1920});
+    hidden->color = Color(0, 0, 0, 0);
+    auto* masked = ui.AddBox(ui.root, "Mask", {10, 10});
+    masked->AddComponent<RectMask2D>();
+    ui.AddImage(masked, "Clipped", {100, 100});
+
+    UiDrawList list;
+    list.Build(ui.width, ui.height);
+    // Three plain quads in one batch, then the label's glyphs, then the masked image; the
+    // transparent panel draws nothing.
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_EQ(list.batches[0].quadCount, 3);
+    EXPECT_EQ(list.batches[0].atlas, nullptr);
+    EXPECT_EQ(list.batches[1].quadCount, 2);
+    EXPECT_NE(list.batches[1].atlas, nullptr);
+    ASSERT_TRUE(list.batches[2].clip.has_value());
+    EXPECT_NEAR(list.batches[2].clip->width, 10.0f, 1e-3f);
+    // Screen pixels: the child quad (second) is centred on the screen.
+    EXPECT_EQ(list.vertices[4].position, Vector3(515, 935, 0));
+    EXPECT_EQ(list.vertices[8].position, Vector3(690, 910, 0));
 }
