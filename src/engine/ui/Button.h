@@ -3,13 +3,13 @@
 // when it is interactable. The click raises the code listeners (`onClick`) and the
 // listeners authored in the screen file (`onClickAuthored`, bound by name).
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/runtime/Event.h"
 
 namespace engine {
 
 class Button : public Selectable {
 public:
-    UiEvent<> onClick;
+    Event<> onClick;
 
     void OnPointerClick(const PointerEventData&) override;
     // Clicks as a tap would (ignored when not interactable or not active).

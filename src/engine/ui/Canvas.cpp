@@ -7,8 +7,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+CIRRUS_REFLECT(Canvas) {
+    t.Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("dynamicPixelsPerUnit", &Canvas::dynamicPixelsPerUnit);
+}
 
 namespace {
 std::vector<Canvas*>& Registry() {

@@ -7,8 +7,22 @@
 #include "engine/core/Mathf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+CIRRUS_REFLECT(Image) {
+    t.Base<Graphic>()
+        .Field("sprite", &Image::_sprite)
+        .Field("type", &Image::type)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("fillCenter", &Image::fillCenter)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("fillAmount", &Image::_fillAmount)
+        .Method("fillAmount", static_cast<void (Image::*)(float)>(&Image::fillAmount));
+}
 
 namespace {
 

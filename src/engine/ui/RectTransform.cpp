@@ -4,8 +4,17 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+CIRRUS_REFLECT(RectTransform) {
+    t.Field("anchorMin", &RectTransform::_anchorMin)
+        .Field("anchorMax", &RectTransform::_anchorMax)
+        .Field("pivot", &RectTransform::_pivot)
+        .Field("anchoredPosition", &RectTransform::_anchoredPosition)
+        .Field("sizeDelta", &RectTransform::_sizeDelta);
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();

@@ -1,3 +1,6 @@
+// GCC 12 flags a std::string concatenation inside the reflection of Ref fields (a known
+// false positive of -Wrestrict); nothing here copies overlapping memory.
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/ScrollSnap.h"
 
 #include <cmath>
@@ -7,8 +10,24 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+CIRRUS_REFLECT(ScrollSnap) {
+    t.Field("content", &ScrollSnap::content)
+        .Field("startingPanel", &ScrollSnap::startingPanel)
+        .Field("snapSpeed", &ScrollSnap::snapSpeed)
+        .Field("infinitelyScroll", &ScrollSnap::infinitelyScroll)
+        .Field("panelSpacing", &ScrollSnap::panelSpacing)
+        .Field("fitPanelsToViewport", &ScrollSnap::fitPanelsToViewport)
+        .Field("swipeThreshold", &ScrollSnap::swipeThreshold)
+        .Field("flickSpeed", &ScrollSnap::flickSpeed)
+        .Method("GoToPanel", &ScrollSnap::GoToPanel)
+        .Method("JumpToPanel", &ScrollSnap::JumpToPanel)
+        .Method("NextPanel", &ScrollSnap::NextPanel)
+        .Method("PreviousPanel", &ScrollSnap::PreviousPanel);
+}
 
 int ScrollSnap::panelCount() const { return content ? content->transform()->childCount() : 0; }
 
@@ -91,7 +110,7 @@ void ScrollSnap::JumpToPanel(int i) {
     _position = static_cast<float>(_currentPanel);
     moving = false;
     ApplyLayout();
-    if (previous != _currentPanel) onPanelChanged.Invoke(_currentPanel);
+    if (previous != _currentPanel) onPanelChanged.Raise(_currentPanel);
 }
 
 void ScrollSnap::MoveContent(float dx) {
@@ -125,12 +144,12 @@ void ScrollSnap::Step(float dt) {
         ApplyLayout();
         const bool changed = _currentPanel != _targetPanel;
         _currentPanel = _targetPanel;
-        if (changed) onPanelChanged.Invoke(_currentPanel);
+        if (changed) onPanelChanged.Raise(_currentPanel);
         return;
     }
     _position = WrapPosition(p);
     ApplyLayout();
-    if (_targetPanel != _currentPanel) onPanelChanging.Invoke(NearestPanel());
+    if (_targetPanel != _currentPanel) onPanelChanging.Raise(NearestPanel());
 }
 
 float ScrollSnap::ScreenToUnits(float pixels) const {

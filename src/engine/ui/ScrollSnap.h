@@ -11,7 +11,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/runtime/Event.h"
 
 namespace engine {
 
@@ -31,8 +31,8 @@ public:
 
     // Raised every frame the view moves toward a page other than the one at rest, with the
     // page nearest the centre; and once when it comes to rest, with the new current page.
-    UiEvent<int> onPanelChanging;
-    UiEvent<int> onPanelChanged;
+    Event<int> onPanelChanging;
+    Event<int> onPanelChanged;
 
     int panelCount() const;
     // The page at rest (or last at rest while moving).
@@ -61,8 +61,8 @@ public:
     float viewportWidth() const;
     bool isDragging() const { return dragging; }
 
-    void RaisePanelChanging() { onPanelChanging.Invoke(NearestPanel()); }
-    void RaisePanelChanged() { onPanelChanged.Invoke(_currentPanel); }
+    void RaisePanelChanging() { onPanelChanging.Raise(NearestPanel()); }
+    void RaisePanelChanged() { onPanelChanged.Raise(_currentPanel); }
 
     // One frame of snapping (Update runs it with the real frame time).
     void Step(float dt);

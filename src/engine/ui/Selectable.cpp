@@ -1,9 +1,31 @@
+// GCC 12 flags a std::string concatenation inside the reflection of Ref fields (a known
+// false positive of -Wrestrict); nothing here copies overlapping memory.
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/Selectable.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+CIRRUS_REFLECT(ColorBlock) {
+    t.Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor)
+        .Field("pressedColor", &ColorBlock::pressedColor)
+        .Field("selectedColor", &ColorBlock::selectedColor)
+        .Field("disabledColor", &ColorBlock::disabledColor)
+        .Field("colorMultiplier", &ColorBlock::colorMultiplier)
+        .Field("fadeDuration", &ColorBlock::fadeDuration);
+}
+
+CIRRUS_REFLECT(Selectable) {
+    t.Field("interactable", &Selectable::_interactable)
+        .Field("transition", &Selectable::transition)
+        .Field("colors", &Selectable::colors)
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Method("interactable", static_cast<void (Selectable::*)(bool)>(&Selectable::interactable));
+}
 
 Graphic* Selectable::Target() const {
     if (Graphic* g = targetGraphic.get()) return g;

@@ -1,3 +1,6 @@
+// GCC 12 flags a std::string concatenation inside the reflection of Ref fields (a known
+// false positive of -Wrestrict); nothing here copies overlapping memory.
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/Slider.h"
 
 #include <cmath>
@@ -5,8 +8,22 @@
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+CIRRUS_REFLECT(Slider) {
+    t.Base<Selectable>()
+        .Field("minValue", &Slider::_minValue)
+        .Field("maxValue", &Slider::_maxValue)
+        .Field("wholeNumbers", &Slider::_wholeNumbers)
+        .Field("value", &Slider::_value)
+        .Field("direction", &Slider::direction)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Method("value", static_cast<void (Slider::*)(float)>(&Slider::value))
+        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+}
 
 float Slider::Clamp(float v) const {
     const float lo = Mathf::Min(_minValue, _maxValue), hi = Mathf::Max(_minValue, _maxValue);
@@ -24,7 +41,7 @@ void Slider::Set(float v, bool notify) {
     }
     _value = v;
     UpdateVisuals();
-    if (notify) onValueChanged.Invoke(_value);
+    if (notify) onValueChanged.Raise(_value);
 }
 
 void Slider::minValue(float v) {

@@ -4,7 +4,7 @@
 // onValueChanged with the new value; SetValueWithoutNotify changes it silently.
 #include "engine/scene/Ref.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/runtime/Event.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ public:
     float normalizedValue() const;
     void normalizedValue(float v);
 
-    UiEvent<float> onValueChanged;
+    Event<float> onValueChanged;
 
     bool WantsDrag() const override { return true; }
     void OnPointerDown(const PointerEventData& e) override;

@@ -3,8 +3,25 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+CIRRUS_REFLECT(Text) {
+    t.Base<Graphic>()
+        .Field("text", &Text::_text)
+        .Field("font", &Text::font)
+        .Field("fontStyle", &Text::fontStyle)
+        .Field("fontSize", &Text::fontSize)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("alignment", &Text::alignment)
+        .Field("horizontalOverflow", &Text::horizontalOverflow)
+        .Field("verticalOverflow", &Text::verticalOverflow)
+        .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+        .Field("resizeTextMinSize", &Text::resizeTextMinSize)
+        .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+        .Method("text", static_cast<void (Text::*)(const std::string&)>(&Text::text));
+}
 
 namespace {
 bool SameSettings(const TextSettings& a, const TextSettings& b) {

@@ -47,7 +47,7 @@ TEST(UiHitTest, PanelsBlockButtonsBelowThemUnlessTheyLetRaysThrough) {
     auto* label = ui.AddBox(buttonImage->gameObject(), "Label", {300, 120})->AddComponent<Text>();
     label->text("Play");
     int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
+    button->onClick.Add([&] { ++clicks; });
     ui.Layout();
     const Vector2 p = ui.Screen({0, 0});
     ui.Tap(p);

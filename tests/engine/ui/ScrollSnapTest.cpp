@@ -31,8 +31,8 @@ struct Pager {
         snap = view->AddComponent<ScrollSnap>();
         snap->content = content->GetComponent<RectTransform>();
         snap->infinitelyScroll = endless;
-        snap->onPanelChanged.AddListener([this](int p) { changed.push_back(p); });
-        snap->onPanelChanging.AddListener([this](int) { ++changing; });
+        snap->onPanelChanged.Add([this](int p) { changed.push_back(p); });
+        snap->onPanelChanging.Add([this](int) { ++changing; });
         ui.Layout();
         snap->Start();
         changed.clear();
@@ -136,7 +136,7 @@ TEST(UiScrollSnap, SwipesTurnPagesAndShortDragsSpringBack) {
 TEST(UiScrollSnap, SwipeOverAButtonScrollsWithoutClickingIt) {
     Pager p(3);
     int clicks = 0;
-    p.buttons[0]->onClick.AddListener([&] { ++clicks; });
+    p.buttons[0]->onClick.Add([&] { ++clicks; });
     p.Swipe(-400);
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(p.buttons[0]->isPressed());

@@ -23,7 +23,7 @@ TEST(UiButton, ClicksOnlyOnAPressAndReleaseOverIt) {
     Image* image = ui.AddImage(ui.root, "Button", {300, 120});
     auto* button = image->gameObject()->AddComponent<Button>();
     int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
+    button->onClick.Add([&] { ++clicks; });
     ui.Layout();
     const Vector2 on = ui.Screen({0, 0}), off = ui.Screen({0, 400});
 
@@ -57,14 +57,14 @@ TEST(UiButton, ListenersCanRemoveThemselvesWhileClicked) {
     UiTestScene ui;
     auto* button = ui.AddImage(ui.root, "Button", {300, 120})->gameObject()->AddComponent<Button>();
     int once = 0, always = 0;
-    int id = 0;
-    id = button->onClick.AddListener([&] { ++once; button->onClick.RemoveListener(id); });
-    button->onClick.AddListener([&] { ++always; });
+    engine::Event<>::Id id = 0;
+    id = button->onClick.Add([&] { ++once; button->onClick.Remove(id); });
+    button->onClick.Add([&] { ++always; });
     button->Press();
     button->Press();
     EXPECT_EQ(once, 1);
     EXPECT_EQ(always, 2);
-    EXPECT_EQ(button->onClick.listenerCount(), 1);
+    EXPECT_EQ(button->onClick.count(), 1u);
 }
 
 TEST(UiButton, TintFadesBetweenNormalPressedAndDisabled) {
@@ -103,7 +103,7 @@ TEST(UiSlider, ValueEventsClampingAndWholeNumbers) {
     auto* slider = go->AddComponent<Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
     std::vector<float> events;
-    slider->onValueChanged.AddListener([&](float v) { events.push_back(v); });
+    slider->onValueChanged.Add([&](float v) { events.push_back(v); });
 
     slider->value(0.25f);
     slider->value(0.25f);        // same value: no event
@@ -133,7 +133,7 @@ TEST(UiSlider, PressAndDragSetTheValueAlongTheTrack) {
     auto* slider = track->gameObject()->AddComponent<Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
     std::vector<float> events;
-    slider->onValueChanged.AddListener([&](float v) { events.push_back(v); });
+    slider->onValueChanged.Add([&](float v) { events.push_back(v); });
     ui.Layout();
 
     ui.Down(ui.Screen({200, 0}));  // three quarters along
