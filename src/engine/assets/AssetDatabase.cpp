@@ -26,7 +26,7 @@ bool IsRegularFile(const std::string& file) {
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ReadableName(std::type_index type) {
+std::string TypeName(std::type_index type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && name ? name : type.name();
@@ -77,15 +77,11 @@ std::string AssetDatabase::Fail(const std::string& path, const std::string& file
     return line;
 }
 
-void AssetDatabase::ReportWrongType(const Asset& asset, const std::string& expected, std::string* error) const {
-    Fail(asset.path(), asset.file(), "the " + asset.kind() + " loader made something that is not a " + expected, error);
-}
-
 bool AssetDatabase::Locate(std::type_index type, const std::string& path, AssetKind& kind, std::string& file,
                            std::string& message) const {
     std::vector<AssetKind> kinds = AssetRegistry::KindsFor(type);
     if (kinds.empty()) {
-        message = "no asset kind is registered for " + ReadableName(type);
+        message = "no asset kind is registered for " + TypeName(type);
         return false;
     }
     std::string base = _root + "/" + path, tried;

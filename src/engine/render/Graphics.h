@@ -1,0 +1,48 @@
+#pragma once
+// The process's one graphics backend (null until the app opens a GL window) and the
+// per-frame statistics. Every draw goes through here so draw calls and triangles are
+// counted the same way for both backends.
+#include <memory>
+
+#include "engine/render/GraphicsBackend.h"
+
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;  // meshes, sky passes and dynamic batches issued
+    int triangles = 0;
+    int batches = 0;       // material changes between consecutive draws
+    int shadowCasters = 0;
+    int cameras = 0;
+};
+
+class Graphics {
+public:
+    static GraphicsBackend& backend();
+    // Installs a backend (null restores the headless one). The previous one is destroyed.
+    static void SetBackend(std::unique_ptr<GraphicsBackend> backend);
+    static bool isNull() { return backend().isNull(); }
+
+    // Counts toward the current frame's statistics.
+    static void DrawMesh(const Mesh& mesh, int submesh, const Material& material,
+                         const MaterialPropertyBlock* block, const Matrix4x4& model);
+    static void DrawSky(const Material& material);
+    static void DrawDynamic(const DynamicDraw& draw);
+    static void DrawShadowCaster(const Mesh& mesh, int submesh, const Matrix4x4& model);
+
+    // Statistics of the frame being drawn, and of the last finished frame.
+    static RenderStats& current() { return currentStats; }
+    static const RenderStats& lastFrame() { return lastStats; }
+    static void BeginFrame();
+    static void EndFrame();
+
+    // Called by textures as they die.
+    static void ReleaseTexture(uint64_t textureId);
+
+private:
+    static inline RenderStats currentStats;
+    static inline RenderStats lastStats;
+    static inline const Material* lastMaterial = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RenderTexture* RenderTexture::active = nullptr;
+
+RenderTexture::RenderTexture(int w, int h, int depthBits)
+    : Texture(std::max(w, 1), std::max(h, 1)), _depth(depthBits > 0 ? 24 : 0) {
+    wrapMode = TextureWrapMode::Clamp;
+}
+
+void RenderTexture::Resize(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (w == _width && h == _height) return;
+    _width = w;
+    _height = h;
+    Touch();
+}
+
+}  // namespace engine

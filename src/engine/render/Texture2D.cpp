@@ -1,0 +1,103 @@
+#include "engine/render/Texture2D.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Texture2D::Texture2D(int w, int h) : Texture(std::max(w, 1), std::max(h, 1)) {
+    _pixels.assign(static_cast<size_t>(_width) * _height * 4, 255);
+}
+
+Texture2D::Texture2D(int w, int h, std::vector<uint8_t> rgba) : Texture2D(w, h) { SetPixels(std::move(rgba)); }
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    // Decoded top row first; the texture keeps the bottom row first.
+    stbi_set_flip_vertically_on_load_thread(1);
+    uint8_t* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    stbi_set_flip_vertically_on_load_thread(0);
+    if (!pixels) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return std::make_shared<Texture2D>(w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Texture2D: cannot open " + path);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto texture = Decode(bytes.data(), bytes.size(), &error);
+    if (!texture) {
+        Log::Error("Texture2D: cannot decode " + path + ": " + error);
+        return nullptr;
+    }
+    texture->name = path;
+    return texture;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::white() {
+    static const std::shared_ptr<Texture2D> texture = [] {
+        auto t = std::make_shared<Texture2D>(1, 1);
+        t->name = "white";
+        return t;
+    }();
+    return texture;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, _width - 1);
+    y = std::clamp(y, 0, _height - 1);
+    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+bool Texture2D::SetPixels(std::vector<uint8_t> rgba) {
+    if (rgba.size() != static_cast<size_t>(_width) * _height * 4) {
+        Log::Error("Texture2D: " + std::to_string(rgba.size()) + " bytes given for a " + std::to_string(_width) +
+                   "x" + std::to_string(_height) + " texture '" + name + "'");
+        return false;
+    }
+    _pixels = std::move(rgba);
+    Touch();
+    return true;
+}
+
+bool Texture2D::EncodeToPNG(const std::string& path) const {
+    stbi_flip_vertically_on_write(1);
+    int ok = stbi_write_png(path.c_str(), _width, _height, 4, _pixels.data(), _width * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) Log::Error("Texture2D: cannot write " + path);
+    return ok != 0;
+}
+
+}  // namespace engine
