@@ -9,6 +9,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetHandle.h"
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
@@ -43,6 +46,8 @@ template <class T>
 struct HasOwnFieldKind<std::shared_ptr<T>> : std::true_type {};
 template <class T>
 struct HasOwnFieldKind<Ref<T>> : std::true_type {};
+template <class T>
+struct HasOwnFieldKind<AssetHandle<T>> : std::true_type {};
 
 namespace detail {
 std::string JsonKindName(const Json& j);
@@ -53,6 +58,8 @@ void CopyRecordRefs(const void* src, void* dst, std::type_index type, const Copy
 Json WriteRecord(const void* value, std::type_index type);
 std::string RecordName(std::type_index type);
 bool ReadRefTarget(const Json& j, LoadContext& ctx, LoadContext::RefTarget& out);
+// "@<name>" of a referenced object, for tools and messages; null when empty.
+Json WriteRef(const Object* o);
 }  // namespace detail
 
 template <class F>
@@ -249,33 +256,54 @@ struct FieldTraits<Ref<T>> {
         T* p = s.get();
         d = Ref<T>(p ? static_cast<T*>(ctx.Remap(p)) : nullptr);
     }
-    static Json Write(const Ref<T>& v) { return v ? Json("@" + std::to_string(v->id())) : Json(); }
+    static Json Write(const Ref<T>& v) { return detail::WriteRef(v.get()); }
 };
 
-// Assets: "asset:path" loaded through the asset loader; null for none.
+namespace detail {
+std::shared_ptr<Asset> ReadAsset(const Json& j, std::type_index type, LoadContext& ctx, bool& isNull);
+}
+
+// Assets: "asset:path" loaded (once, at load) through the asset database; null for none.
+// Fields are AssetHandle<T> (keeps the path) or std::shared_ptr<T>, T an Asset kind.
+template <class T>
+struct FieldTraits<AssetHandle<T>> : ValueTraits<AssetHandle<T>> {
+    static std::string Name() { return "asset"; }
+    static bool Read(const Json& j, AssetHandle<T>& v, LoadContext& ctx) {
+        bool isNull = false;
+        std::shared_ptr<Asset> a = detail::ReadAsset(j, typeid(T), ctx, isNull);
+        if (isNull) {
+            v.Reset();
+            return true;
+        }
+        auto typed = std::dynamic_pointer_cast<T>(a);
+        if (a && !typed) ctx.Error("asset '" + a->path() + "' is not of the field's kind");
+        if (!typed) return false;
+        v = AssetHandle<T>(std::move(typed));
+        return true;
+    }
+    static Json Write(const AssetHandle<T>& v) { return v.empty() ? Json() : Json(v.reference()); }
+};
+
 template <class T>
 struct FieldTraits<std::shared_ptr<T>> : ValueTraits<std::shared_ptr<T>> {
     static std::string Name() { return "asset"; }
     static bool Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return true;
-        }
-        if (!j.is_string() || j.get_ref<const std::string&>().rfind("asset:", 0) != 0) {
-            ctx.Error("expected \"asset:path\", got " + detail::JsonKindName(j));
-            return false;
-        }
-        std::string path = j.get<std::string>().substr(6);
-        std::string error;
-        std::shared_ptr<void> p = ctx.LoadAsset(path, typeid(T), error);
-        if (!p) {
-            ctx.Error(error.empty() ? "asset '" + path + "' could not be loaded" : error);
-            return false;
-        }
-        v = std::static_pointer_cast<T>(p);
+        AssetHandle<T> h;
+        if (!FieldTraits<AssetHandle<T>>::Read(j, h, ctx)) return false;
+        v = h.shared();
         return true;
     }
-    static Json Write(const std::shared_ptr<T>& v) { return v ? Json("asset:?") : Json(); }
+    static Json Write(const std::shared_ptr<T>& v) { return v ? Json(AssetPath::ToReference(v->path())) : Json(); }
+};
+
+// Curves: a list of keys, each [time, value], [time, value, inTangent, outTangent] or
+// {"time", "value", "inTangent", "outTangent"}; or {"keys": [...], "preWrapMode": 0,
+// "postWrapMode": 0}. A tangent may be "inf" or "-inf" (a step).
+template <>
+struct FieldTraits<AnimationCurve> : ValueTraits<AnimationCurve> {
+    static std::string Name() { return "AnimationCurve"; }
+    static bool Read(const Json& j, AnimationCurve& v, LoadContext& ctx);
+    static Json Write(const AnimationCurve& v);
 };
 
 template <class F>
@@ -289,7 +317,7 @@ struct FieldTraits<std::vector<F>> {
         std::vector<F> out(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            FieldScope scope(ctx, IndexName(i));
             ok = FieldTraits<F>::Read(j[i], out[i], ctx) && ok;
         }
         if (ok) v = std::move(out);

@@ -1,5 +1,7 @@
 #include "engine/reflect/SerializeContext.h"
 
+#include "engine/assets/AssetDatabase.h"
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,13 @@ void LoadContext::Error(std::string_view message) {
     _errors.push_back(std::move(line));
 }
 
+std::string IndexName(std::size_t i) {
+    std::string s(1, '[');
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
 void LoadContext::PushField(std::string_view name) { _fields.emplace_back(name); }
 void LoadContext::PopField() {
     if (!_fields.empty()) _fields.pop_back();
@@ -40,13 +49,11 @@ std::string LoadContext::fieldPath() const {
     return out;
 }
 
-std::shared_ptr<void> LoadContext::LoadAsset(std::string_view path, std::type_index type, std::string& error) {
-    const AssetLoader& loader = GetAssetLoader();
-    if (!loader) {
-        error = "no asset loader is installed to load '" + std::string(path) + "'";
-        return nullptr;
-    }
-    return loader(path, type, error);
+std::shared_ptr<Asset> LoadContext::LoadAsset(std::string_view path, std::type_index type, std::string& error) {
+    if (const AssetLoader& loader = GetAssetLoader()) return loader(path, type, error);
+    std::shared_ptr<Asset> asset = AssetDatabase::Main().Load(type, std::string(path), &error);
+    if (!asset && error.empty()) error = "asset '" + std::string(path) + "' could not be loaded";
+    return asset;
 }
 
 }  // namespace engine

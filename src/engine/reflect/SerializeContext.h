@@ -17,9 +17,11 @@ namespace engine {
 class GameObject;
 class Component;
 
+class Asset;
+
 // Loads an asset by path (no extension, under assets/) as the given type; returns null and
-// fills error when it cannot. The asset database installs one with SetAssetLoader.
-using AssetLoader = std::function<std::shared_ptr<void>(std::string_view path, std::type_index type, std::string& error)>;
+// fills error when it cannot. Without an installed loader, AssetDatabase::Main() loads.
+using AssetLoader = std::function<std::shared_ptr<Asset>(std::string_view path, std::type_index type, std::string& error)>;
 void SetAssetLoader(AssetLoader loader);
 const AssetLoader& GetAssetLoader();
 
@@ -45,13 +47,16 @@ public:
     };
     // Resolves "@id", "@id:Type" or "@" (the object being loaded). Fills error on failure.
     virtual bool ResolveRef(std::string_view text, RefTarget& out, std::string& error) = 0;
-    // Loads "asset:path"'s path; defaults to the installed AssetLoader.
-    virtual std::shared_ptr<void> LoadAsset(std::string_view path, std::type_index type, std::string& error);
+    // Loads "asset:path"'s path through the installed AssetLoader (or the main database).
+    virtual std::shared_ptr<Asset> LoadAsset(std::string_view path, std::type_index type, std::string& error);
 
 private:
     std::vector<std::string> _errors;
     std::vector<std::string> _fields;
 };
+
+// "[i]", the path entry of a list element.
+std::string IndexName(std::size_t i);
 
 // RAII field-path entry.
 class FieldScope {

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Component;
+class Object;
 class GameObject;
 class FieldOps;
 
@@ -30,6 +31,7 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;      // kind of its one argument, None for zero arguments
     std::type_index argObjectType = typeid(void);  // for ArgKind::Object: the pointee type
+    std::function<bool(const Object*)> acceptsObject;  // for ArgKind::Object: the type check
     // Calls the method on an object of the owning type; arg is ignored for zero arguments.
     std::function<void(void*, const ArgValue&)> invoke;
 };
@@ -43,7 +45,8 @@ public:
     std::function<Component*(GameObject&)> addTo;
     // Components: the object as a pointer to the registered type (for field access).
     std::function<void*(Component*)> fromComponent;
-    // Records: new default instance / copy-assign / destroy, for lists and nesting.
+    // Scene objects (components, GameObject): the same from an Object known to be of this type.
+    std::function<void*(Object*)> fromObject;
     std::optional<std::type_index> base;
     std::function<void*(void*)> toBase;
 

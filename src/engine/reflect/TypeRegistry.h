@@ -103,6 +103,7 @@ public:
             using Target = std::remove_cv_t<std::remove_pointer_t<P>>;
             m.arg = ArgKind::Object;
             m.argObjectType = typeid(Target);
+            m.acceptsObject = [](const Object* obj) { return obj == nullptr || dynamic_cast<const Target*>(obj) != nullptr; };
             m.invoke = [fn](void* o, const ArgValue& a) {
                 Object* obj = std::get<Ref<Object>>(a.value).get();
                 (static_cast<T*>(o)->*fn)(obj ? dynamic_cast<Target*>(obj) : nullptr);
@@ -135,6 +136,8 @@ bool TypeRegistry::Register(const char* name, void (*describe)(TypeBuilder<T>&))
             info.addTo = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
         info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
     }
+    if constexpr (std::is_base_of_v<Object, T>)
+        info.fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
     TypeBuilder<T> builder(info);
     if (describe) describe(builder);
     return true;
