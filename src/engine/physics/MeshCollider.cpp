@@ -1,0 +1,41 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "engine/physics/TriangleMeshShape.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+CIRRUS_REFLECT(MeshCollider) { t.Base<Collider>().Field("convex", &MeshCollider::convex); }
+
+void MeshCollider::sharedMesh(std::shared_ptr<Mesh> mesh) {
+    _sharedMesh = std::move(mesh);
+    ShapeChanged();
+}
+
+bool MeshCollider::BuildShape(ShapeSettings& out, Vector3 scale) {
+    const Mesh* mesh = _sharedMesh.get();
+    if (!mesh || mesh->triangleCount() == 0) {
+        _built.reset();
+        _builtFrom = mesh;
+        _builtVersion = mesh ? mesh->version() : 0;
+        return false;
+    }
+    if (!_built || _builtFrom != mesh || _builtVersion != mesh->version() || !(_builtScale == scale)) {
+        std::vector<Vector3> vertices = mesh->vertices();
+        for (Vector3& v : vertices) v = Vector3::Scale(v, scale);
+        _built = std::make_shared<TriangleMeshShape>(std::move(vertices), mesh->triangles());
+        _builtFrom = mesh;
+        _builtVersion = mesh->version();
+        _builtScale = scale;
+    }
+    out.kind = ShapeSettings::Kind::Mesh;
+    out.mesh = _built;
+    return _built->valid();
+}
+
+void MeshCollider::CheckMeshVersion() {
+    const Mesh* mesh = _sharedMesh.get();
+    if (mesh != _builtFrom || (mesh && mesh->version() != _builtVersion)) ShapeChanged();
+}
+
+}  // namespace engine
