@@ -284,16 +284,30 @@ struct FieldTraits<AssetHandle<T>> : ValueTraits<AssetHandle<T>> {
     static Json Write(const AssetHandle<T>& v) { return v.empty() ? Json() : Json(v.reference()); }
 };
 
+// A shared_ptr to a type that is not an asset kind (a mesh built in code) is copied by
+// Instantiate but cannot be named in content: only null reads.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>> : ValueTraits<std::shared_ptr<T>> {
-    static std::string Name() { return "asset"; }
+    static std::string Name() { return std::is_base_of_v<Asset, T> ? "asset" : "shared object (code only)"; }
     static bool Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-        AssetHandle<T> h;
-        if (!FieldTraits<AssetHandle<T>>::Read(j, h, ctx)) return false;
-        v = h.shared();
-        return true;
+        if constexpr (std::is_base_of_v<Asset, T>) {
+            AssetHandle<T> h;
+            if (!FieldTraits<AssetHandle<T>>::Read(j, h, ctx)) return false;
+            v = h.shared();
+            return true;
+        } else {
+            if (j.is_null()) {
+                v.reset();
+                return true;
+            }
+            ctx.Error("this field is set by code and cannot be loaded from content");
+            return false;
+        }
     }
-    static Json Write(const std::shared_ptr<T>& v) { return v ? Json(AssetPath::ToReference(v->path())) : Json(); }
+    static Json Write(const std::shared_ptr<T>& v) {
+        if constexpr (std::is_base_of_v<Asset, T>) return v ? Json(AssetPath::ToReference(v->path())) : Json();
+        else return Json();
+    }
 };
 
 // Curves: a list of keys, each [time, value], [time, value, inTangent, outTangent] or
