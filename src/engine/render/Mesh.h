@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/Matrix4x4.h"
@@ -51,7 +52,8 @@ struct CombineInstance {
     Matrix4x4 transform = Matrix4x4::identity();
 };
 
-class Mesh {
+// A mesh can be a loaded asset (shared, by path) or built in code (path empty).
+class Mesh : public Asset {
 public:
     static constexpr int kMaxUVChannels = 8;
 
