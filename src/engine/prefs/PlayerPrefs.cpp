@@ -23,10 +23,13 @@ void Listen() {
     Application::RemoveListener(f.pauseListener);
     Application::RemoveListener(f.quitListener);
     // Going to the background may be the last moment the process lives: flush now.
-    f.pauseListener = Application::AddPauseListener([](bool paused) {
-        if (paused) PlayerPrefs::FlushIfDirty();
-    });
-    f.quitListener = Application::AddQuitListener([] { PlayerPrefs::FlushIfDirty(); });
+    // Last in line, so values other listeners write while pausing are saved too.
+    f.pauseListener = Application::AddPauseListener(
+        [](bool paused) {
+            if (paused) PlayerPrefs::FlushIfDirty();
+        },
+        Application::kFlushOrder);
+    f.quitListener = Application::AddQuitListener([] { PlayerPrefs::FlushIfDirty(); }, Application::kFlushOrder);
 }
 
 void Replace(std::unique_ptr<PreferenceStore> next) {
