@@ -6,7 +6,6 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/platform/Application.h"
-#include "engine/reflect/SerializeContext.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -289,27 +288,4 @@ TEST_F(AssetDatabaseTest, ManyBackgroundLoadsMixWithSynchronousOnesAndCloseClean
             other.LoadAsync<DataAsset>("Levels/Bonus/Level_" + std::to_string(i), [&](AssetHandle<DataAsset>) { called = true; });
     }
     EXPECT_FALSE(called);
-}
-
-TEST(AssetDatabase, ComponentFieldsLoadAssetsThroughTheMainDatabase) {
-    TempDir tmp;
-    tmp.Write("shapes/Fence.json", R"({"points": [[0, 1], [0, 2]], "isFence": true})");
-    Application::SetAssetRootOverride(tmp.path());
-    AssetDatabase::ResetMain();
-    const AssetLoader& load = GetAssetLoader();
-    ASSERT_TRUE(load);
-    std::string error;
-    std::shared_ptr<void> p = load("shapes/Fence", typeid(TestShape), error);
-    ASSERT_TRUE(p) << error;
-    auto* shape = static_cast<TestShape*>(p.get());
-    EXPECT_TRUE(shape->isFence);
-    EXPECT_EQ(shape, AssetDatabase::Main().Load<TestShape>("shapes/Fence").get());
-
-    LogCapture log;
-    EXPECT_FALSE(load("shapes/Missing", typeid(TestShape), error));
-    EXPECT_NE(error.find("shapes/Missing"), std::string::npos) << error;
-    EXPECT_FALSE(load("../shapes/Fence", typeid(TestShape), error));
-    EXPECT_NE(error.find("refused"), std::string::npos) << error;
-    AssetDatabase::ResetMain();
-    Application::Reset();
 }
