@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/Matrix4x4.h"
@@ -52,8 +51,7 @@ struct CombineInstance {
     Matrix4x4 transform = Matrix4x4::identity();
 };
 
-// A mesh can be a loaded asset (shared, by path) or built in code (path empty).
-class Mesh : public Asset {
+class Mesh {
 public:
     static constexpr int kMaxUVChannels = 8;
 
