@@ -32,9 +32,9 @@ void Listen() {
     f.quitListener = Application::AddQuitListener([] { PlayerPrefs::FlushIfDirty(); }, Application::kFlushOrder);
 }
 
-void Replace(std::unique_ptr<PreferenceStore> next) {
+void Replace(std::unique_ptr<PreferenceStore> next, bool saveCurrent = true) {
     Facade& f = State();
-    if (f.store) f.store->Save();
+    if (f.store && saveCurrent) f.store->Save();
     f.store = std::move(next);
     f.policy = FlushPolicy{};
     Listen();
@@ -59,6 +59,8 @@ void PlayerPrefs::Open(const std::string& dir) {
 }
 
 void PlayerPrefs::UseMemoryStore() { Replace(std::make_unique<PreferenceStore>(std::string())); }
+
+void PlayerPrefs::Reset() { Replace(std::make_unique<PreferenceStore>(std::string()), false); }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
