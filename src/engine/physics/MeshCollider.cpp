@@ -2,28 +2,18 @@
 
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/MeshFilter.h"
 
 namespace engine {
 
-CIRRUS_REFLECT(MeshCollider) {
-    t.Base<Collider>().Field("convex", &MeshCollider::convex).Field("sharedMesh", &MeshCollider::_sharedMesh);
-}
+CIRRUS_REFLECT(MeshCollider) { t.Base<Collider>().Field("convex", &MeshCollider::convex); }
 
 void MeshCollider::sharedMesh(std::shared_ptr<Mesh> mesh) {
     _sharedMesh = std::move(mesh);
     ShapeChanged();
 }
 
-std::shared_ptr<Mesh> MeshCollider::Source() const {
-    if (_sharedMesh) return _sharedMesh;
-    const MeshFilter* filter = gameObject() ? GetComponent<MeshFilter>() : nullptr;
-    return filter ? filter->sharedMesh() : nullptr;
-}
-
 bool MeshCollider::BuildShape(ShapeSettings& out, Vector3 scale) {
-    _source = Source();
-    const Mesh* mesh = _source.get();
+    const Mesh* mesh = _sharedMesh.get();
     if (!mesh || mesh->triangleCount() == 0) {
         _built.reset();
         _builtFrom = mesh;
@@ -44,8 +34,7 @@ bool MeshCollider::BuildShape(ShapeSettings& out, Vector3 scale) {
 }
 
 void MeshCollider::CheckMeshVersion() {
-    const std::shared_ptr<Mesh> source = Source();
-    const Mesh* mesh = source.get();
+    const Mesh* mesh = _sharedMesh.get();
     if (mesh != _builtFrom || (mesh && mesh->version() != _builtVersion)) ShapeChanged();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Vector.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class Mesh;
@@ -34,11 +35,12 @@ public:
     bool finishCap = false;
     float startTrim = -1.0f;   // when > 0: units cut from the start
     float lengthTrim = -1.0f;  // when > 0: units kept after the start cut
-    // Platform whose texture distance this one continues (not owned; may be null).
-    const CurvePlatform* curveOffsetConnect = nullptr;
+    // Platform whose texture distance this one continues (may be empty).
+    engine::Ref<CurvePlatform> curveOffsetConnect;
     int curveOffsetTransformId = 0;
     float curveOffsetdistance = -1.0f;  // texture distance offered to connected platforms
     bool useplatformMesh = false;       // bend platformMesh instead of sweeping a profile
+    // Set by code (meshes are not an authored asset kind); copied with the platform.
     std::shared_ptr<const engine::Mesh> platformMesh;
 
     // The connected platform's offered distance, or 0 without a connection (or with an

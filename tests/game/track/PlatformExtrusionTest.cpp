@@ -3,6 +3,11 @@
 #include <set>
 
 #include "TrackTestUtil.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "support/SceneTestContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
@@ -305,44 +310,79 @@ TEST(PlatformExtrusion, AuthoringErrorsSkipThePlatformAndSayWhy) {
     };
     for (const Case& c : cases) {
         CurvePlatform p;
-        p.platformName = "Platform_7";
-        p.levelName = "Level_3";
         p.curveData = {3, 0, 0, 0};
         p.platformShapes = {Slab()};
         p.platformShapeTransforms.resize(1);
         c.setup(p);
         const auto before = p.platformShapeTransforms[0];
-        LogCapture log;
-        bool called = false;
-        p.onMeshBuilt = [&](const std::shared_ptr<Mesh>&) { called = true; };
-        EXPECT_FALSE(p.Setup()) << c.name;
-        EXPECT_FALSE(p.isSetup) << c.name;
-        EXPECT_FALSE(called) << c.name;
+        std::string error;
+        EXPECT_FALSE(Build(p, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(p.platformShapeTransforms[0].startCap, before.startCap) << c.name;  // nothing written back
-        ASSERT_EQ(log.lines.size(), 1u + std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& l) {
-                                        return l.rfind("poligon", 0) == 0;
-                                    })) << c.name;
-        const std::string& line = log.lines.back();
-        EXPECT_NE(line.find("Platform_7 of level Level_3"), std::string::npos) << line;
-        EXPECT_NE(line.find(c.reason), std::string::npos) << c.name << ": " << line;
+        EXPECT_EQ(p.platformShapeTransforms[0].finishCap, before.finishCap) << c.name;
     }
 }
 
-TEST(CurvePlatform, SetupNamesTheMeshAndHandsItOn) {
-    CurvePlatform p;
-    p.curveData = {4, 90, 0, 30};
-    p.platformShapes = {nullptr, Slab()};  // missing shapes are skipped
-    std::shared_ptr<Mesh> got;
-    p.onMeshBuilt = [&](const std::shared_ptr<Mesh>& m) { got = m; };
-    auto mesh = p.Setup();
+namespace {
+// A level object holding one platform object with a mesh filter and two colliders.
+struct PlatformInLevel {
+    engine::GameObject* level;
+    engine::GameObject* object;
+    CurvePlatform* platform;
+    PlatformInLevel(cirrus::test::SceneTestContext& ctx, CurveData path,
+                    std::vector<std::shared_ptr<const PlatformShape>> shapes) {
+        level = ctx.Create("Level_3");
+        auto* group = ctx.Create("Platforms", level->transform());
+        object = ctx.Create("Platform_7", group->transform());
+        // Filled while inactive, so the first sweep happens on activation as in a level build.
+        object->SetActive(false);
+        object->AddComponent<engine::MeshFilter>();
+        object->AddComponent<engine::MeshCollider>();
+        object->AddComponent<engine::MeshCollider>();
+        platform = object->AddComponent<CurvePlatform>();
+        platform->curveData = path;
+        platform->platformShapes = std::move(shapes);
+    }
+};
+}  // namespace
+
+TEST(CurvePlatform, SweepsWhenEnabledAndHandsTheMeshToFilterAndColliders) {
+    cirrus::test::SceneTestContext ctx;
+    PlatformInLevel lvl(ctx, {4, 90, 0, 30}, {nullptr, Slab()});  // missing shapes are skipped
+    EXPECT_FALSE(lvl.platform->isSetup);
+    lvl.object->SetActive(true);
+    ASSERT_TRUE(lvl.platform->isSetup);
+    auto* filter = lvl.object->GetComponent<engine::MeshFilter>();
+    auto mesh = filter->sharedMesh();
     ASSERT_TRUE(mesh);
-    EXPECT_EQ(got, mesh);
-    EXPECT_TRUE(p.isSetup);
     EXPECT_EQ(mesh->name, "Dynamic");
     EXPECT_EQ(mesh->hideFlags, engine::HideFlags::HideAndDontSave);
     EXPECT_EQ(mesh->subMeshCount(), 1);
-    EXPECT_FALSE(p.IsFence());
+    for (auto* c : lvl.object->GetComponents<engine::MeshCollider>()) EXPECT_EQ(c->sharedMesh(), mesh);
+    EXPECT_FALSE(lvl.platform->IsFence());
     ExpectFacesAgreeWithNormals(*mesh);
+    ctx.StepFrame();
+
+    // Disabling leaves the mesh; enabling again sweeps a fresh one.
+    lvl.platform->enabled(false);
+    EXPECT_EQ(filter->sharedMesh(), mesh);
+    lvl.platform->enabled(true);
+    EXPECT_NE(filter->sharedMesh(), mesh);
+    EXPECT_EQ(filter->sharedMesh()->vertices(), mesh->vertices());
+}
+
+TEST(CurvePlatform, AnAuthoringErrorLogsWhichPlatformOfWhichLevelAndBuildsNothing) {
+    cirrus::test::SceneTestContext ctx;
+    PlatformInLevel lvl(ctx, {3, 0, 0, 0}, {Rail(12)});
+    LogCapture log;
+    lvl.object->SetActive(true);
+    ctx.StepFrame();
+    EXPECT_FALSE(lvl.platform->isSetup);
+    EXPECT_FALSE(lvl.object->GetComponent<engine::MeshFilter>()->sharedMesh());
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find("Platform Platforms/Platform_7 of level Level_3 is not built: fence shape"),
+              std::string::npos)
+        << log.lines.back();
 }
 
 TEST(PlatformExtrusion, AuthoredMeshesAreBentOncePerSegment) {

@@ -1,0 +1,89 @@
+#include "game/track/PlatformShape.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetKind.h"
+#include "engine/assets/AssetRegistry.h"
+
+using nlohmann::json;
+
+namespace com::quivo::BezierCurve {
+
+namespace {
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw std::runtime_error(where + ": " + what);
+}
+
+bool Bool(const json& j, const std::string& where) {
+    if (!j.is_boolean()) Fail(where, "expected true or false, got " + j.dump());
+    return j.get<bool>();
+}
+
+float Float(const json& j, const std::string& where) {
+    if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
+    return j.get<float>();
+}
+engine::Vector2 Vec2(const json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        Fail(where, "expected [x, y], got " + j.dump());
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+}  // namespace
+
+const engine::AssetKindRegistrar kPlatformShapeKind{[] {
+    engine::AssetKind kind;
+    kind.name = "PlatformShape";
+    kind.type = typeid(PlatformShape);
+    kind.extensions = {".json"};
+    kind.parseJson = true;
+    kind.create = [](engine::AssetLoadContext& ctx) -> std::shared_ptr<engine::Asset> {
+        auto shape = std::make_shared<PlatformShape>(PlatformShape::FromJson(ctx.source().json, ctx.file()));
+        shape->name = ctx.path();
+        return shape;
+    };
+    engine::AssetRegistry::Register(std::move(kind));
+}};
+
+PlatformShape PlatformShape::FromJson(const json& j, const std::string& source) {
+    if (!j.is_object()) Fail(source, "expected a shape object");
+    PlatformShape s;
+    for (const auto& [name, value] : j.items()) {
+        const std::string at = source + ": " + name;
+        if (name == "type") {
+            if (value != "PlatformShape") Fail(at, "expected \"PlatformShape\"");
+        } else if (name == "isPlatform") s.isPlatform(Bool(value, at));
+        else if (name == "isFence") s.isFence(Bool(value, at));
+        else if (name == "isbordered") s.isbordered(Bool(value, at));
+        else if (name == "isBorder") s.isBorder(Bool(value, at));
+        else if (name == "borderCount") {
+            if (!value.is_number_integer()) Fail(at, "expected a whole number");
+            s.borderCount(value.get<int>());
+        } else if (name == "offset") s.offset = Vec2(value, at);
+        else if (name == "comment") continue;
+        else if (name == "platformShapeVertices") {
+            if (!value.is_array()) Fail(at, "expected a list of vertices");
+            s.platformShapeVertices.reserve(value.size());
+            for (size_t i = 0; i < value.size(); ++i) {
+                const std::string vi = at + "[" + std::to_string(i) + "]";
+                if (!value[i].is_object()) Fail(vi, "expected a vertex object");
+                PlatformShapeVertex v;
+                for (const auto& [vn, vv] : value[i].items()) {
+                    if (vn == "point") v.point = Vec2(vv, vi + ".point");
+                    else if (vn == "normal") v.normal = Vec2(vv, vi + ".normal");
+                    else if (vn == "uCoord") v.uCoord = Float(vv, vi + ".uCoord");
+                    else if (vn == "border") v.border = Bool(vv, vi + ".border");
+                    else if (vn == "uVZero") v.uVZero = Bool(vv, vi + ".uVZero");
+                    else Fail(vi + "." + vn, "unknown vertex field");
+                }
+                s.platformShapeVertices.push_back(v);
+            }
+        } else {
+            Fail(at, "unknown field");
+        }
+    }
+    return s;
+}
+
+}  // namespace com::quivo::BezierCurve
