@@ -1,0 +1,19 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+CIRRUS_REFLECT(Button) {
+    t.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+}
+
+void Button::OnPointerClick(const PointerEventData&) { Press(); }
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+CIRRUS_REFLECT(RectTransform) {
+    t.Field("anchorMin", &RectTransform::_anchorMin)
+        .Field("anchorMax", &RectTransform::_anchorMax)
+        .Field("pivot", &RectTransform::_pivot)
+        .Field("anchoredPosition", &RectTransform::_anchoredPosition)
+        .Field("sizeDelta", &RectTransform::_sizeDelta);
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform()->parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(true); }
+
+Rect RectTransform::ParentRectOrZero() const {
+    RectTransform* p = parentRect();
+    return p ? p->rect() : Rect();
+}
+
+Rect RectTransform::rect() const {
+    const Rect parent = ParentRectOrZero();
+    RectLayoutInput in{_anchorMin, _anchorMax, _pivot, {}, _sizeDelta};
+    if (!parentRect()) in.anchorMin = in.anchorMax = Vector2{0.5f, 0.5f};
+    return ComputeRectLayout(parent, in).rect;
+}
+
+Vector2 RectTransform::CurrentReference() const {
+    return AnchorReference(ParentRectOrZero(), _anchorMin, _anchorMax, _pivot);
+}
+
+void RectTransform::UpdateLayout() {
+    if (!parentRect()) {  // layout root: its Transform is placed by its owner
+        hasReference = false;
+        return;
+    }
+    const Vector2 ref = CurrentReference();
+    Vector3 p = transform()->localPosition();
+    if (!hasReference) {
+        p.x = ref.x + _anchoredPosition.x;
+        p.y = ref.y + _anchoredPosition.y;
+    } else if (ref != lastReference) {
+        p.x += ref.x - lastReference.x;
+        p.y += ref.y - lastReference.y;
+    }
+    transform()->localPosition(p);
+    lastReference = ref;
+    hasReference = true;
+    _anchoredPosition = {p.x - ref.x, p.y - ref.y};
+}
+
+void RectTransform::UpdateLayoutRecursive() {
+    UpdateLayout();
+    for (Transform* child : transform()->children())
+        if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) rt->UpdateLayoutRecursive();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    if (!hasReference) return _anchoredPosition;
+    const Vector3 p = transform()->localPosition();
+    return {p.x - lastReference.x, p.y - lastReference.y};
+}
+
+void RectTransform::anchoredPosition(Vector2 v) {
+    _anchoredPosition = v;
+    if (!hasReference) {
+        if (!parentRect()) return;
+        lastReference = CurrentReference();
+        hasReference = true;
+    }
+    Vector3 p = transform()->localPosition();
+    transform()->localPosition({lastReference.x + v.x, lastReference.y + v.y, p.z});
+}
+
+void RectTransform::Reanchor(Vector2 keep) {
+    hasReference = false;
+    _anchoredPosition = keep;
+    UpdateLayout();
+}
+
+void RectTransform::anchorMin(Vector2 v) {
+    const Vector2 keep = anchoredPosition();
+    _anchorMin = v;
+    Reanchor(keep);
+}
+
+void RectTransform::anchorMax(Vector2 v) {
+    const Vector2 keep = anchoredPosition();
+    _anchorMax = v;
+    Reanchor(keep);
+}
+
+void RectTransform::pivot(Vector2 v) {
+    const Vector2 keep = anchoredPosition();
+    _pivot = v;
+    Reanchor(keep);
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(_sizeDelta, _pivot);
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(_sizeDelta, Vector2::one() - _pivot);
+}
+
+void RectTransform::offsetMin(Vector2 v) {
+    const Vector2 offset = v - offsetMin();
+    _sizeDelta -= offset;
+    anchoredPosition(anchoredPosition() + Vector2::Scale(offset, Vector2::one() - _pivot));
+}
+
+void RectTransform::offsetMax(Vector2 v) {
+    const Vector2 offset = v - offsetMax();
+    _sizeDelta += offset;
+    anchoredPosition(anchoredPosition() + Vector2::Scale(offset, _pivot));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const Rect parent = ParentRectOrZero();
+    const float span = axis == 0 ? (_anchorMax.x - _anchorMin.x) * parent.width
+                                 : (_anchorMax.y - _anchorMin.y) * parent.height;
+    if (axis == 0) _sizeDelta.x = size - span;
+    else _sizeDelta.y = size - span;
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = rect();
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    return {m.MultiplyPoint3x4({r.x, r.y, 0}), m.MultiplyPoint3x4({r.x, r.y + r.height, 0}),
+            m.MultiplyPoint3x4({r.x + r.width, r.y + r.height, 0}), m.MultiplyPoint3x4({r.x + r.width, r.y, 0})};
+}
+
+Vector2 RectTransform::ScreenToLocal(Vector2 screenPoint) const {
+    return transform()->InverseTransformPoint({screenPoint.x, screenPoint.y, 0}).xy();
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    const Vector2 p = ScreenToLocal(screenPoint);
+    const Rect r = rect();
+    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
+}
+
+}  // namespace engine
