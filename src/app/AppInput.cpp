@@ -1,0 +1,37 @@
+#include "app/AppInput.h"
+
+#include <SDL.h>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/runtime/Time.h"
+
+namespace cirrus {
+
+void AppInput::PumpSdlEvents() {
+    engine::Window& window = _graphics->window();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (window.HandleEvent(e)) {
+            _graphics->SyncScreenSize();
+            continue;
+        }
+        if (engine::Application::HandleEvent(e)) continue;
+        engine::SdlInput::HandleEvent(e, window.width(), window.height());
+    }
+}
+
+void AppInput::Poll() {
+    if (_graphics) PumpSdlEvents();
+    if (_script) _script->Feed(engine::Time::realtimeSinceStartup());
+    engine::Input::BeginFrame();
+    // Finished background loads become objects on the main thread, at the frame's start.
+    engine::AssetDatabase::Main().Poll();
+    engine::PlayerPrefs::Update(engine::Time::realtimeAsDouble());
+}
+
+}  // namespace cirrus

@@ -1,0 +1,107 @@
+#include "app/GameApp.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppInput.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
+
+namespace cirrus {
+
+bool ApplyCommonSettings(const AppOptions& options) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    engine::Log::ParseLevel(options.logLevel, level);
+    engine::Log::SetLevel(level);
+    if (!options.dataDir.empty()) engine::Application::SetDataPathOverride(options.dataDir);
+    if (!options.assetsDir.empty()) engine::Application::SetAssetRootOverride(options.assetsDir);
+    engine::Random::InitState(options.seedGiven ? options.seed : 12345u);
+    const std::string dataDir = engine::Application::persistentDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        engine::Log::Error("cirrus: the data folder " + dataDir + " cannot be made (" + ec.message() +
+                           "); choose another with --data-dir");
+        return false;
+    }
+    engine::PlayerPrefs::Open(dataDir);
+    engine::Log::SetFile(dataDir + "/cirrus.log");
+    return true;
+}
+
+namespace {
+
+bool BootScene(engine::Runtime& runtime, const AppOptions& options) {
+    engine::GameObject* root = engine::PrefabLoader::LoadInto(options.scene, runtime.scene());
+    if (!root) {
+        engine::Log::Error("cirrus: the scene \"" + options.scene + "\" could not be loaded from " +
+                           engine::Application::assetRoot());
+        return false;
+    }
+    return true;
+}
+
+void Shutdown(engine::Runtime& runtime) {
+    runtime.Quit();
+    engine::Application::NotifyQuit();
+    engine::PlayerPrefs::FlushIfDirty();
+}
+
+int RunHeadless(const AppOptions& options) {
+    engine::Input::SetScreenSize(options.width, options.height);
+    engine::Runtime runtime;
+    AppInput input(nullptr);
+    runtime.SetInputSystem(&input);
+    if (!BootScene(runtime, options)) return 1;
+    int frames = options.frames >= 0 ? options.frames : 600;
+    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) runtime.Frame();
+    engine::Log::Info("cirrus: ran " + std::to_string(frames) + " frames, game time " +
+                      std::to_string(engine::Time::time()) + " s");
+    Shutdown(runtime);
+    return 0;
+}
+
+int RunWindowed(const AppOptions& options) {
+    engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    std::string error;
+    std::unique_ptr<engine::GraphicsContext> graphics = engine::GraphicsContext::Open(settings, &error);
+    if (!graphics) {
+        engine::Log::Error("cirrus: no window could be opened (" + error + "); try --headless");
+        return 1;
+    }
+    graphics->SyncScreenSize();
+    engine::Runtime runtime;
+    runtime.frameTime(std::nullopt);  // real time in a window
+    AppInput input(graphics.get());
+    engine::SceneRenderer renderer;
+    runtime.SetInputSystem(&input);
+    runtime.SetRenderSystem(&renderer);
+    if (!BootScene(runtime, options)) return 1;
+    for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
+        if (options.frames >= 0 && frame >= options.frames) break;
+        runtime.Frame();
+        graphics->Present();
+    }
+    Shutdown(runtime);
+    return 0;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+    if (!ApplyCommonSettings(options)) return 1;
+    return options.headless ? RunHeadless(options) : RunWindowed(options);
+}
+
+}  // namespace cirrus

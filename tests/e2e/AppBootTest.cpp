@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using cirrus::AppOptions;
+using cirrus::test::LogCapture;
+using cirrus::test::TempDir;
+
+namespace {
+
+struct AppBoot : ::testing::Test {
+    TempDir data;
+    void TearDown() override {
+        engine::Log::SetFile("");
+        engine::Application::Reset();
+        engine::PlayerPrefs::UseMemoryStore();
+    }
+};
+
+TEST_F(AppBoot, HeadlessRunBootsTheGameSceneAndRunsTheAskedFrames) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 90;
+    o.dataDir = data.File("fresh/cirrus");  // a data folder that does not exist yet
+    LogCapture log;
+    EXPECT_EQ(cirrus::RunGame(o), 0);
+    EXPECT_TRUE(log.Contains("ran 90 frames, game time 1.5")) << "90 frames of 1/60 s";
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    EXPECT_TRUE(std::filesystem::exists(data.File("fresh/cirrus/cirrus.log")));
+}
+
+TEST_F(AppBoot, AMissingSceneIsAClearErrorNotACrash) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = data.path();
+    o.scene = "scenes/NoSuchScene";
+    LogCapture log;
+    EXPECT_EQ(cirrus::RunGame(o), 1);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, {"scenes/NoSuchScene", "could not be loaded"}));
+}
+
+TEST(AppOptions, CommandLineReadsEveryOption) {
+    const char* argv[] = {"cirrus", "--headless", "--frames", "12", "--data-dir", "/tmp/x", "--seed", "7",
+                          "--log-level", "warning", "--assets", "/tmp/a", "--width", "1080", "--height", "1920"};
+    AppOptions o;
+    EXPECT_EQ(cirrus::ParseAppOptions(static_cast<int>(std::size(argv)), const_cast<char**>(argv), o), -1);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.logLevel, "warning");
+    EXPECT_EQ(o.assetsDir, "/tmp/a");
+    EXPECT_EQ(o.width, 1080);
+    const char* bad[] = {"cirrus", "--log-level", "loud"};
+    AppOptions o2;
+    EXPECT_GT(cirrus::ParseAppOptions(3, const_cast<char**>(bad), o2), 0);
+}
+
+}  // namespace
