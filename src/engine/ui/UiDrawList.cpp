@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
@@ -66,6 +67,8 @@ void UiDrawList::BuildOnce(int screenWidth, int screenHeight) {
         for (Graphic* g : canvas->GraphicsInDrawOrder()) {
             UiMesh mesh;
             g->Populate(mesh);
+            for (const Shadow* effect : g->gameObject()->GetComponents<Shadow>())
+                if (effect->enabled()) effect->Modify(mesh);
             Append(mesh, g->transform()->localToWorldMatrix(), world ? std::nullopt : g->ClipRect(), world);
         }
     }

@@ -6,6 +6,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Shadow.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -177,4 +179,34 @@ TEST(UiDrawList, DrawsInHierarchyOrderAndBatchesByTextureAndClip) {
     // Screen pixels: the child quad (second) is centred on the screen.
     EXPECT_EQ(list.vertices[4].position, Vector3(515, 935, 0));
     EXPECT_EQ(list.vertices[8].position, Vector3(690, 910, 0));
+}
+
+TEST(UiDrawList, ShadowsDrawUnderTheirGraphicAndWorldCanvasesStayInTheWorld) {
+    UiTestScene ui;
+    Image* coin = ui.AddImage(ui.root, "Counter", {100, 100});
+    coin->color = Color(1, 1, 1, 0.5f);
+    auto* shadow = coin->gameObject()->AddComponent<Shadow>();
+    shadow->effectDistance = {4, -4};
+
+    // A label floating in the world: 100 units wide at 0.01 world units per canvas unit.
+    GameObject* world = ui.scene.CreateGameObject("GhostLabel");
+    world->AddComponent<RectTransform>()->sizeDelta({100, 50});
+    world->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    world->transform()->position({3, 2, 10});
+    world->transform()->localScale({0.01f, 0.01f, 0.01f});
+    world->AddComponent<Image>();
+
+    UiDrawList list;
+    list.Build(ui.width, ui.height);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_TRUE(list.batches[0].worldSpace) << "world canvases draw first, under the screen";
+    EXPECT_EQ(list.vertices[0].position, Vector3(2.5f, 1.75f, 10));
+    EXPECT_EQ(list.vertices[2].position, Vector3(3.5f, 2.25f, 10));
+    const UiDrawBatch& screen = list.batches[1];
+    ASSERT_EQ(screen.quadCount, 2);
+    const UiVertex& s = list.vertices[screen.firstVertex];       // the shadow, first
+    const UiVertex& c = list.vertices[screen.firstVertex + 4];   // then the counter
+    EXPECT_EQ(s.position, c.position + Vector3(4, -4, 0));
+    EXPECT_FLOAT_EQ(s.color.a, 0.25f) << "shadow alpha follows the graphic's";
+    EXPECT_EQ(s.color.r, 0.0f);
 }

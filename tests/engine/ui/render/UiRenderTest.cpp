@@ -5,10 +5,13 @@
 
 #include <filesystem>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -128,16 +131,37 @@ TEST(UiRender, ButtonsWithTurkishAndCyrillicLabels) {
         ring->spriteName("ui/Ring");
         ring->color = kShop;
 
+        // A rank label floating in the world below the menu, seen by the camera at the origin.
+        GameObject* eye = scene.CreateGameObject("Camera");
+        auto* camera = eye->AddComponent<Camera>();
+        camera->aspect(static_cast<float>(kWidth) / kHeight);
+        GameObject* tag = scene.CreateGameObject("RankLabel");
+        tag->AddComponent<RectTransform>()->sizeDelta({160, 100});
+        tag->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+        tag->transform()->position({0, -4.2f, 10});
+        tag->transform()->localScale({0.01f, 0.01f, 0.01f});
+        auto* badge = tag->AddComponent<Image>();
+        badge->spriteName("ui/RoundedRect");
+        badge->type = ImageType::Sliced;
+        badge->color = kShop;
+        Text* rank = Label(scene, Box(scene, tag, "Rank", {160, 100}, {}), "2", 80);
+        rank->gameObject()->AddComponent<Shadow>();
+        const Vector3 tagOnScreen = camera->WorldToScreenPoint({-0.6f, -4.2f, 10});
+        const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+
         Graphics::backend().SetRenderTarget(nullptr, kWidth, kHeight);
         Graphics::backend().SetViewport(0, 0, kWidth, kHeight);
         Graphics::backend().Clear(true, true, kSky);
         UiRenderPass pass;
-        pass.Render(kWidth, kHeight, nullptr);
-        EXPECT_LE(pass.drawCalls(), 12);
+        pass.Render(kWidth, kHeight, &viewProjection);
+        EXPECT_LE(pass.drawCalls(), 14);
         EXPECT_FALSE(play->Layout().missingGlyphs);
         EXPECT_FALSE(shop->Layout().missingGlyphs);
         EXPECT_FALSE(title->Layout().missingGlyphs);
         shot = context->ReadScreen();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(Near(Mean(*shot, static_cast<int>(tagOnScreen.x), static_cast<int>(tagOnScreen.y), 2), kShop, 0.04f))
+            << "world label drawn through the camera at " << tagOnScreen;
     }
     ASSERT_TRUE(shot);
     const auto dir = std::filesystem::path(CIRRUS_SOURCE_DIR) / "build" / "render-tests";
