@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app/AppInput.h"
-#include "engine/assets/PrefabLoader.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
@@ -41,7 +42,9 @@ bool ApplyCommonSettings(const AppOptions& options) {
 namespace {
 
 bool BootScene(engine::Runtime& runtime, const AppOptions& options) {
-    engine::GameObject* root = engine::PrefabLoader::LoadInto(options.scene, runtime.scene());
+    // The scene file is a prefab; its copy becomes the playing scene's content.
+    auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>(options.scene);
+    engine::GameObject* root = scene ? scene->Instantiate(runtime.scene()) : nullptr;
     if (!root) {
         engine::Log::Error("cirrus: the scene \"" + options.scene + "\" could not be loaded from " +
                            engine::Application::assetRoot());

@@ -11,7 +11,7 @@ namespace {
 // Every test starts with empty preferences in memory: no test touches the player's real
 // file, and no value leaks from one test into the next. Tests that need a file open their own.
 class FreshPreferences : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { engine::PlayerPrefs::UseMemoryStore(); }
+    void OnTestStart(const ::testing::TestInfo&) override { engine::PlayerPrefs::Reset(); }
 };
 
 }  // namespace
@@ -19,7 +19,7 @@ class FreshPreferences : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("CIRRUS_TEST_LOG")) engine::Log::SetStderr(false);
-    engine::PlayerPrefs::UseMemoryStore();
+    engine::PlayerPrefs::Reset();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/AssetError.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/core/Mathf.h"
 
 namespace engine {
@@ -170,5 +172,28 @@ float AnimationClip::WrapTime(float time) const {
     }
     return time;
 }
+
+namespace {
+
+const AssetKindRegistrar kAnimationClipKind{[] {
+    AssetKind kind;
+    kind.name = "AnimationClip";
+    kind.type = typeid(AnimationClip);
+    kind.extensions = {".json"};
+    kind.parseJson = true;
+    kind.create = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
+        std::string error;
+        auto clip = AnimationClip::FromJson(ctx.source().json, ctx.path(), error);
+        if (!clip) throw AssetError(error);
+        if (clip->name.empty()) {
+            const std::string& path = ctx.path();
+            clip->name = path.substr(path.find_last_of('/') + 1);
+        }
+        return clip;
+    };
+    AssetRegistry::Register(std::move(kind));
+}};
+
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A keyed animation: float curves bound to properties of an object and its children,
-// read from a JSON asset. Shared read-only data; the Animation player applies it.
+// read from a JSON asset ("anim/ChestOpen" → anim/ChestOpen.json). Shared read-only data;
+// the Animation player and the Animator apply it.
 //
 // Properties, on the object found by `path` ("" = the animated object, "Lid/Glow" = a
 // grandchild by names):
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/assets/Asset.h"
 
 namespace engine {
 
@@ -47,9 +49,9 @@ struct AnimationBinding {
     AnimationCurve curve;
 };
 
-class AnimationClip {
+class AnimationClip : public Asset {
 public:
-    std::string name;
+    std::string name;  // defaults to the file's name ("anim/ChestOpen" → ChestOpen)
     float length = 0.0f;  // seconds; defaults to the last key's time
     AnimationWrap wrapMode = AnimationWrap::Once;
     std::vector<AnimationBinding> curves;

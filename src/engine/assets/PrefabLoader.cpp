@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/core/Log.h"
 #include "engine/assets/Prefab.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
@@ -314,6 +316,16 @@ GameObject* PrefabLoader::Load(const nlohmann::json& json, Scene& scene, Transfo
     }
     _errors = ctx.errors();
     if (!root && _errors.empty()) _errors.push_back(_file + ": nothing was built");
+    return root;
+}
+
+GameObject* PrefabLoader::LoadInto(const std::string& path, Scene& scene, Transform* parent) {
+    std::string error;
+    auto data = AssetDatabase::Main().Load<DataAsset>(path, &error);
+    if (!data) return nullptr;  // the database has logged why
+    PrefabLoader loader(path);
+    GameObject* root = loader.Load(data->json(), scene, parent);
+    for (const std::string& e : loader.errors()) Log::Error(e);
     return root;
 }
 

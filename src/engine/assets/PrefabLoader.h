@@ -43,6 +43,11 @@ public:
     // left in the scene) with errors() filled.
     GameObject* Load(const nlohmann::json& json, Scene& scene, Transform* parent = nullptr);
 
+    // Reads the JSON file at an asset path (e.g. the game scene "scenes/Game") through
+    // AssetDatabase::Main() and builds it straight into scene, without a template copy.
+    // On failure logs every error and returns null.
+    static GameObject* LoadInto(const std::string& path, Scene& scene, Transform* parent = nullptr);
+
     const std::vector<std::string>& errors() const { return _errors; }
     // Errors joined one per line.
     std::string errorText() const;

@@ -118,6 +118,13 @@ float NullAudioBackend::Gain(AudioVoiceId voice) const {
     return v ? v->gain : 0.0f;
 }
 
+std::vector<float> NullAudioBackend::PlayingGains() const {
+    std::vector<float> gains;
+    for (const auto& [id, v] : voices)
+        if (v.state == VoiceState::Playing) gains.push_back(v.gain);
+    return gains;
+}
+
 float NullAudioBackend::Pitch(AudioVoiceId voice) const {
     const Voice* v = Find(voice);
     return v ? v->pitch : 0.0f;

@@ -2,6 +2,7 @@
 // Silent backend: keeps voices, states, looping and the playback clock exactly like a
 // real device, advanced only by Advance(), so headless runs are deterministic.
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -37,6 +38,8 @@ public:
     float Gain(AudioVoiceId voice) const;
     float Pitch(AudioVoiceId voice) const;
     float MasterGain() const { return masterGain; }
+    // Gains of the voices playing now, in no particular order.
+    std::vector<float> PlayingGains() const;
     int VoiceCount() const { return static_cast<int>(voices.size()); }
     int BufferCount() const { return static_cast<int>(buffers.size()); }
 

@@ -2,18 +2,28 @@
 
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/MeshFilter.h"
 
 namespace engine {
 
-CIRRUS_REFLECT(MeshCollider) { t.Base<Collider>().Field("convex", &MeshCollider::convex); }
+CIRRUS_REFLECT(MeshCollider) {
+    t.Base<Collider>().Field("convex", &MeshCollider::convex).Field("sharedMesh", &MeshCollider::_sharedMesh);
+}
 
 void MeshCollider::sharedMesh(std::shared_ptr<Mesh> mesh) {
     _sharedMesh = std::move(mesh);
     ShapeChanged();
 }
 
+std::shared_ptr<Mesh> MeshCollider::Source() const {
+    if (_sharedMesh) return _sharedMesh;
+    const MeshFilter* filter = gameObject() ? GetComponent<MeshFilter>() : nullptr;
+    return filter ? filter->sharedMesh() : nullptr;
+}
+
 bool MeshCollider::BuildShape(ShapeSettings& out, Vector3 scale) {
-    const Mesh* mesh = _sharedMesh.get();
+    _source = Source();
+    const Mesh* mesh = _source.get();
     if (!mesh || mesh->triangleCount() == 0) {
         _built.reset();
         _builtFrom = mesh;
@@ -34,7 +44,8 @@ bool MeshCollider::BuildShape(ShapeSettings& out, Vector3 scale) {
 }
 
 void MeshCollider::CheckMeshVersion() {
-    const Mesh* mesh = _sharedMesh.get();
+    const std::shared_ptr<Mesh> source = Source();
+    const Mesh* mesh = source.get();
     if (mesh != _builtFrom || (mesh && mesh->version() != _builtVersion)) ShapeChanged();
 }
 

@@ -27,8 +27,9 @@ struct AppState {
     std::string dataPath;
     std::string assetRoot;
     int nextListener = 1;
-    std::map<int, Application::PauseListener> pauseListeners;
-    std::map<int, Application::QuitListener> quitListeners;
+    // Keyed by (order, id): map order is call order.
+    std::map<std::pair<int, int>, Application::PauseListener> pauseListeners;
+    std::map<std::pair<int, int>, Application::QuitListener> quitListeners;
     // Cached interface scan.
     NetworkReachability lastReachability = NetworkReachability::NotReachable;
     std::chrono::steady_clock::time_point lastScan{};
@@ -214,21 +215,21 @@ void Application::NotifyQuit() {
     for (auto& [id, fn] : listeners) fn();
 }
 
-int Application::AddPauseListener(PauseListener listener) {
+int Application::AddPauseListener(PauseListener listener, int order) {
     int id = State().nextListener++;
-    State().pauseListeners[id] = std::move(listener);
+    State().pauseListeners[{order, id}] = std::move(listener);
     return id;
 }
 
-int Application::AddQuitListener(QuitListener listener) {
+int Application::AddQuitListener(QuitListener listener, int order) {
     int id = State().nextListener++;
-    State().quitListeners[id] = std::move(listener);
+    State().quitListeners[{order, id}] = std::move(listener);
     return id;
 }
 
 void Application::RemoveListener(int id) {
-    State().pauseListeners.erase(id);
-    State().quitListeners.erase(id);
+    std::erase_if(State().pauseListeners, [id](const auto& entry) { return entry.first.second == id; });
+    std::erase_if(State().quitListeners, [id](const auto& entry) { return entry.first.second == id; });
 }
 
 std::string Application::persistentDataPath() {

@@ -67,14 +67,17 @@ public:
     static void SetReachabilityOverride(std::optional<NetworkReachability> r);
 
     // Background/foreground: the runtime calls NotifyPause(true) when the app goes to the
-    // background and NotifyPause(false) when it comes back; listeners run in order added.
+    // background and NotifyPause(false) when it comes back.
     static void NotifyPause(bool paused);
     static bool isPaused();
     // The program is about to exit: listeners flush what they hold.
     static void NotifyQuit();
-    // Returns an id for RemoveListener.
-    static int AddPauseListener(PauseListener listener);
-    static int AddQuitListener(QuitListener listener);
+    // Listeners run by ascending order, then in the order added; returns an id for
+    // RemoveListener. PlayerPrefs flushes at kFlushOrder, after the default order 0, so
+    // what the game writes while pausing or quitting reaches the disk.
+    static constexpr int kFlushOrder = 100;
+    static int AddPauseListener(PauseListener listener, int order = 0);
+    static int AddQuitListener(QuitListener listener, int order = 0);
     static void RemoveListener(int id);
 
     // Where the player's data lives: the --data-dir override, else $XDG_DATA_HOME/cirrus,

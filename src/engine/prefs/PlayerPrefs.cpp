@@ -23,15 +23,18 @@ void Listen() {
     Application::RemoveListener(f.pauseListener);
     Application::RemoveListener(f.quitListener);
     // Going to the background may be the last moment the process lives: flush now.
-    f.pauseListener = Application::AddPauseListener([](bool paused) {
-        if (paused) PlayerPrefs::FlushIfDirty();
-    });
-    f.quitListener = Application::AddQuitListener([] { PlayerPrefs::FlushIfDirty(); });
+    // Last in line, so values other listeners write while pausing are saved too.
+    f.pauseListener = Application::AddPauseListener(
+        [](bool paused) {
+            if (paused) PlayerPrefs::FlushIfDirty();
+        },
+        Application::kFlushOrder);
+    f.quitListener = Application::AddQuitListener([] { PlayerPrefs::FlushIfDirty(); }, Application::kFlushOrder);
 }
 
-void Replace(std::unique_ptr<PreferenceStore> next) {
+void Replace(std::unique_ptr<PreferenceStore> next, bool saveCurrent = true) {
     Facade& f = State();
-    if (f.store) f.store->Save();
+    if (f.store && saveCurrent) f.store->Save();
     f.store = std::move(next);
     f.policy = FlushPolicy{};
     Listen();
@@ -56,6 +59,8 @@ void PlayerPrefs::Open(const std::string& dir) {
 }
 
 void PlayerPrefs::UseMemoryStore() { Replace(std::make_unique<PreferenceStore>(std::string())); }
+
+void PlayerPrefs::Reset() { Replace(std::make_unique<PreferenceStore>(std::string()), false); }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }

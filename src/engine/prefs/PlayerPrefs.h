@@ -39,6 +39,9 @@ public:
     static void Open(const std::string& dir);
     // Flushes the current store, then keeps values in memory only.
     static void UseMemoryStore();
+    // Drops the current store without saving and starts an empty one in memory (the test
+    // runner does this before every test, so no test writes into another's folder).
+    static void Reset();
 };
 
 }  // namespace engine

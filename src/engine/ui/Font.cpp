@@ -4,19 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
 namespace {
-
-std::string& AssetRoot() {
-    static std::string root = CIRRUS_DEFAULT_ASSETS;
-    return root;
-}
 
 bool EnsureTtf() {
     if (TTF_WasInit() > 0) return true;
@@ -57,16 +54,19 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return font;
 }
 
-void Font::SetAssetRoot(const std::string& dir) { AssetRoot() = dir; }
-
 std::shared_ptr<Font> Font::Get(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Font>> cache;
     const std::string key = name.empty() ? DefaultName() : name;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    std::string path = key;
-    if (path.empty() || path[0] != '/') path = AssetRoot() + "/" + key;
-    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".ttf") != 0) path += ".ttf";
+    std::string file = key;
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".ttf") != 0) file += ".ttf";
+    std::string path = file;
+    if (file[0] != '/') {
+        // A mod's asset folder may bring its own fonts; the built-in ones are always there.
+        path = Application::assetRoot() + "/" + file;
+        if (!std::filesystem::exists(path)) path = std::string(CIRRUS_DEFAULT_ASSETS) + "/" + file;
+    }
     auto font = Load(path);
     if (!font && key != DefaultName()) {
         Log::Warning("Font: using the default font instead of " + key);

@@ -39,10 +39,9 @@ public:
     // Loads a TTF file; null with a logged error naming the path when it cannot be read.
     static std::shared_ptr<Font> Load(const std::string& path);
     // Cached by name: a path relative to the asset root without extension
-    // ("fonts/DejaVuSans"), an absolute path, or empty for the default UI font.
+    // ("fonts/DejaVuSans"; the game's asset root first, then the built-in assets), an
+    // absolute path, or empty for the default UI font.
     static std::shared_ptr<Font> Get(const std::string& name);
-    // Where `Get` looks for relative names (default: the built-in assets folder).
-    static void SetAssetRoot(const std::string& dir);
     static const char* DefaultName() { return "fonts/DejaVuSans"; }
 
     const std::string& path() const { return _path; }

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -210,7 +211,9 @@ TEST_F(PhysicsComponentsTest, DestroyingTheOtherObjectInACallbackIsSafe) {
 }
 
 TEST_F(PhysicsComponentsTest, MeshColliderFollowsMeshChangesAndDisabling) {
+    // The collider takes the mesh its object shows, as a swept track platform's does.
     GameObject* ground = ctx.Create("Ground");
+    auto* filter = ground->AddComponent<MeshFilter>();
     auto* meshCollider = ground->AddComponent<MeshCollider>();
     auto mesh = std::make_shared<Mesh>("quad");
     const auto flat = [&](float y) {
@@ -218,7 +221,7 @@ TEST_F(PhysicsComponentsTest, MeshColliderFollowsMeshChangesAndDisabling) {
         mesh->triangles({0, 1, 2, 0, 2, 3});
     };
     flat(0);
-    meshCollider->sharedMesh(mesh);
+    filter->sharedMesh(mesh);
     GameObject* ball = Ball("Ball", {0, 1, 0});
     ctx.Simulate(1.0);
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.01f);

@@ -213,13 +213,21 @@ TEST(PlayerPrefs, FlushesToDiskWhenTheApplicationPausesOrQuits) {
         PlayerPrefs::Open(tmp.path());
         PlayerPrefs::SetInt("COINS", 120);
         EXPECT_FALSE(fs::exists(tmp.File(PreferenceStore::kFileName)));
+        // Added after the store opened, as the game's own listeners are; what they write
+        // while the app pauses or quits must still be flushed.
+        int pauseWriter = Application::AddPauseListener([](bool p) { if (p) PlayerPrefs::SetInt("PLAY_TIME_TOTAL", 7); });
+        int quitWriter = Application::AddQuitListener([] { PlayerPrefs::SetInt("PLAY_TIME_TOTAL", 7); });
         if (viaQuit) {
             Application::NotifyQuit();
         } else {
             Application::NotifyPause(true);
             Application::NotifyPause(false);
         }
-        EXPECT_EQ(PreferenceStore(tmp.path()).GetInt("COINS"), 120);
+        PreferenceStore onDisk(tmp.path());
+        EXPECT_EQ(onDisk.GetInt("COINS"), 120);
+        EXPECT_EQ(onDisk.GetInt("PLAY_TIME_TOTAL"), 7);
+        Application::RemoveListener(pauseWriter);
+        Application::RemoveListener(quitWriter);
         PlayerPrefs::UseMemoryStore();
     }
 }

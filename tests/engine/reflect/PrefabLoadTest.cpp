@@ -20,6 +20,8 @@ using engine::Json;
 using engine::Ref;
 using engine::Transform;
 
+enum class Mode { Off = 0, Walk = 1, Fly = 2 };
+
 struct Segment {
     float length = 1.0f;
     float angle = 0.0f;
@@ -44,6 +46,7 @@ public:
     Ref<Gate> gate;
     std::vector<Segment> segments;
     engine::Quaternion facing;
+    Mode mode = Mode::Off;
     engine::Color tint;
     engine::AnimationCurve scaleCurve;
     engine::AssetHandle<engine::Prefab> spawn;
@@ -72,6 +75,7 @@ CIRRUS_REFLECT(Zone) {
         .Field("gate", &Zone::gate)
         .Field("segments", &Zone::segments)
         .Field("facing", &Zone::facing)
+        .Field("mode", &Zone::mode)
         .Field("tint", &Zone::tint)
         .Field("scaleCurve", &Zone::scaleCurve)
         .Field("spawn", &Zone::spawn)
@@ -88,7 +92,7 @@ const char* kLevel = R"({
   "name": "Level_1", "position": [0, 1, 0],
   "components": [ { "type": "Zone", "coin": 3, "respawn": "@start", "self": "@", "gate": "@gate",
                     "segments": [ { "length": 6 }, { "length": 2, "angle": 45 } ],
-                    "facing": [0, 90, 0], "tint": "#FF000080",
+                    "facing": [0, 90, 0], "mode": 2, "tint": "#FF000080",
                     "scaleCurve": [[0, 1], [1, 2, 0, "inf"]],
                     "spawn": "asset:props/Coin",
                     "ballTriggerEnter": [ { "target": "@gate:Gate", "method": "Open" },
@@ -144,6 +148,7 @@ TEST(PrefabLoad, BuildsTheHierarchyWithReferencesPlacementsAndBindings) {
     EXPECT_EQ(zone->segments[0].angle, 0.0f);  // unset fields keep their defaults
     EXPECT_EQ(zone->segments[1].angle, 45.0f);
     EXPECT_NEAR((zone->facing * engine::Vector3::forward()).x, 1.0f, 1e-5f);
+    EXPECT_EQ(zone->mode, Mode::Fly);
     EXPECT_NEAR(zone->tint.a, 128.0f / 255.0f, 1e-5f);
     EXPECT_FLOAT_EQ(zone->scaleCurve.Evaluate(1.0f), 2.0f);
     ASSERT_TRUE(zone->spawn);
@@ -256,6 +261,17 @@ TEST(PrefabLoad, BrokenFileThroughTheDatabaseIsAnErrorNotACrash) {
     EXPECT_NE(error.find("Levels/Broken: B: Zone.coin: expected an int"), std::string::npos) << error;
     EXPECT_FALSE(assets.Load("Levels/Self", &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(PrefabLoad, LoadIntoBuildsAFileStraightIntoTheScene) {
+    Assets assets;
+    engine::AssetDatabase::ResetMain();
+    test::SceneTestContext ctx;
+    test::LogCapture log;
+    // The main database reads the built-in asset root; an unknown path is logged, not thrown.
+    EXPECT_EQ(engine::PrefabLoader::LoadInto("no/such/Scene", ctx.scene()), nullptr);
+    EXPECT_TRUE(log.Contains("no/such/Scene", engine::LogLevel::Error)) << log.Dump();
+    EXPECT_EQ(ctx.scene().objectCount(), 0u);
 }
 
 TEST(PrefabLoad, DeepNestingIsRefused) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/runtime/AuthoredEvent.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
@@ -26,8 +27,11 @@ public:
     Ref<GameObject> outside;
     Ref<Linker> peer;
     std::vector<Waypoint> path;
+    engine::AuthoredEvent<> onHit;
     bool awakeSawFields = false;
+    bool switchedOn = false;
     int notCopied = 7;
+    void SwitchOn() { switchedOn = true; }
     void Awake() override { awakeSawFields = coins == 5 && inside; }
 };
 
@@ -41,7 +45,9 @@ CIRRUS_REFLECT(Linker) {
         .Field("inside", &Linker::inside)
         .Field("outside", &Linker::outside)
         .Field("peer", &Linker::peer)
-        .Field("path", &Linker::path);
+        .Field("path", &Linker::path)
+        .Field("onHit", &Linker::onHit)
+        .Method("SwitchOn", &Linker::SwitchOn);
 }
 
 TEST(Instantiate, CopiesFieldsAndRepointsReferencesIntoTheCopy) {
@@ -64,6 +70,8 @@ TEST(Instantiate, CopiesFieldsAndRepointsReferencesIntoTheCopy) {
     a->peer = Ref<Linker>(b);
     a->path = {{2.0f, Ref<Transform>(hidden->transform())}, {3.0f, Ref<Transform>(world->transform())}};
     a->notCopied = 99;
+    ASSERT_TRUE(a->onHit.Bind(b, "SwitchOn"));
+    ASSERT_TRUE(a->onHit.Bind(world, "SetActive", engine::ArgValue{true}));
     b->enabled(false);
 
     GameObject* copy = ctx.scene().Instantiate(tpl, world->transform());
@@ -94,6 +102,12 @@ TEST(Instantiate, CopiesFieldsAndRepointsReferencesIntoTheCopy) {
     EXPECT_EQ(ca->notCopied, 7);  // not registered: a fresh default
     EXPECT_FALSE(cb->enabled());
     EXPECT_TRUE(ca->awakeSawFields);  // Awake runs after the whole copy is filled in
+
+    // Bindings into the template now call the copy; bindings outside stay.
+    ca->onHit.Invoke();
+    EXPECT_TRUE(cb->switchedOn);
+    EXPECT_FALSE(b->switchedOn);
+    EXPECT_EQ(ca->onHit.bindings[1].target.get(), world);
 
     // The original is untouched.
     EXPECT_EQ(a->inside.get(), child);

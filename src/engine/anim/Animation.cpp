@@ -1,0 +1,103 @@
+#include "engine/anim/Animation.h"
+
+#include "engine/core/Log.h"
+// GCC 12 reports a false -Wrestrict inside the reflection's error-message building
+// (GCC bug 105329); nothing overlaps there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#include "engine/reflect/TypeRegistry.h"
+#pragma GCC diagnostic pop
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+AnimationClip* Animation::GetClip(const std::string& name) const {
+    if (clip && clip->name == name) return clip.get();
+    for (const auto& c : clips)
+        if (c && c->name == name) return c.get();
+    return nullptr;
+}
+
+void Animation::AddClip(std::shared_ptr<AnimationClip> c) {
+    if (c && !GetClip(c->name)) clips.push_back(std::move(c));
+}
+
+bool Animation::Bind(const std::string& name) {
+    if (binder.clip() && binder.clip()->name == name) return true;
+    std::shared_ptr<AnimationClip> found;
+    if (clip && clip->name == name) found = clip;
+    for (const auto& c : clips)
+        if (!found && c && c->name == name) found = c;
+    if (!found) {
+        Log::Warning("Animation " + gameObject()->name() + ": no clip named '" + name + "'");
+        return false;
+    }
+    binder.Bind(found, transform(), gameObject()->name());
+    return true;
+}
+
+bool Animation::Play() {
+    if (!clip) return false;
+    return Play(clip->name);
+}
+
+bool Animation::Play(const std::string& name) {
+    if (!Bind(name)) return false;
+    _time = 0.0f;
+    _playing = true;
+    Sample();
+    return true;
+}
+
+void Animation::Stop() { _playing = false; }
+
+bool Animation::IsPlaying(const std::string& name) const {
+    return _playing && binder.clip() && binder.clip()->name == name;
+}
+
+void Animation::Sample() {
+    if (const auto& c = binder.clip()) binder.Apply(c->WrapTime(_time));
+}
+
+bool Animation::SampleAt(const std::string& name, float t) {
+    if (!Bind(name)) return false;
+    _time = t;
+    Sample();
+    return true;
+}
+
+bool Animation::GoToEnd(const std::string& name) {
+    if (!Bind(name)) return false;
+    _time = binder.clip()->length;
+    binder.Apply(binder.clip()->length);
+    _playing = false;
+    return true;
+}
+
+void Animation::OnEnable() {
+    if (playAutomatically && clip) Play();
+}
+
+void Animation::Update() {
+    if (!_playing) return;
+    const auto& c = binder.clip();
+    _time += Time::deltaTime() * speed;
+    if (c->wrapMode == AnimationWrap::Once && _time >= c->length) {
+        // The end pose, exactly, then done.
+        _time = c->length;
+        _playing = false;
+    }
+    Sample();
+}
+
+CIRRUS_REFLECT(Animation) {
+    t.Field("clips", &Animation::clips)
+        .Field("clip", &Animation::clip)
+        .Field("playAutomatically", &Animation::playAutomatically)
+        .Field("speed", &Animation::speed)
+        .Method("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
+        .Method("Stop", &Animation::Stop);
+}
+
+}  // namespace engine

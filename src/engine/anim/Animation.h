@@ -1,0 +1,58 @@
+#pragma once
+// A player of named clips on one object (and its children): play by name, stop, sample a
+// clip at any time, end poses. One clip plays at a time; playing another replaces it.
+// Time runs on scaled game time × speed, so a paused game (time scale 0) freezes it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationBinder.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+class Animation : public Behaviour {
+public:
+    // Authored: the clips it can play, the one Play() starts, whether it starts on enable.
+    std::vector<std::shared_ptr<AnimationClip>> clips;
+    std::shared_ptr<AnimationClip> clip;
+    bool playAutomatically = true;
+    float speed = 1.0f;
+
+    // Plays the default clip / the named clip from its start. False (and a warning) when
+    // there is no such clip.
+    bool Play();
+    bool Play(const std::string& name);
+    // Stops playing; the pose stays where it is.
+    void Stop();
+    bool isPlaying() const { return _playing; }
+    bool IsPlaying(const std::string& name) const;
+    // The clip playing or last played; empty before the first play.
+    const AnimationClip* current() const { return binder.clip().get(); }
+
+    // Time into the current clip's play, seconds (before wrapping); set it to jump.
+    float time() const { return _time; }
+    void time(float t) { _time = t; }
+    // Writes the current clip's pose at the current time now.
+    void Sample();
+    // Writes the named clip's pose at `t` seconds without playing it.
+    bool SampleAt(const std::string& name, float t);
+    // Writes the named clip's last pose (the end of a Once clip).
+    bool GoToEnd(const std::string& name);
+
+    AnimationClip* GetClip(const std::string& name) const;
+    void AddClip(std::shared_ptr<AnimationClip> c);
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    bool Bind(const std::string& name);
+
+    AnimationBinder binder;
+    float _time = 0.0f;
+    bool _playing = false;
+};
+
+}  // namespace engine
