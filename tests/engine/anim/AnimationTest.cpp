@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Color.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -165,12 +166,14 @@ TEST_F(ChestScene, CurvesThatFindNothingAreReportedAndTheRestStillPlay) {
     EXPECT_EQ(log.At(LogLevel::Warning).back(), "Animation Chest: no clip named 'Nope'");
 }
 
-TEST(AnimationClipAsset, LoadsByPathAndTakesItsNameFromTheFile) {
+TEST(AnimationAssets, ClipsAndControllersLoadByPath) {
     fs::path root = fs::temp_directory_path() / "cirrus_anim_assets";
     fs::create_directories(root / "anim");
     std::ofstream(root / "anim" / "Spin.json") << R"({ "wrapMode": "Loop", "curves": [
         { "property": "rotation.y", "keys": [[0, 0], [2, 360]] } ] })";
     std::ofstream(root / "anim" / "Bad.json") << R"({ "curves": [ { "property": "rotation.q", "keys": [[0, 0]] } ] })";
+    std::ofstream(root / "anim" / "Spinner.json") << R"({ "states": [ { "name": "Spin", "clip": "anim/Spin" } ] })";
+    std::ofstream(root / "anim" / "Broken.json") << R"({ "states": [ { "name": "Spin", "clip": "anim/Bad" } ] })";
     {
         AssetDatabase assets(root.string());
         auto spin = assets.Load<AnimationClip>("anim/Spin");
@@ -181,6 +184,13 @@ TEST(AnimationClipAsset, LoadsByPathAndTakesItsNameFromTheFile) {
         std::string error;
         EXPECT_FALSE(assets.Load<AnimationClip>("anim/Bad", &error));
         EXPECT_NE(error.find("curves[0].property"), std::string::npos) << error;
+
+        // Controllers load their clips through the same database.
+        auto spinner = assets.Load<AnimatorController>("anim/Spinner");
+        ASSERT_TRUE(spinner);
+        EXPECT_EQ(spinner->states[0].clip.get(), spin.get());
+        EXPECT_FALSE(assets.Load<AnimatorController>("anim/Broken", &error));
+        EXPECT_NE(error.find("anim/Bad"), std::string::npos) << error;
     }
     fs::remove_all(root);
 }
