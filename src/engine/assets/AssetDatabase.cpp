@@ -26,7 +26,7 @@ bool IsRegularFile(const std::string& file) {
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string TypeName(std::type_index type) {
+std::string ReadableName(std::type_index type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && name ? name : type.name();
@@ -81,7 +81,7 @@ bool AssetDatabase::Locate(std::type_index type, const std::string& path, AssetK
                            std::string& message) const {
     std::vector<AssetKind> kinds = AssetRegistry::KindsFor(type);
     if (kinds.empty()) {
-        message = "no asset kind is registered for " + TypeName(type);
+        message = "no asset kind is registered for " + ReadableName(type);
         return false;
     }
     std::string base = _root + "/" + path, tried;
