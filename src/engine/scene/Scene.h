@@ -136,7 +136,7 @@ void Scene::Walk(F f, bool includeInactive) const {
     struct Rec {
         static void Run(Transform* t, F& f, bool inactive) {
             GameObject* go = t->gameObject();
-            if (!inactive && !go->activeSelf()) return;
+            if (go->_destroying || (!inactive && !go->activeSelf())) return;
             f(go);
             for (Transform* c : t->children()) Run(c, f, inactive);
         }

@@ -274,6 +274,50 @@ TEST(PrefabLoad, LoadIntoBuildsAFileStraightIntoTheScene) {
     EXPECT_EQ(ctx.scene().objectCount(), 0u);
 }
 
+// Every value of a good file replaced, one at a time, by values of other kinds: each load
+// either succeeds or fails cleanly with nothing left in the scene.
+TEST(PrefabLoad, MutatedFilesFailCleanly) {
+    Assets assets;
+    const Json good = Json::parse(kLevel);
+    std::vector<Json::json_pointer> paths;
+    struct Walk {
+        static void Run(const Json& j, const Json::json_pointer& at, std::vector<Json::json_pointer>& out) {
+            out.push_back(at);
+            if (j.is_object())
+                for (auto it = j.begin(); it != j.end(); ++it) Run(it.value(), at / it.key(), out);
+            else if (j.is_array())
+                for (std::size_t i = 0; i < j.size(); ++i) Run(j[i], at / i, out);
+        }
+    };
+    Walk::Run(good, Json::json_pointer(), paths);
+    const Json replacements[] = {nullptr, 7, -1.5, true, "@", "@start:Nope", "asset:../../etc/passwd", "",
+                                 Json::array(), Json::array({1, "x"}), Json::object(), Json{{"type", "Zone"}}};
+    int loaded = 0, failed = 0;
+    for (const auto& path : paths) {
+        for (const Json& r : replacements) {
+            Json bad = good;
+            bad[path] = r;
+            test::SceneTestContext ctx;
+            test::LogCapture quiet;
+            engine::PrefabLoader loader("Levels/Mutant");
+            loader.prefabSource([&](const std::string& p, std::string& error) -> std::shared_ptr<const engine::Prefab> {
+                return assets.Load(p, &error);
+            });
+            GameObject* root = loader.Load(bad, ctx.scene());
+            if (root) {
+                ++loaded;
+                EXPECT_TRUE(loader.errors().empty());
+            } else {
+                ++failed;
+                EXPECT_EQ(ctx.scene().objectCount(), 0u) << path.to_string() << " = " << r.dump();
+                EXPECT_FALSE(loader.errors().empty());
+            }
+        }
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(loaded, 0);  // some values of other kinds are fine (a null reference, a number for a float)
+}
+
 TEST(PrefabLoad, DeepNestingIsRefused) {
     Json node = Json::object();
     for (int i = 0; i < engine::PrefabLoader::kMaxDepth + 5; ++i) node = Json{{"children", Json::array({node})}};

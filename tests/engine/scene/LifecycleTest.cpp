@@ -228,6 +228,21 @@ TEST(Lifecycle, SelfDestroyAndDisableDuringUpdateAreSafe) {
     EXPECT_EQ(j.Count("t.Update"), 0);
 }
 
+TEST(Lifecycle, ObjectsBeingDestroyedAreNoLongerFound) {
+    struct Seeker : Behaviour {
+        std::size_t* seen = nullptr;
+        void OnDestroy() override { *seen = scene()->FindObjectsOfType<Seeker>().size(); }
+    };
+    std::size_t seen = 99;
+    test::SceneTestContext ctx;
+    GameObject* root = ctx.Create("Root");
+    root->AddComponent<Seeker>()->seen = &seen;
+    ctx.Create("Child", root->transform())->AddComponent<Seeker>()->seen = &seen;
+    ctx.Create("Other")->AddComponent<Seeker>()->seen = &seen;
+    ctx.scene().DestroyImmediate(root);
+    EXPECT_EQ(seen, 1u);  // only "Other" is left to find
+}
+
 TEST(Lifecycle, ApplicationPauseAndQuitReachActiveBehaviours) {
     struct App : Behaviour {
         std::vector<std::string> seen;
