@@ -77,6 +77,10 @@ std::string AssetDatabase::Fail(const std::string& path, const std::string& file
     return line;
 }
 
+void AssetDatabase::ReportWrongType(const Asset& asset, const std::string& expected, std::string* error) const {
+    Fail(asset.path(), asset.file(), "the " + asset.kind() + " loader made something that is not a " + expected, error);
+}
+
 bool AssetDatabase::Locate(std::type_index type, const std::string& path, AssetKind& kind, std::string& file,
                            std::string& message) const {
     std::vector<AssetKind> kinds = AssetRegistry::KindsFor(type);

@@ -24,6 +24,7 @@
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetRequest.h"
 #include "engine/assets/AssetWorker.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -44,7 +45,10 @@ public:
     // Synchronous load. Empty handle on failure (logged; the message also goes to *error).
     template <class T>
     AssetHandle<T> Load(const std::string& path, std::string* error = nullptr) {
-        return AssetHandle<T>(std::dynamic_pointer_cast<T>(Load(typeid(T), path, error)));
+        std::shared_ptr<Asset> asset = Load(typeid(T), path, error);
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (asset && !typed) ReportWrongType(*asset, TypeName<T>(), error);
+        return AssetHandle<T>(std::move(typed));
     }
     std::shared_ptr<Asset> Load(std::type_index type, const std::string& path, std::string* error = nullptr);
 
@@ -94,6 +98,8 @@ private:
     std::shared_ptr<Asset> Create(const Key& key, const AssetKind& kind, AssetSource& source, std::string& message);
     std::string Fail(const std::string& path, const std::string& file, const std::string& message,
                      std::string* error) const;
+    // A kind registered for T made something else: a programming error, reported once per load.
+    void ReportWrongType(const Asset& asset, const std::string& expected, std::string* error) const;
     void Finish(const std::shared_ptr<AssetRequest>& request, std::shared_ptr<Asset> asset, const std::string& error);
 
     std::string _root;

@@ -51,7 +51,8 @@ public:
     // Opens a link with the system's handler (SDL_OpenURL: no shell involved). Only
     // http, https, mailto and the two stores' schemes are opened; anything else, and any
     // text with spaces or control characters, is refused with an error line. Headless
-    // runs (no handler, no SDL video) only log the link. Returns whether it was handed on.
+    // runs (no handler; SDL video not started, or the offscreen or dummy driver) only log
+    // the link. Returns whether it was handed on.
     static bool OpenURL(const std::string& url);
     // Replaces SDL_OpenURL (tests and headless runs); empty restores the default.
     static void SetUrlHandler(UrlHandler handler);

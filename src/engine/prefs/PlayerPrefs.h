@@ -2,9 +2,10 @@
 // The game's persistent preferences: a static facade over one PreferenceStore.
 //
 // The store opens on first use in Application::persistentDataPath() (or the folder given
-// to Open). Set* changes memory only; Save() writes at once. Without Save the engine
-// flushes unsaved values itself: Update() from the frame loop (FlushPolicy), and at once
-// when the application is paused or quits. Tests give each case its own store with
+// to Open). Set* changes memory only; Save() writes at once when anything changed (a
+// clean store has nothing to write). Without Save the engine flushes unsaved values
+// itself: Update() from the frame loop (FlushPolicy), and at once when the application
+// is paused or quits (Application::NotifyPause / NotifyQuit). Tests give each case its own store with
 // Open(tempDir) or UseMemoryStore(). Main thread only.
 #include <memory>
 #include <string>
