@@ -7,6 +7,7 @@
 #include "app/AppInput.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
@@ -84,6 +85,7 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
     graphics->SyncScreenSize();
+    engine::AudioDevice::Open();  // OpenAL Soft; silent (null) without a sound card
     engine::Runtime runtime;
     runtime.frameTime(std::nullopt);  // real time in a window
     AppInput input(graphics.get());
@@ -97,6 +99,7 @@ int RunWindowed(const AppOptions& options) {
         graphics->Present();
     }
     Shutdown(runtime);
+    engine::AudioDevice::Close();
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/NullAudioBackend.h"
@@ -33,10 +35,29 @@ void Replace(std::unique_ptr<AudioBackend> backend, bool isNull) {
     if (s.backend) s.backend->SetMasterGain(s.volume);
 }
 
+// Whether this machine can have sound output at all. Without a sound card and without a
+// sound server, OpenAL's probing only prints driver errors on the terminal before failing.
+bool MayHaveOutput() {
+#ifdef __linux__
+    if (std::getenv("ALSOFT_DRIVERS") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && (std::filesystem::exists(std::string(runtime) + "/pulse/native", ec) ||
+                    std::filesystem::exists(std::string(runtime) + "/pipewire-0", ec)))
+        return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 bool AudioDevice::Open(AudioBackendKind kind) {
-    if (kind != AudioBackendKind::Null) {
+    if (kind == AudioBackendKind::OpenAL || (kind == AudioBackendKind::Auto && MayHaveOutput())) {
+        // Driver chatter stays off the game's terminal unless asked for.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
         std::string error;
         if (auto al = OpenALBackend::Create(&error)) {
             Replace(std::move(al), false);

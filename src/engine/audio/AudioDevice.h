@@ -17,8 +17,9 @@ enum class AudioBackendKind { Auto, OpenAL, Null };
 
 class AudioDevice {
 public:
-    // Auto: OpenAL when a device opens, else null. OpenAL: the same, but a failure is
-    // logged as a warning. Null: always silent. Returns true when real output is on.
+    // Auto: OpenAL when a device opens, else null (on Linux it does not even try without a
+    // sound card or sound server, which would only print driver errors). OpenAL: always
+    // tries, and a failure is logged as a warning. Null: always silent. Returns true when real output is on.
     static bool Open(AudioBackendKind kind = AudioBackendKind::Auto);
     // Replaces the backend (tests install their own null backend to inspect it).
     static void Install(std::unique_ptr<AudioBackend> backend);

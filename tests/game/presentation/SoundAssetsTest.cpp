@@ -6,9 +6,17 @@
 #include <cstdlib>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/presentation/SoundManager.h"
+#include "support/SceneTestContext.h"
 #include "engine/audio/AudioClip.h"
 
 using namespace engine;
+using com::quivo::game::SoundManager;
 
 namespace {
 
@@ -61,4 +69,40 @@ TEST(SoundAssets, EverySoundLoadsWithoutClippingOrClicks) {
             EXPECT_LT(std::abs(int(d.back())), 1000);
         }
     }
+}
+
+// The prefab the game scene places: every sound authored, the four sources wired.
+TEST(SoundAssets, TheSoundManagerPrefabWiresEverySoundAndSource) {
+    AudioDevice::Install(std::make_unique<NullAudioBackend>());
+    PlayerPrefs::UseMemoryStore();
+    PlayerPrefs::DeleteAll();
+    {
+        cirrus::test::SceneTestContext ctx;
+        auto prefab = AssetDatabase::Main().Load<Prefab>("sounds/SoundManager");
+        ASSERT_TRUE(prefab);
+        GameObject* root = prefab->Instantiate(ctx.scene());
+        ASSERT_TRUE(root);
+        ctx.StepFrame();
+        SoundManager* m = SoundManager::Instance();
+        ASSERT_TRUE(m);
+        const TypeInfo* type = TypeRegistry::Find("SoundManager");
+        ASSERT_TRUE(type);
+        for (const Expected& e : kSounds) {
+            SCOPED_TRACE(e.name);
+            const FieldInfo* field = type->FindField(e.name);
+            ASSERT_TRUE(field);
+            auto* sound = static_cast<com::quivo::game::Sound*>(field->access(m));
+            ASSERT_TRUE(sound->clip);
+            EXPECT_EQ(sound->clip->name(), e.name);
+        }
+        for (const Ref<AudioSource>& source : {m->bgmSource, m->sfxSource, m->specialSfxSource, m->rollfxSource})
+            EXPECT_TRUE(source);
+
+        m->PlayMusic(m->background, true, 1.0f);
+        EXPECT_TRUE(m->bgmSource->isPlaying());
+        EXPECT_TRUE(m->bgmSource->loop());
+        m->PlaySound(m->coin);
+        EXPECT_EQ(m->sfxSource->emitter().OneShotCount(), 1);
+    }
+    AudioDevice::Close();
 }
