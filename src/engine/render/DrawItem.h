@@ -1,6 +1,8 @@
 #pragma once
 // One thing to draw in a camera's frame: a mesh submesh with its material, or a piece of
 // CPU-built geometry (particles). The scene renderer sorts these by queue and material.
+#include <memory>
+
 #include "engine/core/Matrix4x4.h"
 #include "engine/render/GraphicsBackend.h"
 
@@ -16,7 +18,7 @@ struct DrawItem {
     const Material* material = nullptr;
     float distance = 0;  // from the camera, world units, for sorting
     // Mesh draws:
-    const Mesh* mesh = nullptr;
+    std::shared_ptr<const Mesh> mesh;
     int submesh = 0;
     Matrix4x4 model;
     const MaterialPropertyBlock* block = nullptr;

@@ -149,10 +149,10 @@ void GLGraphicsBackend::BeginFrame() {
 }
 
 void GLGraphicsBackend::EndFrame() {
-    // Meshes not drawn for a while are probably gone: free their buffers. A mesh that comes
-    // back is simply uploaded again.
+    // Buffers of dead meshes, and of meshes not drawn for a while, are freed; a mesh that
+    // comes back is simply uploaded again.
     for (auto it = meshes.begin(); it != meshes.end();) {
-        if (frameCount - it->second.lastUsedFrame > 120) {
+        if (it->second.owner.expired() || frameCount - it->second.lastUsedFrame > 120) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
@@ -347,22 +347,23 @@ void GLGraphicsBackend::ReleaseTexture(uint64_t textureId) {
     textures.erase(it);
 }
 
-GLGraphicsBackend::MeshEntry* GLGraphicsBackend::MeshBuffers(const Mesh& mesh) {
+GLGraphicsBackend::MeshEntry* GLGraphicsBackend::MeshBuffers(const std::shared_ptr<const Mesh>& owner) {
+    const Mesh& mesh = *owner;
     MeshEntry& e = meshes[&mesh];
     e.lastUsedFrame = frameCount;
-    size_t indexCount = 0;
-    for (int s = 0; s < mesh.subMeshCount(); ++s) indexCount += mesh.GetTriangles(s).size();
-    // A new mesh at a dead one's address would need the same version and sizes to be mistaken.
-    if (e.vao && e.version == mesh.version() && e.vertexCount == mesh.vertexCount() && e.indexCount == indexCount)
-        return &e;
+    // The entry is this mesh's only while the mesh it was made for is alive: a new mesh
+    // may take a dead one's address.
+    bool same = !e.owner.expired() && e.owner.lock().get() == &mesh;
+    if (e.vao && same && e.version == mesh.version()) return &e;
     if (!e.vao) {
         glGenVertexArrays(1, &e.vao);
         glGenBuffers(1, &e.vbo);
         glGenBuffers(1, &e.ibo);
     }
+    e.owner = owner;
     e.version = mesh.version();
-    e.vertexCount = mesh.vertexCount();
-    e.indexCount = indexCount;
+    size_t indexCount = 0;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) indexCount += mesh.GetTriangles(s).size();
     const auto& positions = mesh.vertices();
     const auto& normals = mesh.normals();
     const auto& uvs = mesh.uv(0);
@@ -413,9 +414,9 @@ void GLGraphicsBackend::SetModel(GLProgram& p, const Matrix4x4& model) {
     }
 }
 
-void GLGraphicsBackend::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
+void GLGraphicsBackend::DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material,
                                  const MaterialPropertyBlock* block, const Matrix4x4& model) {
-    if (submesh < 0 || submesh >= mesh.subMeshCount() || mesh.vertexCount() == 0) return;
+    if (!mesh || submesh < 0 || submesh >= mesh->subMeshCount() || mesh->vertexCount() == 0) return;
     MeshEntry* e = MeshBuffers(mesh);
     auto [first, count] = e->submeshes[static_cast<size_t>(submesh)];
     if (count == 0) return;
@@ -491,8 +492,8 @@ void GLGraphicsBackend::BeginShadowPass(int size, const Matrix4x4& lightViewProj
     lastDraw = {};
 }
 
-void GLGraphicsBackend::DrawShadowCaster(const Mesh& mesh, int submesh, const Matrix4x4& model) {
-    if (submesh < 0 || submesh >= mesh.subMeshCount() || mesh.vertexCount() == 0) return;
+void GLGraphicsBackend::DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) {
+    if (!mesh || submesh < 0 || submesh >= mesh->subMeshCount() || mesh->vertexCount() == 0) return;
     MeshEntry* e = MeshBuffers(mesh);
     auto [first, count] = e->submeshes[static_cast<size_t>(submesh)];
     if (count == 0) return;

@@ -28,12 +28,12 @@ public:
     void SetViewport(int x, int y, int w, int h) override;
     void Clear(bool color, bool depth, Color background) override;
     void SetFrame(const FrameUniforms& frame) override;
-    void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const MaterialPropertyBlock* block,
+    void DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material, const MaterialPropertyBlock* block,
                   const Matrix4x4& model) override;
     void DrawSky(const Material& material) override;
     void DrawDynamic(const DynamicDraw& draw) override;
     void BeginShadowPass(int size, const Matrix4x4& lightViewProjection) override;
-    void DrawShadowCaster(const Mesh& mesh, int submesh, const Matrix4x4& model) override;
+    void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) override;
     void EndShadowPass() override;
     bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
     void CopyToTexture(RenderTexture& destination, int x, int y, int w, int h) override;
@@ -42,9 +42,8 @@ public:
 private:
     struct MeshEntry {
         GLuint vao = 0, vbo = 0, ibo = 0;
+        std::weak_ptr<const Mesh> owner;  // a dead owner means the address may be reused
         uint64_t version = 0;
-        int vertexCount = 0;
-        size_t indexCount = 0;
         std::vector<std::pair<size_t, size_t>> submeshes;  // (first index, count)
         uint64_t lastUsedFrame = 0;
     };
@@ -62,7 +61,7 @@ private:
     void ApplyRenderState(const Material& material);
     GLuint TextureObject(const Texture& texture);
     TextureEntry* RenderTargetEntry(RenderTexture& texture);
-    MeshEntry* MeshBuffers(const Mesh& mesh);
+    MeshEntry* MeshBuffers(const std::shared_ptr<const Mesh>& mesh);
     void SetModel(GLProgram& program, const Matrix4x4& model);
 
     std::string header;

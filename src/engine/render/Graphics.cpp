@@ -34,10 +34,11 @@ void Graphics::SetBackend(std::unique_ptr<GraphicsBackend> backend) {
     lastMaterial = nullptr;
 }
 
-void Graphics::DrawMesh(const Mesh& mesh, int submesh, const Material& material, const MaterialPropertyBlock* block,
+void Graphics::DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material, const MaterialPropertyBlock* block,
                         const Matrix4x4& model) {
+    if (!mesh) return;
     currentStats.drawCalls++;
-    currentStats.triangles += Triangles(mesh, submesh);
+    currentStats.triangles += Triangles(*mesh, submesh);
     if (&material != lastMaterial) currentStats.batches++;
     lastMaterial = &material;
     backend().DrawMesh(mesh, submesh, material, block, model);
@@ -60,7 +61,8 @@ void Graphics::DrawDynamic(const DynamicDraw& draw) {
     backend().DrawDynamic(draw);
 }
 
-void Graphics::DrawShadowCaster(const Mesh& mesh, int submesh, const Matrix4x4& model) {
+void Graphics::DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) {
+    if (!mesh) return;
     currentStats.shadowCasters++;
     backend().DrawShadowCaster(mesh, submesh, model);
 }

@@ -4,6 +4,8 @@
 // counted the same way for both backends.
 #include <memory>
 
+#include "engine/render/Mesh.h"
+
 #include "engine/render/GraphicsBackend.h"
 
 namespace engine {
@@ -24,11 +26,11 @@ public:
     static bool isNull() { return backend().isNull(); }
 
     // Counts toward the current frame's statistics.
-    static void DrawMesh(const Mesh& mesh, int submesh, const Material& material,
+    static void DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material,
                          const MaterialPropertyBlock* block, const Matrix4x4& model);
     static void DrawSky(const Material& material);
     static void DrawDynamic(const DynamicDraw& draw);
-    static void DrawShadowCaster(const Mesh& mesh, int submesh, const Matrix4x4& model);
+    static void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model);
 
     // Statistics of the frame being drawn, and of the last finished frame.
     static RenderStats& current() { return currentStats; }

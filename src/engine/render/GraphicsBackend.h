@@ -3,6 +3,7 @@
 // backend (headless) does nothing. The front end (Renderer, cameras, particles, UI) decides
 // what to draw in which order and counts draw calls; the backend only executes.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -67,7 +68,7 @@ public:
     virtual void Clear(bool color, bool depth, Color background) = 0;
     virtual void SetFrame(const FrameUniforms& frame) = 0;
 
-    virtual void DrawMesh(const Mesh& mesh, int submesh, const Material& material,
+    virtual void DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material,
                           const MaterialPropertyBlock* block, const Matrix4x4& model) = 0;
     // A full-screen pass behind everything (depth test off, no depth writes).
     virtual void DrawSky(const Material& material) = 0;
@@ -76,7 +77,7 @@ public:
     // Shadow map pass for the sun: Begin, casters, End. The map is then sampled by lit
     // shaders through FrameUniforms::shadowMatrix while FrameUniforms::shadows is set.
     virtual void BeginShadowPass(int size, const Matrix4x4& lightViewProjection) = 0;
-    virtual void DrawShadowCaster(const Mesh& mesh, int submesh, const Matrix4x4& model) = 0;
+    virtual void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) = 0;
     virtual void EndShadowPass() = 0;
 
     // Copies pixels of the current target (or of source when given) into rgba, bottom row

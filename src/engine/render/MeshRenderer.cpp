@@ -46,7 +46,7 @@ void MeshRenderer::Collect(const Camera& camera, std::vector<DrawItem>& out) {
         item.queue = m->renderQueue();
         item.material = m;
         item.distance = distance;
-        item.mesh = &mesh;
+        item.mesh = filter->sharedMesh();
         item.submesh = s;
         item.model = model;
         item.block = propertyBlock();

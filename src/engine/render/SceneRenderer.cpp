@@ -170,7 +170,7 @@ void SceneRenderer::RenderCamera(Camera& camera) {
         for (Renderer* r : casters) r->Collect(camera, casterItems);
         for (const DrawItem& item : casterItems)
             if (item.castShadows && item.mesh && !IsTransparentQueue(item.queue))
-                Graphics::DrawShadowCaster(*item.mesh, item.submesh, item.model);
+                Graphics::DrawShadowCaster(item.mesh, item.submesh, item.model);
         backend.EndShadowPass();
         // Clip space [-1, 1] to texture space [0, 1].
         Matrix4x4 bias = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
@@ -208,7 +208,7 @@ void SceneRenderer::RenderCamera(Camera& camera) {
         if (item.dynamic) {
             Graphics::DrawDynamic(item.draw);
         } else if (item.mesh) {
-            Graphics::DrawMesh(*item.mesh, item.submesh, *item.material, item.block, item.model);
+            Graphics::DrawMesh(item.mesh, item.submesh, *item.material, item.block, item.model);
         }
     }
 }
