@@ -24,6 +24,7 @@ Buffer Bell(float hz, float seconds, int rate, float decay, float brightness = 1
             b[i] += a * AttackDecay(t, 0.002f, d) * std::sin(kTwoPi * f * t);
         }
     }
+    FadeTail(b);
     return b;
 }
 
@@ -37,6 +38,7 @@ Buffer Pluck(float hz, float seconds, int rate, float decay) {
         float x = 0.6f * tri.Next(hz, float(rate)) + 0.5f * sine.Next(hz, float(rate));
         b[i] = lp.Process(x) * AttackDecay(t, 0.004f, decay);
     }
+    FadeTail(b);
     return b;
 }
 
@@ -48,6 +50,7 @@ Buffer NoiseBurst(float seconds, int rate, std::uint64_t seed, Biquad::Type type
     Biquad f(type, hz, q, float(rate));
     for (std::size_t i = 0; i < b.size(); ++i)
         b[i] = f.Process(rng.Bipolar()) * AttackDecay(T(i, rate), attack, decay);
+    FadeTail(b);
     return b;
 }
 
@@ -63,6 +66,7 @@ Buffer Glide(float from, float to, float glide, float seconds, int rate, float a
         phase -= std::floor(phase);
         b[i] = std::sin(kTwoPi * phase) * AttackDecay(t, attack, decay);
     }
+    FadeTail(b);
     return b;
 }
 

@@ -95,6 +95,7 @@ Buffer Kick(int rate) {
         phase -= std::floor(phase);
         b[i] = std::sin(kTwoPi * phase) * AttackDecay(t, 0.002f, 0.12f);
     }
+    FadeTail(b);
     return b;
 }
 
@@ -104,6 +105,7 @@ Buffer Noise(float seconds, int rate, std::uint64_t seed, Biquad::Type type, flo
     Biquad f(type, hz, q, float(rate));
     for (std::size_t i = 0; i < b.size(); ++i)
         b[i] = f.Process(rng.Bipolar()) * AttackDecay(float(i) / rate, 0.001f, decay);
+    FadeTail(b);
     return b;
 }
 

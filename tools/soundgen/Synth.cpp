@@ -165,6 +165,14 @@ void FadeEdges(Buffer& b, int rate, float fadeIn, float fadeOut) {
     for (std::size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= float(i) / out;
 }
 
+void FadeTail(Buffer& b, float fraction) {
+    std::size_t n = std::min(b.size(), std::size_t(b.size() * fraction));
+    for (std::size_t i = 0; i < n; ++i) {
+        float k = float(i + 1) / n;  // 1/n … 1 towards the end
+        b[b.size() - n + i] *= 0.5f + 0.5f * std::cos(kPi * k);
+    }
+}
+
 float SoftClip(float x) { return std::tanh(x); }
 
 }  // namespace soundgen

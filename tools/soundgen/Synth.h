@@ -95,6 +95,9 @@ float Rms(const Buffer& b);
 void Normalize(Buffer& b, float peak);
 // Short fades at both ends so a one-shot starts and stops without a click.
 void FadeEdges(Buffer& b, int rate, float fadeIn = 0.002f, float fadeOut = 0.01f);
+// Fades the last `fraction` of a note's buffer to zero along a half cosine, so a note cut
+// to its buffer's length dies away instead of stopping with a click.
+void FadeTail(Buffer& b, float fraction = 0.25f);
 // Gentle saturation, keeps |x| < 1.
 float SoftClip(float x);
 
