@@ -123,9 +123,11 @@ void ScrollSnap::MoveContent(float dx) {
 }
 
 void ScrollSnap::Start() {
-    started = true;
-    _currentPanel = _targetPanel = -1;
-    JumpToPanel(startingPanel);
+    // The first page is where the view starts, not a change: no event.
+    _currentPanel = _targetPanel = Wrap(startingPanel);
+    _position = static_cast<float>(_currentPanel);
+    moving = false;
+    ApplyLayout();
 }
 
 void ScrollSnap::Update() { Step(Time::unscaledDeltaTime()); }

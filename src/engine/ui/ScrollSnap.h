@@ -91,7 +91,6 @@ private:
     bool moving = false;
     float dragStartPosition = 0.0f;
     float dragVelocity = 0.0f;  // pages per second, smoothed
-    bool started = false;
 };
 
 }  // namespace engine
