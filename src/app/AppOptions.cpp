@@ -19,6 +19,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     app.add_option("--width", o.width, "Window or frame width in pixels")->check(CLI::Range(16, 8192));
     app.add_option("--height", o.height, "Window or frame height in pixels")->check(CLI::Range(16, 8192));
+    app.add_option("--screenshot", o.screenshot, "Render offscreen after --frames frames, write this PNG, quit (--scene sandbox: the render sandbox)");
+    app.add_option("--sky", o.sky, "Sky id for the render sandbox (screenshots without a game scene)");
+    app.add_flag("--stats", o.stats, "Print draw calls and triangles per frame");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

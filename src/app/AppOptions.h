@@ -17,6 +17,10 @@ struct AppOptions {
     // Window size for play, or the offscreen frame size headless.
     int width = 540;
     int height = 960;
+    // Rendering: write one offscreen frame as PNG and quit; print draw counts.
+    std::string screenshot;     // empty: no screenshot
+    int sky = -1;               // sky shown by the render sandbox (-1: its default)
+    bool stats = false;
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop at once

@@ -1,10 +1,12 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/AppInput.h"
+#include "app/Screenshot.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioDevice.h"
@@ -97,6 +99,7 @@ int RunWindowed(const AppOptions& options) {
         if (options.frames >= 0 && frame >= options.frames) break;
         runtime.Frame();
         graphics->Present();
+        if (options.stats && frame % 60 == 0) engine::Log::Info("render: " + FormatRenderStats());
     }
     Shutdown(runtime);
     engine::AudioDevice::Close();
@@ -107,6 +110,14 @@ int RunWindowed(const AppOptions& options) {
 
 int RunGame(const AppOptions& options) {
     if (!ApplyCommonSettings(options)) return 1;
+    if (!options.screenshot.empty()) {
+        ScreenshotRequest shot{options.screenshot, options.width, options.height, std::max(options.frames, 1),
+                               options.sky, 1, options.stats};
+        // "--scene sandbox" photographs the render sandbox instead of a game scene.
+        return RunScreenshot(shot, [&options](engine::Runtime& r) {
+            return options.scene != "sandbox" && BootScene(r, options);
+        });
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

@@ -1,0 +1,74 @@
+#include "app/Screenshot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/RenderSandbox.h"
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/runtime/Runtime.h"
+
+namespace cirrus {
+
+std::string FormatRenderStats() {
+    const engine::RenderStats& s = engine::Graphics::lastFrame();
+    return "draw calls " + std::to_string(s.drawCalls) + ", triangles " + std::to_string(s.triangles) + ", batches " +
+           std::to_string(s.batches) + ", shadow casters " + std::to_string(s.shadowCasters) + ", cameras " +
+           std::to_string(s.cameras);
+}
+
+bool WriteScreenshot(engine::GraphicsContext& graphics, const std::string& path, std::string* error) {
+    auto image = graphics.ReadScreen();
+    if (!image) {
+        if (error) *error = "the frame could not be read back";
+        return false;
+    }
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!image->EncodeToPNG(path)) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+int RunScreenshot(const ScreenshotRequest& request, const SceneBooter& boot) {
+    std::string error;
+    engine::WindowSettings settings;
+    settings.width = request.width;
+    settings.height = request.height;
+    settings.offscreen = true;
+    auto graphics = engine::GraphicsContext::Open(settings, &error);
+    if (!graphics) {
+        engine::Log::Error("cirrus: no offscreen GL context for the screenshot (" + error + ")");
+        return 1;
+    }
+    engine::Runtime runtime;
+    runtime.frameTime(1.0 / 60.0);  // the same picture every run
+    engine::SceneRenderer renderer;
+    runtime.SetRenderSystem(&renderer);
+    if (!boot || !boot(runtime)) {
+        engine::Log::Info("cirrus: screenshot of the render sandbox");
+        RenderSandboxOptions options;
+        if (request.skyId >= 0) options.skyId = request.skyId;
+        options.platformStyle = request.platformStyle;
+        BuildRenderSandbox(runtime.scene(), options);
+    }
+    for (int i = 0; i < std::max(1, request.frames); ++i) runtime.Frame();
+    bool ok = WriteScreenshot(*graphics, request.path, &error);
+    if (request.stats) std::printf("%s\n", FormatRenderStats().c_str());
+    if (!ok) {
+        engine::Log::Error("cirrus: screenshot failed: " + error);
+        return 1;
+    }
+    engine::Log::Info("cirrus: wrote " + request.path + " (" + std::to_string(request.width) + "x" +
+                      std::to_string(request.height) + ")");
+    return 0;
+}
+
+}  // namespace cirrus
