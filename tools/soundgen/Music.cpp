@@ -1,8 +1,10 @@
-// The background track: a calm 16-bar loop at 100 beats a minute in C major
-// (C, Am, F, G7, twice), with pad chords, a plucked bass, a bell melody that answers
-// itself in the second half, an arpeggio there, and soft drums. Every note's tail and
-// the reverb wrap round the loop, so it repeats without a seam.
+// The background track: a calm 32-bar loop at 100 beats a minute in C major. A tune over
+// C, Am, F, G7 and its answer (bars 1–16), then a lighter bridge over F, G, Em, Am, Dm, G,
+// F, G7 in half-time (bars 17–32) that leads back to the start. Pad chords, a plucked
+// bass, a bell melody, an arpeggio in the second half of each part, soft drums. Every
+// note's tail and the reverb wrap round the loop, so it repeats without a seam.
 #include <cmath>
+#include <vector>
 
 #include "Sounds.h"
 
@@ -12,7 +14,8 @@ namespace {
 
 constexpr float kBpm = 100.0f;
 constexpr float kBeat = 60.0f / kBpm;
-constexpr int kBars = 16;
+constexpr int kBars = 32;
+constexpr int kBridgeBar = 16;  // first bar of the bridge
 constexpr int kBeats = kBars * 4;
 
 struct Note {
@@ -20,9 +23,15 @@ struct Note {
     int midi;
 };
 
-// Chords change every two bars.
-const int kChords[4][4] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 65}};
-const int kRoots[4] = {48, 45, 41, 43};
+// Chords change every two bars: one entry per two-bar slot.
+const int kChords[16][4] = {
+    {60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 65},  // C Am F G7
+    {60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 65},
+    {53, 57, 60, 64}, {55, 59, 62, 67}, {52, 55, 59, 62}, {57, 60, 64, 67},  // F G Em Am
+    {50, 53, 57, 60}, {55, 59, 62, 67}, {53, 57, 60, 64}, {55, 59, 62, 65},  // Dm G F G7
+};
+const int kRoots[16] = {48, 45, 41, 43, 48, 45, 41, 43, 41, 43, 40, 45, 38, 43, 41, 43};
+int ChordAt(float beat) { return (int(beat) / 8) % 16; }
 
 // Melody: bars 1–8 state the tune, bars 9–16 answer it and lead back to the start.
 const Note kMelody[] = {
@@ -42,6 +51,15 @@ const Note kMelody[] = {
     {52, 1, 79}, {53, 1, 76}, {54, 0.5f, 77}, {54.5f, 0.5f, 76}, {55, 1, 74},
     {56, 1, 71}, {57, 1, 74}, {58, 1, 79}, {59, 1, 77},
     {60, 2, 76}, {62, 1, 74},
+    // Bridge: longer, singing notes.
+    {64, 2, 81}, {66, 1, 79}, {67, 1, 77}, {68, 3, 84}, {71, 1, 81},
+    {72, 2, 83}, {74, 1, 81}, {75, 1, 79}, {76, 3, 86},
+    {80, 1.5f, 83}, {81.5f, 0.5f, 81}, {82, 1, 79}, {83, 1, 76}, {84, 3, 79},
+    {88, 1.5f, 84}, {89.5f, 0.5f, 83}, {90, 1, 81}, {91, 1, 76}, {92, 4, 81},
+    {96, 1, 77}, {97, 1, 81}, {98, 1, 86}, {99, 1, 84}, {100, 2, 81}, {102, 2, 77},
+    {104, 1, 79}, {105, 1, 83}, {106, 1, 86}, {107, 1, 83}, {108, 4, 79},
+    {112, 1, 81}, {113, 1, 84}, {114, 1.5f, 89}, {115.5f, 0.5f, 88}, {116, 2, 86}, {118, 2, 84},
+    {120, 1, 83}, {121, 1, 86}, {122, 1, 89}, {123, 1, 86}, {124, 2, 83}, {126, 1, 79}, {127, 1, 74},
 };
 
 std::size_t At(float beat, int rate) { return std::size_t(std::lround(beat * kBeat * rate)); }
@@ -117,7 +135,7 @@ Buffer MakeBackground(int rate) {
 
     // Pads and bass, chord by chord.
     for (int bar = 0; bar < kBars; bar += 2) {
-        int chord = (bar / 2) % 4;
+        int chord = bar / 2;
         float beat = bar * 4.0f;
         for (int n : kChords[chord]) {
             Buffer pad = PadNote(NoteHz(float(n)), 8 * kBeat, 1.2f, rate);
@@ -139,10 +157,10 @@ Buffer MakeBackground(int rate) {
         MixInto(send, note, At(n.beat, rate), 0.3f, true);
     }
 
-    // Arpeggio in the second half: chord tones an octave up, in eighths.
-    for (int step = 0; step < 64; ++step) {
-        float beat = 32.0f + step * 0.5f;
-        int chord = (int(beat) / 8) % 4;
+    // Arpeggio in the second half of each part: chord tones an octave up, in eighths.
+    for (int step = 0; step < 128; ++step) {
+        float beat = (step < 64 ? 32.0f : 96.0f) + (step % 64) * 0.5f;
+        int chord = ChordAt(beat);
         const int order[] = {0, 1, 2, 3, 2, 1, 2, 1};
         int midi = kChords[chord][order[step % 8]] + 12;
         Buffer note = MalletNote(NoteHz(float(midi)), 0.45f * kBeat, rate, 0.18f);
@@ -159,14 +177,18 @@ Buffer MakeBackground(int rate) {
     Buffer hat = Noise(0.08f, rate, 92, Biquad::Type::HighPass, 7000.0f, 0.7f, 0.02f);
     for (int bar = 0; bar < kBars; ++bar) {
         float b0 = bar * 4.0f;
+        bool bridge = bar >= kBridgeBar;
         MixInto(loop, kick, At(b0, rate), 0.42f, true);
-        MixInto(loop, kick, At(b0 + 2, rate), 0.36f, true);
+        if (!bridge) MixInto(loop, kick, At(b0 + 2, rate), 0.36f, true);
         if (bar % 2 == 1) MixInto(loop, kick, At(b0 + 3.5f, rate), 0.22f, true);
-        for (float s : {1.0f, 3.0f}) {
-            MixInto(loop, snare, At(b0 + s, rate), 0.16f, true);
+        // Half-time in the bridge: one snare, on three.
+        for (float s : bridge ? std::vector<float>{2.0f} : std::vector<float>{1.0f, 3.0f}) {
+            MixInto(loop, snare, At(b0 + s, rate), bridge ? 0.13f : 0.16f, true);
             MixInto(send, snare, At(b0 + s, rate), 0.1f, true);
         }
-        for (int e = 0; e < 8; ++e) MixInto(loop, hat, At(b0 + e * 0.5f, rate), e % 2 ? 0.07f : 0.035f, true);
+        float hatLevel = bridge ? 0.7f : 1.0f;
+        for (int e = 0; e < 8; ++e)
+            MixInto(loop, hat, At(b0 + e * 0.5f, rate), (e % 2 ? 0.07f : 0.035f) * hatLevel, true);
     }
 
     // Room: run the reverb over the send twice and keep the second pass, so its tail

@@ -3,9 +3,9 @@
 namespace soundgen {
 
 const std::vector<SoundRecipe>& AllSounds() {
-    // Effects at 22.05 kHz mono; the music at 44.1 kHz for its cymbals and shine.
+    // Effects at 22.05 kHz mono; the music at 32 kHz for its cymbals and shine.
     static const std::vector<SoundRecipe> sounds = {
-        {"background", 44100, true, 0.3f, MakeBackground},
+        {"background", 32000, true, 0.1f, MakeBackground},
         {"button", 22050, false, 0.4f, MakeButton},
         {"coin", 22050, false, 0.4f, MakeCoin},
         {"gameOver", 22050, false, 0.4f, MakeGameOver},

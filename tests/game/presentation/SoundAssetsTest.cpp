@@ -44,7 +44,7 @@ TEST(SoundAssets, EverySoundLoadsWithoutClippingOrClicks) {
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_GE(clip->length(), 0.05f);
-        EXPECT_LE(clip->length(), e.loop ? 60.0f : 3.0f);
+        EXPECT_LE(clip->length(), e.loop ? 90.0f : 3.0f);
 
         const auto& d = clip->data();
         int peak = 0;
