@@ -8,29 +8,48 @@
 
 namespace engine {
 
+void Transform::MarkDirty() {
+    if (_worldDirty) return;
+    _worldDirty = true;
+    for (Transform* c : _children) c->MarkDirty();
+}
+
+const Matrix4x4& Transform::WorldMatrix() const {
+    if (_worldDirty) {
+        Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        if (_parent) {
+            _world = _parent->WorldMatrix() * local;
+            _worldRotation = _parent->WorldRotation() * _localRotation;
+        } else {
+            _world = local;
+            _worldRotation = _localRotation;
+        }
+        _worldDirty = false;
+    }
+    return _world;
+}
+
+const Quaternion& Transform::WorldRotation() const {
+    WorldMatrix();
+    return _worldRotation;
+}
+
 Vector3 Transform::position() const {
-    return _parent ? _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+    return _parent ? _parent->WorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
 }
 
 void Transform::position(Vector3 v) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(v) : v;
+    localPosition(_parent ? _parent->InverseTransformPoint(v) : v);
 }
 
-Quaternion Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
-}
+Quaternion Transform::rotation() const { return _parent ? WorldRotation() : _localRotation; }
 
 void Transform::rotation(Quaternion q) {
-    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
+    localRotation(_parent ? Quaternion::Inverse(_parent->WorldRotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {
     return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
 }
 
 std::vector<Transform*>& Transform::SiblingList() {
@@ -55,6 +74,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     _parent = p;
     SiblingList().push_back(this);
+    MarkDirty();
 
     if (worldPositionStays) {
         position(worldPos);
@@ -62,9 +82,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         if (_parent) {
             Vector3 ps = _parent->lossyScale();
             auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-            _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+            localScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
         } else {
-            _localScale = worldScale;
+            localScale(worldScale);
         }
     }
     if (Scene* s = scene()) s->RefreshSubtree(gameObject());

@@ -18,13 +18,13 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return _localPosition; }
-    void localPosition(Vector3 v) { _localPosition = v; }
+    void localPosition(Vector3 v) { _localPosition = v; MarkDirty(); }
     Quaternion localRotation() const { return _localRotation; }
-    void localRotation(Quaternion q) { _localRotation = q.normalized(); }
+    void localRotation(Quaternion q) { _localRotation = q.normalized(); MarkDirty(); }
     Vector3 localScale() const { return _localScale; }
-    void localScale(Vector3 v) { _localScale = v; }
+    void localScale(Vector3 v) { _localScale = v; MarkDirty(); }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void localEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+    void localEulerAngles(Vector3 e) { localRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void position(Vector3 v);
@@ -82,19 +82,27 @@ public:
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+    Matrix4x4 worldToLocalMatrix() const { return WorldMatrix().inverse(); }
 
 private:
     friend class GameObject;
     friend class Scene;
     std::vector<Transform*>& SiblingList();
+    // World matrix and rotation are cached; any local change marks this subtree stale.
+    // A stale node's descendants are always stale too, so marking stops at stale nodes.
+    void MarkDirty();
+    const Matrix4x4& WorldMatrix() const;
+    const Quaternion& WorldRotation() const;
 
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable Matrix4x4 _world;
+    mutable Quaternion _worldRotation;
+    mutable bool _worldDirty = true;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Transform hierarchy: world/local conversions, re-parenting and sibling order.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
@@ -16,6 +18,16 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// The world matrix composed from local values up the chain, without any cache.
+engine::Matrix4x4 Matrix4x4TRS(const Transform* t) {
+    engine::Matrix4x4 m = engine::Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    return t->parent() ? Matrix4x4TRS(t->parent()) * m : m;
+}
+
+Quaternion RotationUpTheChain(const Transform* t) {
+    return t->parent() ? RotationUpTheChain(t->parent()) * t->localRotation() : t->localRotation();
 }
 
 struct Rig {
@@ -119,6 +131,47 @@ TEST(Transform, RotateInSelfAndWorldSpace) {
     ExpectNear(self->forward(), {1, 0, 0});
     t->Translate({0, 0, 1});  // along its own forward
     ExpectNear(t->position(), {0, -1, 0});
+}
+
+// World values are cached; every kind of change to any ancestor must show in a descendant
+// read before and after it. The expected value is composed from the local values afresh.
+TEST(Transform, CachedWorldValuesFollowEveryChange) {
+    using Change = std::function<void(Transform* root, Transform* mid, Transform* other)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"root local position", [](Transform* r, Transform*, Transform*) { r->localPosition({5, 0, 0}); }},
+        {"root local rotation", [](Transform* r, Transform*, Transform*) { r->localRotation(Quaternion::Euler(0, 45, 0)); }},
+        {"root local scale", [](Transform* r, Transform*, Transform*) { r->localScale({1, 3, 1}); }},
+        {"mid world position", [](Transform*, Transform* m, Transform*) { m->position({0, 7, 0}); }},
+        {"mid world rotation", [](Transform*, Transform* m, Transform*) { m->rotation(Quaternion::Euler(30, 0, 0)); }},
+        {"mid rotate", [](Transform*, Transform* m, Transform*) { m->Rotate(0, 0, 90); }},
+        {"mid translate", [](Transform*, Transform* m, Transform*) { m->Translate({1, 1, 1}, engine::Space::World); }},
+        {"mid reparented, world kept", [](Transform*, Transform* m, Transform* o) { m->SetParent(o, true); }},
+        {"mid reparented, local kept", [](Transform*, Transform* m, Transform* o) { m->SetParent(o, false); }},
+        {"mid euler angles", [](Transform*, Transform* m, Transform*) { m->localEulerAngles({0, 0, 30}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        test::SceneTestContext ctx;
+        Transform* root = ctx.Create("Root")->transform();
+        Transform* mid = ctx.Create("Mid", root)->transform();
+        Transform* leaf = ctx.Create("Leaf", mid)->transform();
+        Transform* other = ctx.Create("Other")->transform();
+        other->localPosition({-2, 0, 1});
+        other->localRotation(Quaternion::Euler(0, 0, 20));
+        root->localPosition({1, 2, 3});
+        mid->localPosition({0, 1, 0});
+        leaf->localPosition({0, 0, 2});
+        leaf->localRotation(Quaternion::Euler(10, 0, 0));
+        (void)leaf->position();  // fill the caches
+        (void)leaf->rotation();
+        change(root, mid, other);
+        engine::Matrix4x4 expected = Matrix4x4TRS(leaf);
+        ExpectNear(leaf->position(), expected.MultiplyPoint3x4(Vector3::zero()));
+        ExpectNear(leaf->forward(), RotationUpTheChain(leaf) * Vector3::forward());
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "after: " << what;
+            return;
+        }
+    }
 }
 
 TEST(Transform, ReparentingUnderInactiveParentDeactivatesInHierarchy) {
