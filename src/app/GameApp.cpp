@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/GraphicsContext.h"
@@ -88,6 +89,7 @@ int RunWindowed(const AppOptions& options) {
     }
     graphics->SyncScreenSize();
     engine::AudioDevice::Open();  // OpenAL Soft; silent (null) without a sound card
+    engine::Haptics::Open();      // taps rumble a game controller when one is plugged in
     engine::Runtime runtime;
     runtime.frameTime(std::nullopt);  // real time in a window
     AppInput input(graphics.get());

@@ -37,6 +37,11 @@ SDL_GameController* Pad() {
 
 }  // namespace
 
+bool Haptics::Open() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return true;
+    return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
 void Haptics::Vibrate(int milliseconds, int amplitude, bool cancel) {
     (void)cancel;  // a rumble always replaces the one before
     if (milliseconds <= 0) return;

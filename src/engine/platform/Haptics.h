@@ -10,6 +10,10 @@ namespace engine {
 
 class Haptics {
 public:
+    // Starts SDL's game-controller subsystem so taps can rumble a pad (the windowed game
+    // calls it at start; headless runs do not, and only count). False when SDL refused.
+    static bool Open();
+
     // Vibrates for `milliseconds` (≤ 0 does nothing). amplitude: 1…255, or −1 for the
     // device's default strength. cancel: stop a running vibration first (a rumble always
     // replaces the running one).
