@@ -22,12 +22,19 @@ bool SetChannel(void* field, int channel, float value) {
     return true;
 }
 
+// The type or one of its registered bases is called `name` ("Graphic.color" finds an Image).
+bool IsA(const TypeInfo* type, const std::string& name) {
+    for (; type; type = type->base ? TypeRegistry::Find(*type->base) : nullptr)
+        if (type->name == name) return true;
+    return false;
+}
+
 }  // namespace
 
 bool AnimationBinder::BindField(Target& t, GameObject* go, const AnimatedProperty& p, std::string& why) {
     for (const auto& c : go->components()) {
         const TypeInfo* type = TypeRegistry::Of(c.get());
-        if (!type || type->name != p.component) continue;
+        if (!IsA(type, p.component)) continue;
         const FieldInfo* field = type->FindField(p.field);
         if (!field) {
             why = p.component + " has no field '" + p.field + "'";

@@ -47,12 +47,17 @@ void Animator::ApplyPose() {
 bool Animator::Play(const std::string& name, float normalizedTime) {
     if (!Ready()) return false;
     int s = running->FindState(name);
+    if (s < 0 && name.find('.') != std::string::npos) s = running->FindState(name.substr(name.find('.') + 1));
     if (s < 0) {
         Log::Warning("Animator " + gameObject()->name() + ": no state named '" + name + "'");
         return false;
     }
     Enter(s, normalizedTime);
     return true;
+}
+
+void Animator::Rebind() {
+    if (Ready()) Enter(running->defaultState, 0.0f);
 }
 
 float* Animator::Parameter(const std::string& name, AnimatorParameter::Type type, const char* use) {

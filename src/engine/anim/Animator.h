@@ -19,8 +19,14 @@ public:
     float speed = 1.0f;
 
     // Jumps to a state at a normalised time (0 = its start, 1 = one clip length in) and
-    // shows that pose now. False (and a warning) for an unknown state.
+    // shows that pose now. The state may be named with its layer ("Base Layer.Idle_01");
+    // there is one layer, so `layer` (−1 = all) only keeps callers' habits. False (and a
+    // warning) for an unknown state.
     bool Play(const std::string& state, float normalizedTime = 0.0f);
+    bool Play(const std::string& state, int layer, float normalizedTime) { (void)layer; return Play(state, normalizedTime); }
+    // Binds the clips to the objects again (after the hierarchy changed) and restarts the
+    // default state; parameters keep their values.
+    void Rebind();
     // Play(state) for authored events, which bind methods of one argument ("Play").
     void PlayState(std::string state) { Play(state, 0.0f); }
 

@@ -20,15 +20,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Something with animatable fields, as game components have.
-struct Glow : Component {
+// Something with animatable fields, as game components have; the colour lives in a base.
+struct Tinted : Component {
+    Color tint{1, 1, 1, 1};
+};
+CIRRUS_REFLECT(Tinted) { t.Field("tint", &Tinted::tint); }
+
+struct Glow : Tinted {
     float intensity = 0.0f;
     int level = 0;
-    Color tint{1, 1, 1, 1};
     std::string label;
 };
 CIRRUS_REFLECT(Glow) {
-    t.Field("intensity", &Glow::intensity).Field("level", &Glow::level).Field("tint", &Glow::tint).Field("label", &Glow::label);
+    t.Base<Tinted>().Field("intensity", &Glow::intensity).Field("level", &Glow::level).Field("label", &Glow::label);
 }
 
 const char* kOpen = R"({ "name": "Open", "curves": [
@@ -36,7 +40,7 @@ const char* kOpen = R"({ "name": "Open", "curves": [
     { "path": "", "property": "position.y", "keys": [[0, 0], [1, 2]] },
     { "path": "Lid", "property": "Glow.intensity", "keys": [[0, 0], [1, 4]] },
     { "path": "Lid", "property": "Glow.level", "keys": [[0, 0], [1, 10]] },
-    { "path": "Lid", "property": "Glow.tint.a", "keys": [[0, 1], [1, 0]] },
+    { "path": "Lid", "property": "Tinted.tint.a", "keys": [[0, 1], [1, 0]] },
     { "path": "Lid/Spark", "property": "active", "keys": [[0, 0], [0.5, 1]] }
 ] })";
 

@@ -100,6 +100,12 @@ TEST_F(ChestAnimator, PlayJumpsToAStateAtANormalisedTimeAndShowsThePoseAtOnce) {
     ASSERT_TRUE(animator->Play("Opening", 0.25f));
     EXPECT_FLOAT_EQ(animator->normalizedTime(), 0.25f);
     EXPECT_FLOAT_EQ(Y(), 0.5f);
+    ASSERT_TRUE(animator->Play("Base Layer.Opening", -1, 0.75f));  // with its layer, as authors write it
+    EXPECT_FLOAT_EQ(Y(), 1.5f);
+    animator->Rebind();
+    EXPECT_TRUE(animator->IsInState("Closed"));
+    EXPECT_FLOAT_EQ(Y(), 0.0f);
+    animator->Play("Opening", 0.25f);
 
     cirrus::test::LogCapture log;
     EXPECT_FALSE(animator->Play("Exploded"));
