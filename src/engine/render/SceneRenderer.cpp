@@ -12,6 +12,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatcher.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,8 @@
 namespace engine {
 
 namespace {
+
+long long renderedFrames = 0;
 
 std::vector<RenderTexture*>& PendingCaptures() {
     static std::vector<RenderTexture*> list;
@@ -91,12 +94,15 @@ Matrix4x4 SunViewProjection(const Camera& camera, Vector3 sunDir, int mapSize) {
 
 }  // namespace
 
+long long SceneRenderer::frameNumber() { return renderedFrames; }
+
 int SceneRenderer::screenWidth() { return Input::screenWidth(); }
 int SceneRenderer::screenHeight() { return Input::screenHeight(); }
 
 void SceneRenderer::Render(Scene& scene) {
     Graphics::BeginFrame();
-    Renderer::lastRenderedFrame = Time::frameCount();
+    ++renderedFrames;
+    Renderer::lastRenderedFrame = renderedFrames;
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::allCameras())
         if (c->scene() == &scene) cameras.push_back(c);
@@ -113,6 +119,7 @@ void SceneRenderer::Render(Scene& scene) {
         backend.CopyToTexture(*rt, 0, 0, screenWidth(), screenHeight());
     }
     PendingCaptures().clear();
+    StaticBatcher::Shared().EndFrame(renderedFrames);
     Graphics::EndFrame();
 }
 
@@ -154,10 +161,11 @@ void SceneRenderer::RenderCamera(Camera& camera) {
         if (!(mask & (1u << r->gameObject()->layer()))) continue;
         if (r->castShadows()) casters.push_back(r);
         if (!frustum.Intersects(r->bounds())) continue;
-        r->MarkVisible(Time::frameCount());
+        r->MarkVisible(renderedFrames);
         r->Collect(camera, items);
     }
     SortItems(items);
+    if (batching) StaticBatcher::Shared().Batch(items, renderedFrames);
 
     bool shadows = sun && sun->scene() == scene && sun->shadows != LightShadows::None &&
                    QualitySettings::shadows != ShadowQuality::Disable && QualitySettings::shadowDistance > 0.0f &&

@@ -26,6 +26,11 @@ public:
     // resized to the screen). With no frame being drawn it happens after the next one.
     static void CaptureScreenIntoRenderTexture(RenderTexture& texture);
 
+    // Merge still opaque draws that share a material (on by default).
+    static inline bool batching = true;
+    // Frames drawn by Render so far.
+    static long long frameNumber();
+
     // Size of the screen target (the window's drawable, or the headless frame size).
     static int screenWidth();
     static int screenHeight();

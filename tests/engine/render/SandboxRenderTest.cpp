@@ -58,7 +58,9 @@ protected:
         context.reset();
     }
 
-    Shot Render(const cirrus::RenderSandboxOptions& options, const std::string& name) {
+    // Renders frames frames (from the second one, still pieces are merged by material) and
+    // keeps the last.
+    Shot Render(const cirrus::RenderSandboxOptions& options, const std::string& name, int frames = 2) {
         Scene scene("Sandbox");
         Shot shot;
         cirrus::RenderSandbox sandbox = cirrus::BuildRenderSandbox(scene, options);
@@ -66,7 +68,7 @@ protected:
         shot.track = sandbox.camera->WorldToScreenPoint(sandbox.trackPoint);
         shot.shadow = sandbox.camera->WorldToScreenPoint(sandbox.shadowPoint);
         SceneRenderer renderer;
-        renderer.Render(scene);
+        for (int i = 0; i < frames; ++i) renderer.Render(scene);
         shot.stats = Graphics::lastFrame();
         shot.image = context->ReadScreen();
         std::filesystem::path dir = std::filesystem::path(CIRRUS_SOURCE_DIR) / "build" / "render-tests";
@@ -124,4 +126,19 @@ TEST_F(SandboxRenderTest, TheBallCastsAShadowOnTheTrackOnlyWhenShadowsAreOn) {
     QualitySettings::shadows = ShadowQuality::Disable;
     Shot off = Render({.skyId = 2, .shadows = true}, "sandbox_shadow_quality_off");
     EXPECT_NEAR(Luminance(off.At(off.shadow)), unshadowed, 0.02f) << "quality without shadows wins";
+}
+
+TEST_F(SandboxRenderTest, MergingByMaterialChangesDrawCallsButNotThePicture) {
+    Shot merged = Render({.skyId = 5}, "sandbox_sky5_batched", 3);
+    SceneRenderer::batching = false;
+    Shot single = Render({.skyId = 5}, "sandbox_sky5_unbatched", 3);
+    SceneRenderer::batching = true;
+    ASSERT_TRUE(merged.image && single.image);
+    EXPECT_LT(merged.stats.drawCalls, single.stats.drawCalls);
+    EXPECT_EQ(merged.stats.triangles, single.stats.triangles);
+    int differing = 0;
+    const auto& a = merged.image->pixels();
+    const auto& b = single.image->pixels();
+    for (size_t i = 0; i < a.size(); ++i) differing += std::abs(int(a[i]) - int(b[i])) > 3;
+    EXPECT_LT(differing, static_cast<int>(a.size() / 1000)) << "merged geometry lands where the pieces were";
 }
