@@ -4,6 +4,7 @@
 //   build/release/soundgen                      regenerate all into assets/sounds
 //   build/release/soundgen --only coin --wav    one sound, plus a WAV to inspect
 //   build/release/soundgen --check              compare the committed files with the recipes
+//   build/release/soundgen --reel reel.wav      every effect in a row (and 20 s of music) to listen to
 #include <sndfile.h>
 
 #include <CLI/CLI.hpp>
@@ -63,11 +64,13 @@ int main(int argc, char** argv) {
     std::string out = "assets/sounds";
     std::vector<std::string> only;
     bool wav = false, check = false, list = false;
+    std::string reel;
     app.add_option("--out", out, "output folder")->capture_default_str();
     app.add_option("--only", only, "make just these sounds (by name)");
     app.add_flag("--wav", wav, "also write 16-bit WAV copies to listen to or inspect");
     app.add_flag("--check", check, "verify the files in --out against the recipes, write nothing");
     app.add_flag("--list", list, "list the sound names");
+    app.add_option("--reel", reel, "write every effect in a row, half a second apart, then 20 s of music, as one WAV");
     CLI11_PARSE(app, argc, argv);
 
     const auto& sounds = AllSounds();
@@ -81,6 +84,30 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "soundgen: no sound named %s (see --list)\n", name.c_str());
             return 2;
         }
+    }
+    if (!reel.empty()) {
+        // One listening file at 22.05 kHz: effects first, then the music's opening.
+        const int rate = 22050;
+        Buffer all, music;
+        for (const SoundRecipe& s : sounds) {
+            Buffer b = s.make(rate);
+            if (s.name == "background") {
+                b.resize(std::min(b.size(), std::size_t(20 * rate)));
+                music = std::move(b);
+                continue;
+            }
+            int times = s.loop ? 2 : 1;  // loops twice, to hear the seam
+            for (int i = 0; i < times; ++i) all.insert(all.end(), b.begin(), b.end());
+            all.insert(all.end(), std::size_t(rate / 2), 0.0f);
+        }
+        all.insert(all.end(), music.begin(), music.end());
+        std::string error;
+        if (!WriteWav(reel, all, rate, error)) {
+            std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("soundgen: wrote %s (%.1f s)\n", reel.c_str(), float(all.size()) / rate);
+        return 0;
     }
     if (!check) fs::create_directories(out);
 
