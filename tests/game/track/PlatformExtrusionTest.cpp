@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "TrackTestUtil.h"
@@ -402,4 +403,65 @@ TEST(PlatformExtrusion, AuthoredMeshesAreBentOncePerSegment) {
     EXPECT_EQ(mesh->triangleCount(), 6);
     Spline s = p.GetSpline();
     EXPECT_TRUE(Near(mesh->vertices()[10], s.GetSample(3).position + s.GetSample(3).rotation * Vector3(0, 0, 1), 1e-5f));
+}
+
+// Arbitrary authored data never crashes or reads outside its arrays: each platform either
+// builds a consistent mesh or is refused with a reason.
+TEST(PlatformExtrusion, ArbitraryAuthoredDataBuildsOrIsRefused) {
+    std::mt19937 rng(20261223);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto coin = [&](float p) { return uni(0, 1) < p; };
+    int built = 0, refused = 0;
+    for (int n = 0; n < 300; ++n) {
+        CurvePlatform p;
+        p.curveData = {static_cast<int>(uni(0, 5)), uni(-400, 400), uni(-180, 180), uni(-400, 400)};
+        const int shapes = static_cast<int>(uni(0, 4));
+        for (int s = 0; s < shapes; ++s) {
+            auto shape = std::make_shared<PlatformShape>();
+            const int verts = static_cast<int>(uni(0, 20));
+            for (int v = 0; v < verts; ++v) {
+                PlatformShapeVertex vx({uni(-2, 2), uni(-1, 1)}, {uni(-1, 1), uni(-1, 1)}, uni(0, 1), coin(0.2f));
+                vx.uVZero = coin(0.2f);
+                if (v > 0 && coin(0.2f)) vx.point = shape->platformShapeVertices.back().point;
+                shape->platformShapeVertices.push_back(vx);
+            }
+            shape->isPlatform(coin(0.5f));
+            shape->isFence(coin(0.3f));
+            shape->isbordered(coin(0.5f));
+            shape->isBorder(coin(0.3f));
+            shape->borderCount(static_cast<int>(uni(-1, 6)));
+            shape->offset = {uni(-1, 1), uni(-0.2f, 0.2f)};
+            p.platformShapes.push_back(coin(0.1f) ? nullptr : shape);
+        }
+        const int transforms = static_cast<int>(uni(0, 5));
+        for (int t = 0; t < transforms; ++t) {
+            PlatformShapeTransform tr;
+            tr.useCurveOffset = coin(0.3f);
+            tr.offset = {uni(-2, 2), uni(-0.1f, 0.5f)};
+            tr.scale = {uni(0.5f, 2), uni(0.5f, 2)};
+            if (coin(0.3f)) tr.scaleCurveZ = engine::AnimationCurve::Linear(0, uni(0, 2), 1, uni(0, 2));
+            tr.useScaleCurveY = coin(0.3f);
+            tr.startFence = coin(0.3f);
+            tr.finishFence = coin(0.3f);
+            tr.startCap = coin(0.4f);
+            tr.finishCap = coin(0.4f);
+            tr.startTrim = coin(0.3f) ? uni(-1, 5) : -1.0f;
+            tr.lengthTrim = coin(0.3f) ? uni(-1, 5) : -1.0f;
+            p.platformShapeTransforms.push_back(tr);
+        }
+        std::string error;
+        auto mesh = Build(p, &error);
+        if (!mesh) {
+            EXPECT_FALSE(error.empty()) << "case " << n;
+            ++refused;
+            continue;
+        }
+        ++built;
+        const auto count = static_cast<uint32_t>(mesh->vertexCount());
+        EXPECT_EQ(mesh->normals().size(), count) << "case " << n;
+        EXPECT_EQ(mesh->uv(0).size(), count) << "case " << n;
+        for (uint32_t i : mesh->triangles()) ASSERT_LT(i, count) << "case " << n;
+    }
+    EXPECT_GT(built, 50);
+    EXPECT_GT(refused, 20);
 }
