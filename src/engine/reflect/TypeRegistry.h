@@ -93,6 +93,9 @@ public:
         } else if constexpr (std::is_same_v<P, int>) {
             m.arg = ArgKind::Int;
             m.invoke = [fn](void* o, const ArgValue& a) { (static_cast<T*>(o)->*fn)(std::get<int>(a.value)); };
+        } else if constexpr (std::is_enum_v<P>) {  // enums bind by their int value
+            m.arg = ArgKind::Int;
+            m.invoke = [fn](void* o, const ArgValue& a) { (static_cast<T*>(o)->*fn)(static_cast<P>(std::get<int>(a.value))); };
         } else if constexpr (std::is_same_v<P, float>) {
             m.arg = ArgKind::Float;
             m.invoke = [fn](void* o, const ArgValue& a) { (static_cast<T*>(o)->*fn)(std::get<float>(a.value)); };
@@ -109,7 +112,7 @@ public:
                 (static_cast<T*>(o)->*fn)(obj ? dynamic_cast<Target*>(obj) : nullptr);
             };
         } else {
-            static_assert(sizeof(A) == 0, "bindable methods take int, float, bool, std::string or an Object pointer");
+            static_assert(sizeof(A) == 0, "bindable methods take int, an enum, float, bool, std::string or an Object pointer");
         }
         _info.ownMethods.push_back(std::move(m));
         return *this;

@@ -38,7 +38,7 @@ template <class A>
 constexpr ArgKind ArgKindOf() {
     using P = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, int> || std::is_enum_v<P>) return ArgKind::Int;
     else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
     else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
     else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>>)
@@ -57,6 +57,7 @@ ArgValue ToArg(A&& a) {
     using P = std::remove_cvref_t<A>;
     ArgValue v;
     if constexpr (std::is_pointer_v<P>) v.value = Ref<Object>(const_cast<Object*>(static_cast<const Object*>(a)));
+    else if constexpr (std::is_enum_v<P>) v.value = static_cast<int>(a);
     else v.value = P(a);
     return v;
 }

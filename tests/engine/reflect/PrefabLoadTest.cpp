@@ -35,6 +35,8 @@ public:
     void Open() { isOpen = true; }
     void SetSpeed(float s) { speed = s; }
     void Say(std::string s) { said = std::move(s); }
+    Mode mode = Mode::Off;
+    void SetMode(Mode m) { mode = m; }
 };
 
 class Zone : public engine::Behaviour {
@@ -64,7 +66,8 @@ CIRRUS_REFLECT(Gate) {
     t.Field("isOpen", &Gate::isOpen)
         .Method("Open", &Gate::Open)
         .Method("SetSpeed", &Gate::SetSpeed)
-        .Method("Say", &Gate::Say);
+        .Method("Say", &Gate::Say)
+        .Method("SetMode", &Gate::SetMode);
 }
 
 CIRRUS_REFLECT(Zone) {
@@ -97,6 +100,7 @@ const char* kLevel = R"({
                     "spawn": "asset:props/Coin",
                     "ballTriggerEnter": [ { "target": "@gate:Gate", "method": "Open" },
                                           { "target": "@gate", "method": "Say", "arg": "hi" },
+                                          { "target": "@gate", "method": "SetMode", "arg": 2 },
                                           { "target": "@lamp", "method": "SetActive", "arg": false } ],
                     "valueChanged": [ { "target": "@gate", "method": "SetSpeed" } ] } ],
   "children": [
@@ -174,6 +178,7 @@ TEST(PrefabLoad, BuildsTheHierarchyWithReferencesPlacementsAndBindings) {
     zone->ballTriggerEnter.Invoke();
     EXPECT_TRUE(gate->isOpen);
     EXPECT_EQ(gate->said, "hi");
+    EXPECT_EQ(gate->mode, Mode::Fly);
     EXPECT_FALSE(lamp->activeSelf());
     zone->valueChanged.Invoke(0.25f);
     EXPECT_FLOAT_EQ(gate->speed, 0.25f);
