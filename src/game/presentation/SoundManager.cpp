@@ -127,8 +127,9 @@ std::vector<Sound*> SoundManager::AllSounds() {
 }
 
 void SoundManager::OnDisable() {
-    // Deactivation stops the routines that would free the slots; without this a sound
-    // could stay "full" for good.
+    // Deactivating the object stops the routines that would free the slots; without this a
+    // sound could stay "full" for good. (Only disabling the component keeps them running.)
+    if (gameObject()->activeInHierarchy()) return;
     for (Sound* s : AllSounds()) s->simultaneousPlayCount = 0;
 }
 

@@ -68,9 +68,9 @@ engine::Routine VibrationManager::Wait(float time) {
 }
 
 void VibrationManager::OnDisable() {
-    // Deactivation stops the cool-down routine; clearing the flag keeps taps working
-    // when the manager comes back.
-    isWaiting = false;
+    // Deactivating the object stops the cool-down routine; clearing the flag keeps taps
+    // working when the manager comes back. (Only disabling the component keeps it running.)
+    if (!gameObject()->activeInHierarchy()) isWaiting = false;
 }
 
 CIRRUS_REFLECT(VibrationManager) {

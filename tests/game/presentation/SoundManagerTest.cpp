@@ -224,11 +224,21 @@ TEST_F(SoundManagerScene, ButtonsTickOrChimeAndVibrate) {
     EXPECT_EQ(Haptics::TapCount(), 2);
 }
 
-TEST_F(SoundManagerScene, DeactivatingTheManagerDoesNotLeaveSoundsFull) {
+TEST_F(SoundManagerScene, SwitchingTheManagerOffAndOnKeepsTheSlotCountsRight) {
     SoundManager* m = Build();
     for (int i = 0; i < 7; ++i) m->PlaySound(m->coin);
-    m->gameObject()->SetActive(false);
+    m->gameObject()->SetActive(false);  // its routines stop: nothing would free the slots
     m->gameObject()->SetActive(true);
     m->PlaySound(m->coin);
     EXPECT_EQ(m->coin.simultaneousPlayCount, 1);
+
+    // Disabling only the component leaves the routines running: the slots free themselves
+    // and the count never goes below zero, so the cap still holds afterwards.
+    for (int i = 0; i < 6; ++i) m->PlaySound(m->coin);
+    m->enabled(false);
+    m->enabled(true);
+    ctx.Simulate(0.8);
+    EXPECT_EQ(m->coin.simultaneousPlayCount, 0);
+    for (int i = 0; i < 8; ++i) m->PlaySound(m->coin);
+    EXPECT_EQ(m->coin.simultaneousPlayCount, 7);
 }
