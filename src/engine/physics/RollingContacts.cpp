@@ -15,6 +15,8 @@
 // zero vertical speed at 4 to 14 units/s, for radii 0.35 to 0.85, with one step of 1/60 s.
 #include "engine/physics/BulletInternal.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+
 namespace engine {
 
 namespace {
@@ -69,6 +71,25 @@ void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w
         return;
     const btScalar r = SphereRadius(sphere->getCollisionShape());
     const btVector3 c = sphere->getWorldTransform().getOrigin();
+    // A touch on a triangle's outer edge or corner (the seam between two platforms, where no
+    // edge table knows the neighbour) leans back toward the ball; along that leaning plane a
+    // ball rolling on reads as closing in, and the solver kicks it up (1.3 units/s at 8 units/s
+    // when the ball crosses a seam between two vertices). While the sphere's centre lies above
+    // the triangle's plane and the lean is small, the touch is the surface running on: take
+    // the face normal. Steep leans (a real step, the end of the track) keep theirs.
+    const btCollisionObjectWrapper* meshSide = mesh1 ? w1 : w0;
+    if (meshSide->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        const auto* tri = static_cast<const btTriangleShape*>(meshSide->getCollisionShape());
+        const btTransform& tr = meshSide->getWorldTransform();
+        const btVector3 v0 = tr * tri->m_vertices1[0];
+        btVector3 face = (tr * tri->m_vertices1[1] - v0).cross(tr * tri->m_vertices1[2] - v0);
+        if (face.length2() > btScalar(1e-12)) {
+            face.normalize();
+            if ((c - v0).dot(face) < 0) face = -face;
+            const btVector3 towardSphere = mesh1 ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            if (towardSphere.dot(face) > btScalar(0.94)) cp.m_normalWorldOnB = mesh1 ? face : -face;
+        }
+    }
     const btVector3& n = cp.m_normalWorldOnB;  // from B toward A
     if (mesh1) {  // the sphere is A
         cp.m_distance1 = (c - onMesh).dot(n) - r;
