@@ -80,6 +80,7 @@ struct RollCase {
     float speed;
     float radius;
     int strips;
+    bool staggered = false;  // neighbours tessellated differently: seam vertices do not meet
 };
 
 class RollingTest : public ::testing::TestWithParam<RollCase> {};
@@ -90,7 +91,9 @@ TEST_P(RollingTest, BallRollsAsOnAPlane) {
     const float total = c.speed * 10.0f + 10.0f;
     std::vector<std::unique_ptr<PhysicsBody>> floor;
     for (int i = 0; i < c.strips; ++i)
-        floor.push_back(world.CreateBody(StaticMesh(Strip(-5.0f + i * total / c.strips, total / c.strips))));
+        floor.push_back(world.CreateBody(StaticMesh(Strip(-5.0f + i * total / c.strips, total / c.strips, 3.0f,
+                                                          c.staggered && i % 2 ? 0.13f : 0.1f,
+                                                          c.staggered && i % 2 ? 5 : 6))));
     auto ball = world.CreateBody(Ball({0.05f, c.radius, 0}, c.radius));
     for (int i = 0; i < 10; ++i) world.Step(kDt);
     ball->velocity({0, 0, c.speed});
@@ -115,7 +118,9 @@ TEST_P(RollingTest, BallRollsAsOnAPlane) {
 INSTANTIATE_TEST_SUITE_P(Speeds, RollingTest,
                          ::testing::Values(RollCase{4, 0.5f, 1}, RollCase{8, 0.5f, 1}, RollCase{10, 0.5f, 1},
                                            RollCase{14, 0.5f, 1}, RollCase{8, 0.5f, 5}, RollCase{10, 0.5f, 5},
-                                           RollCase{14, 0.5f, 5}, RollCase{10, 0.35f, 5}, RollCase{10, 0.85f, 5}));
+                                           RollCase{14, 0.5f, 5}, RollCase{10, 0.35f, 5}, RollCase{10, 0.85f, 5},
+                                           RollCase{8, 0.5f, 5, true}, RollCase{10, 0.5f, 5, true},
+                                           RollCase{14, 0.5f, 5, true}));
 
 TEST(PhysicsWorldTest, RestingBallSeesUpNormalAndImpulseBalancingGravity) {
     // On a box floor and on a mesh floor, the ball is the higher-serial body in one case and
