@@ -23,6 +23,9 @@ Scene::Scene(std::string name) : _name(std::move(name)) {
 }
 
 Scene::~Scene() {
+    // From here nothing new wakes, so handlers that make objects while the scene closes
+    // cannot keep it alive.
+    _closing = true;
     _routines.Clear();
     // Newest roots first, so a manager made early outlives what it made.
     while (!_roots.empty()) DestroyGameObjectNow(_roots.back()->gameObject());
@@ -110,7 +113,7 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 // ---- activation ------------------------------------------------------------------------
 
 void Scene::RefreshComponent(Component* c) {
-    if (_dormant || _tearingDown || !c || c->_destroying) return;
+    if (_dormant || _tearingDown || _closing || !c || c->_destroying) return;
     GameObject* go = c->_gameObject;
     if (!go || go->_destroying || c == go->_transform) return;
     if (_deferDepth > 0) {
@@ -134,7 +137,7 @@ void Scene::RefreshComponent(Component* c) {
 }
 
 void Scene::RefreshSubtree(GameObject* go) {
-    if (_dormant || _tearingDown || !go || go->_destroying) return;
+    if (_dormant || _tearingDown || _closing || !go || go->_destroying) return;
     if (_deferDepth > 0) {
         _pendingActivation.emplace_back(go);
         return;

@@ -128,6 +128,7 @@ private:
     int _deferDepth = 0;
     bool _dormant = false;
     bool _tearingDown = false;
+    bool _closing = false;
     RoutineScheduler _routines;
 };
 

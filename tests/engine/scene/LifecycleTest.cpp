@@ -243,6 +243,24 @@ TEST(Lifecycle, ObjectsBeingDestroyedAreNoLongerFound) {
     EXPECT_EQ(seen, 1u);  // only "Other" is left to find
 }
 
+TEST(Lifecycle, ClosingSceneEndsEvenWhenHandlersMakeNewObjects) {
+    struct Respawner : Behaviour {
+        int* made = nullptr;
+        void OnDestroy() override {
+            ++*made;
+            scene()->CreateGameObject("Again")->AddComponent<Respawner>()->made = made;
+        }
+    };
+    int made = 0;
+    {
+        test::SceneTestContext ctx;
+        ctx.Create()->AddComponent<Respawner>()->made = &made;
+        ctx.StepFrame();
+    }
+    // The first one's replacement never woke, so it had nothing to say when it went.
+    EXPECT_EQ(made, 1);
+}
+
 TEST(Lifecycle, ApplicationPauseAndQuitReachActiveBehaviours) {
     struct App : Behaviour {
         std::vector<std::string> seen;
