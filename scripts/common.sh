@@ -2,6 +2,8 @@
 # Usage: source this file, then call cirrus_build PRESET [targets...]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# ccache hits across clones of the repository (CI builds a fresh clone each time).
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 
 cirrus_setup_if_needed() {
   local need=0
