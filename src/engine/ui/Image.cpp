@@ -152,8 +152,10 @@ void Image::Populate(UiMesh& mesh) {
     if (!rt) return;
     Rect r = rt->rect();
     auto s = sprite();
-    mesh.texture = s ? s->texture.get() : nullptr;
-    const Rect uv = s ? s->uv : Rect(0, 0, 1, 1);
+    // No sprite: plain colour, drawn from the white square of the shared sheet when there is one.
+    const auto plain = s ? nullptr : Sprite::Plain();
+    mesh.texture = s ? s->texture.get() : (plain ? plain->texture.get() : nullptr);
+    const Rect uv = s ? s->uv : (plain ? plain->uv : Rect(0, 0, 1, 1));
     const Color c = drawColor();
 
     if (preserveAspect && s && s->size.x > 0 && s->size.y > 0 && type != ImageType::Sliced) {

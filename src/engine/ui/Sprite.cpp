@@ -40,4 +40,15 @@ void Sprite::Register(std::shared_ptr<Sprite> sprite) {
 
 void Sprite::SetProvider(Provider provider) { CurrentProvider() = std::move(provider); }
 
+namespace {
+std::shared_ptr<Sprite>& PlainSprite() {
+    static std::shared_ptr<Sprite> plain;
+    return plain;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Plain() { return PlainSprite(); }
+
+void Sprite::SetPlainSprite(const std::string& name) { PlainSprite() = name.empty() ? nullptr : Get(name); }
+
 }  // namespace engine

@@ -31,6 +31,10 @@ struct Sprite {
     // interface: built-in shapes and PNG files).
     using Provider = std::function<std::shared_ptr<Sprite>(const std::string& name)>;
     static void SetProvider(Provider provider);
+    // What images without a sprite draw with (null: untextured white). A white area of a
+    // shared sheet lets plain and shaped images share draw calls.
+    static std::shared_ptr<Sprite> Plain();
+    static void SetPlainSprite(const std::string& name);
 };
 
 }  // namespace engine

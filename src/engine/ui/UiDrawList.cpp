@@ -1,5 +1,8 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -20,31 +23,74 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
 void UiDrawList::Clear() {
     vertices.clear();
     batches.clear();
+    pending.clear();
 }
 
 void UiDrawList::Append(const UiMesh& mesh, const Matrix4x4& m, const std::optional<Rect>& clip, bool worldSpace) {
     if (mesh.quads.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;  // masked away entirely
-    UiDrawBatch* batch = batches.empty() ? nullptr : &batches.back();
-    if (!batch || batch->texture != mesh.texture || batch->atlas != mesh.atlas || !SameClip(batch->clip, clip) ||
-        batch->worldSpace != worldSpace) {
-        UiDrawBatch b;
-        b.texture = mesh.texture;
-        b.atlas = mesh.atlas;
-        b.atlasGeneration = mesh.atlas ? mesh.atlas->generation() : 0;
-        b.firstVertex = static_cast<int>(vertices.size());
-        b.clip = clip;
-        b.worldSpace = worldSpace;
-        batches.push_back(b);
-        batch = &batches.back();
-    }
+    std::vector<UiVertex> verts;
+    verts.reserve(mesh.quads.size() * 4);
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const auto& q : mesh.quads) {
         if (q.color.a <= 0.0f) continue;  // invisible blockers cost nothing to draw
-        for (int i = 0; i < 4; ++i)
-            vertices.push_back({m.MultiplyPoint3x4({q.position[i].x, q.position[i].y, 0}), q.uv[i], q.color});
-        ++batch->quadCount;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = m.MultiplyPoint3x4({q.position[i].x, q.position[i].y, 0});
+            verts.push_back({p, q.uv[i], q.color});
+            x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+        }
     }
-    if (batch->quadCount == 0) batches.pop_back();
+    if (verts.empty()) return;
+    const Rect bounds(x0, y0, x1 - x0, y1 - y0);
+    auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    auto joins = [&](const UiDrawBatch& b) {
+        return b.texture == mesh.texture && b.atlas == mesh.atlas && SameClip(b.clip, clip) && b.worldSpace == worldSpace;
+    };
+    // The latest batch it may join: walking back, stop at anything it would have to pass
+    // under (an overlap) and at world-space batches (another projection).
+    Pending* target = nullptr;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        if (joins(it->batch)) {
+            target = &*it;
+            break;
+        }
+        if (worldSpace || it->batch.worldSpace) break;
+        bool blocked = false;
+        for (const Rect& r : it->bounds)
+            if (overlaps(r, bounds)) {
+                blocked = true;
+                break;
+            }
+        if (blocked) break;
+    }
+    if (!target) {
+        Pending p;
+        p.batch.texture = mesh.texture;
+        p.batch.atlas = mesh.atlas;
+        p.batch.atlasGeneration = mesh.atlas ? mesh.atlas->generation() : 0;
+        p.batch.clip = clip;
+        p.batch.worldSpace = worldSpace;
+        pending.push_back(std::move(p));
+        target = &pending.back();
+    }
+    target->vertices.insert(target->vertices.end(), verts.begin(), verts.end());
+    if (!worldSpace) target->bounds.push_back(bounds);
+}
+
+void UiDrawList::Finish() {
+    vertices.clear();
+    batches.clear();
+    for (Pending& p : pending) {
+        UiDrawBatch b = p.batch;
+        b.firstVertex = static_cast<int>(vertices.size());
+        b.quadCount = static_cast<int>(p.vertices.size() / 4);
+        vertices.insert(vertices.end(), p.vertices.begin(), p.vertices.end());
+        batches.push_back(b);
+    }
+    pending.clear();
 }
 
 void UiDrawList::Build(int screenWidth, int screenHeight) {
@@ -72,6 +118,7 @@ void UiDrawList::BuildOnce(int screenWidth, int screenHeight) {
             Append(mesh, g->transform()->localToWorldMatrix(), world ? std::nullopt : g->ClipRect(), world);
         }
     }
+    Finish();
 }
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 // on screen canvases world space is screen pixels) grouped into batches that share a
 // texture, a clip rectangle and a space. The draw pass turns batches into draw calls, in
 // order. Building it lays out every canvas first.
+//
+// Batching may draw a graphic earlier than its place in the hierarchy, joining an earlier
+// batch of the same texture, but only when it overlaps nothing drawn in between; so a grid
+// of buttons with labels costs two draws, not two per button, and looks the same.
 #include <optional>
 #include <vector>
 
@@ -41,14 +45,23 @@ public:
 
     void Clear();
     int quadCount() const { return static_cast<int>(vertices.size() / 4); }
-    // Adds mesh's quads, moved by localToWorld; joins the last batch when it can.
+    // Adds mesh's quads, moved by localToWorld, to the batch it can join (see above).
     void Append(const UiMesh& mesh, const Matrix4x4& localToWorld, const std::optional<Rect>& clip, bool worldSpace);
+    // Lays the appended batches out into vertices and batches.
+    void Finish();
 
     // Lays out every active canvas for this screen and collects its graphics in draw order.
     void Build(int screenWidth, int screenHeight);
 
 private:
     void BuildOnce(int screenWidth, int screenHeight);
+
+    struct Pending {
+        UiDrawBatch batch;
+        std::vector<UiVertex> vertices;
+        std::vector<Rect> bounds;  // one per graphic in the batch (screen batches)
+    };
+    std::vector<Pending> pending;
 };
 
 }  // namespace engine

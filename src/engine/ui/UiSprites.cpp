@@ -14,20 +14,6 @@ namespace engine {
 
 namespace {
 
-// A white texture whose alpha is coverage(x, y) for pixel centres.
-std::shared_ptr<Texture2D> Shape(int size, const std::function<float(float, float)>& coverage) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float a = std::clamp(coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
-            rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
-        }
-    auto t = std::make_shared<Texture2D>(size, size, std::move(rgba));
-    t->wrapMode = TextureWrapMode::Clamp;
-    t->filterMode = FilterMode::Bilinear;
-    return t;
-}
-
 // Signed distance from a rounded square of side `size` inset by `inset`, corner radius r.
 float RoundedDistance(float x, float y, float size, float inset, float r) {
     const float half = size * 0.5f - inset;
@@ -37,41 +23,73 @@ float RoundedDistance(float x, float y, float size, float inset, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-std::shared_ptr<Sprite> Make(const std::string& name, std::shared_ptr<Texture2D> texture, float border) {
-    auto s = std::make_shared<Sprite>();
-    s->name = name;
-    s->size = {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-    s->texture = std::move(texture);
-    s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
-    return s;
+struct Shape {
+    const char* name;
+    int x, y, size;  // place in the sheet, pixels
+    float border;
+    std::function<float(float, float)> coverage;  // alpha at a pixel centre, local pixels
+};
+
+constexpr int kSheet = 512;
+
+// Every built-in shape in one texture, so plain and shaped images batch together.
+const std::vector<Shape>& Shapes() {
+    static const std::vector<Shape> shapes = {
+        {"ui/White", 2, 2, 8, 0, [](float, float) { return 1.0f; }},
+        {"ui/RoundedRect", 16, 2, 96, 32, [](float x, float y) { return 0.5f - RoundedDistance(x, y, 96, 0, 32); }},
+        {"ui/Circle", 116, 2, 128, 0, [](float x, float y) { return 0.5f - (std::hypot(x - 64.0f, y - 64.0f) - 63.0f); }},
+        {"ui/Ring", 248, 2, 128, 0, [](float x, float y) {
+             const float d = std::hypot(x - 64.0f, y - 64.0f);
+             return std::min(0.5f - (d - 63.0f), 0.5f + (d - 51.0f));
+         }},
+        // Coverage falls off over 24 px outside a rounded square: a soft drop shadow.
+        {"ui/Shadow", 380, 2, 128, 56, [](float x, float y) {
+             const float d = RoundedDistance(x, y, 128, 24, 24);
+             const float t = std::clamp(1.0f - d / 24.0f, 0.0f, 1.0f);
+             return d <= 0 ? 1.0f : t * t * (3.0f - 2.0f * t);
+         }},
+    };
+    return shapes;
+}
+
+const std::shared_ptr<Texture2D>& Sheet() {
+    static const std::shared_ptr<Texture2D> sheet = [] {
+        std::vector<uint8_t> rgba(static_cast<size_t>(kSheet) * kSheet * 4, 0);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+        for (const Shape& s : Shapes())
+            for (int y = 0; y < s.size; ++y)
+                for (int x = 0; x < s.size; ++x) {
+                    const float a = std::clamp(s.coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+                    rgba[(static_cast<size_t>(s.y + y) * kSheet + s.x + x) * 4 + 3] =
+                        static_cast<uint8_t>(std::lround(a * 255.0f));
+                }
+        auto t = std::make_shared<Texture2D>(kSheet, kSheet, std::move(rgba));
+        t->name = "UiSprites";
+        t->wrapMode = TextureWrapMode::Clamp;
+        t->filterMode = FilterMode::Bilinear;
+        return t;
+    }();
+    return sheet;
+}
+
+std::shared_ptr<Sprite> FromSheet(const Shape& s) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = s.name;
+    sprite->texture = Sheet();
+    const float k = 1.0f / kSheet;
+    // The white square is sampled well inside, so filtering never reaches its edge.
+    const float inset = s.border == 0 && std::string(s.name) == "ui/White" ? 2.0f : 0.0f;
+    sprite->uv = Rect((s.x + inset) * k, (s.y + inset) * k, (s.size - 2 * inset) * k, (s.size - 2 * inset) * k);
+    sprite->size = {static_cast<float>(s.size), static_cast<float>(s.size)};
+    sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = s.border;
+    return sprite;
 }
 
 }  // namespace
 
 std::shared_ptr<Sprite> UiSprites::Make(const std::string& name) {
-    if (name == "ui/White") return engine::Make(name, Shape(4, [](float, float) { return 1.0f; }), 0);
-    if (name == "ui/RoundedRect") {
-        return engine::Make(name, Shape(96, [](float x, float y) { return 0.5f - RoundedDistance(x, y, 96, 0, 32); }), 32);
-    }
-    if (name == "ui/Circle") {
-        return engine::Make(name, Shape(128, [](float x, float y) {
-            return 0.5f - (std::hypot(x - 64.0f, y - 64.0f) - 63.0f);
-        }), 0);
-    }
-    if (name == "ui/Ring") {
-        return engine::Make(name, Shape(128, [](float x, float y) {
-            const float d = std::hypot(x - 64.0f, y - 64.0f);
-            return std::min(0.5f - (d - 63.0f), 0.5f + (d - 51.0f));
-        }), 0);
-    }
-    if (name == "ui/Shadow") {
-        // Coverage falls off over 24 px outside a rounded square: a soft drop shadow.
-        return engine::Make(name, Shape(128, [](float x, float y) {
-            const float d = RoundedDistance(x, y, 128, 24, 24);
-            const float t = std::clamp(1.0f - d / 24.0f, 0.0f, 1.0f);
-            return d <= 0 ? 1.0f : t * t * (3.0f - 2.0f * t);
-        }), 56);
-    }
+    for (const Shape& s : Shapes())
+        if (name == s.name) return FromSheet(s);
     // A picture under the asset root.
     std::string path = Application::assetRoot() + "/" + name + ".png";
     if (!std::filesystem::exists(path)) path = std::string(CIRRUS_DEFAULT_ASSETS) + "/" + name + ".png";
@@ -79,7 +97,11 @@ std::shared_ptr<Sprite> UiSprites::Make(const std::string& name) {
     auto texture = Texture2D::LoadImage(path);
     if (!texture) return nullptr;
     texture->wrapMode = TextureWrapMode::Clamp;
-    return engine::Make(name, std::move(texture), 0);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->size = {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    sprite->texture = std::move(texture);
+    return sprite;
 }
 
 void UiSprites::Install() {
@@ -87,6 +109,9 @@ void UiSprites::Install() {
     if (installed) return;
     installed = true;
     Sprite::SetProvider([](const std::string& name) { return UiSprites::Make(name); });
+    // Plain-colour images draw from the sheet's white square and batch with the shapes.
+    Sprite::Register(Make("ui/White"));
+    Sprite::SetPlainSprite("ui/White");
 }
 
 }  // namespace engine

@@ -210,3 +210,32 @@ TEST(UiDrawList, ShadowsDrawUnderTheirGraphicAndWorldCanvasesStayInTheWorld) {
     EXPECT_FLOAT_EQ(s.color.a, 0.25f) << "shadow alpha follows the graphic's";
     EXPECT_EQ(s.color.r, 0.0f);
 }
+
+TEST(UiDrawList, SeparateButtonsShareBatchesButOverlapsKeepTheirOrder) {
+    UiTestScene ui;
+    // A row of five labelled buttons: plain quads and glyphs alternate in the hierarchy.
+    for (int i = 0; i < 5; ++i) {
+        Image* cell = ui.AddImage(ui.root, "Cell", {180, 180}, {-400.0f + i * 200.0f, 0});
+        auto* label = ui.AddBox(cell->gameObject(), "Label", {180, 60})->AddComponent<Text>();
+        label->text("Go");
+    }
+    UiDrawList list;
+    list.Build(ui.width, ui.height);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].quadCount, 5);
+    EXPECT_EQ(list.batches[1].quadCount, 10);
+
+    // A plain quad over the first label must stay above it: a third batch after the glyphs.
+    Image* cover = ui.AddImage(ui.root, "Cover", {100, 100}, {-400, 0});
+    cover->color = Color(1, 0, 0, 1);
+    list.Build(ui.width, ui.height);
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_EQ(list.batches[2].quadCount, 1);
+    EXPECT_EQ(list.vertices[list.batches[2].firstVertex].color, Color(1, 0, 0, 1));
+
+    // Away from everything it joins the first batch again.
+    cover->GetComponent<RectTransform>()->anchoredPosition({0, 600});
+    list.Build(ui.width, ui.height);
+    EXPECT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].quadCount, 6);
+}

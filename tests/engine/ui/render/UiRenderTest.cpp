@@ -154,7 +154,8 @@ TEST(UiRender, ButtonsWithTurkishAndCyrillicLabels) {
         Graphics::backend().Clear(true, true, kSky);
         UiRenderPass pass;
         pass.Render(kWidth, kHeight, &viewProjection);
-        EXPECT_LE(pass.drawCalls(), 14);
+        // Shapes share one sheet and the labels one bold atlas: two draws per space.
+        EXPECT_EQ(pass.drawCalls(), 4);
         EXPECT_FALSE(play->Layout().missingGlyphs);
         EXPECT_FALSE(shop->Layout().missingGlyphs);
         EXPECT_FALSE(title->Layout().missingGlyphs);
