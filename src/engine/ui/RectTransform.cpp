@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -61,6 +62,8 @@ void RectTransform::UpdateLayout() {
 
 void RectTransform::UpdateLayoutRecursive() {
     UpdateLayout();
+    for (auto* group : gameObject()->GetComponents<LayoutGroup>())
+        if (group->isActiveAndEnabled()) group->Arrange();
     for (Transform* child : transform()->children())
         if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) rt->UpdateLayoutRecursive();
 }

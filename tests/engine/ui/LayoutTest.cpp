@@ -2,6 +2,8 @@
 
 #include "UiTestScene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using engine::test::UiTestScene;
@@ -92,4 +94,53 @@ TEST(UiLayout, ScaleAndNegativeScaleOfTheTransformApplyAroundThePivot) {
     go->transform()->localScale({2, 2, 1});
     const auto d = go->GetComponent<RectTransform>()->GetWorldCorners();
     ExpectCorner(d[2], {740, 1060}, "scaled about the centre");
+}
+
+TEST(UiLayout, GroupsArrangeActiveChildrenInGridsAndRows) {
+    UiTestScene ui;
+    auto* page = ui.AddBox(ui.root, "Page", {1000, 1000});
+    auto* grid = page->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {200, 200};
+    grid->spacing = 20;
+    grid->constraintCount = 3;
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 9; ++i) cells.push_back(ui.AddBox(page, "Skin" + std::to_string(i), {10, 10}));
+    ui.Layout();
+    struct Want { int cell; Vector2 centre; };
+    for (const Want w : {Want{0, {-220, 220}}, Want{4, {0, 0}}, Want{5, {220, 0}}, Want{8, {220, -220}}}) {
+        const auto* rt = cells[w.cell]->GetComponent<RectTransform>();
+        EXPECT_EQ(rt->anchoredPosition(), w.centre) << "cell " << w.cell;
+        EXPECT_EQ(rt->rect().width, 200.0f);
+    }
+    grid->childAlignment = TextAnchor::UpperLeft;
+    cells[0]->SetActive(false);  // the rest move up one place
+    ui.Layout();
+    EXPECT_EQ(cells[1]->GetComponent<RectTransform>()->anchoredPosition(), Vector2(-400, 400));
+
+    // Progress dots: a centred row that closes up when a dot is hidden.
+    auto* row = ui.AddBox(ui.root, "Dots", {600, 40}, {0, -600});
+    auto* dots = row->AddComponent<HorizontalLayoutGroup>();
+    dots->spacing = 10;
+    std::vector<GameObject*> dot;
+    for (int i = 0; i < 5; ++i) dot.push_back(ui.AddBox(row, "Dot", {30, 30}));
+    ui.Layout();
+    EXPECT_EQ(dot[0]->GetComponent<RectTransform>()->anchoredPosition(), Vector2(-80, 0));
+    EXPECT_EQ(dot[4]->GetComponent<RectTransform>()->anchoredPosition(), Vector2(80, 0));
+    dot[2]->SetActive(false);
+    ui.Layout();
+    EXPECT_EQ(dot[0]->GetComponent<RectTransform>()->anchoredPosition(), Vector2(-60, 0));
+
+    // A coin counter: icon and number side by side, the number as wide as its text.
+    auto* counter = ui.AddBox(ui.root, "Coins", {600, 80}, {0, 800});
+    auto* h = counter->AddComponent<HorizontalLayoutGroup>();
+    h->fitTextWidth = true;
+    h->childAlignment = TextAnchor::MiddleLeft;
+    ui.AddBox(counter, "Icon", {80, 80});
+    auto* number = ui.AddBox(counter, "Number", {10, 80})->AddComponent<Text>();
+    number->text("12345");
+    number->fontSize = 60;
+    ui.Layout();
+    const Rect nr = number->GetComponent<RectTransform>()->rect();
+    EXPECT_NEAR(nr.width, number->preferredWidth(), 1e-3f);
+    EXPECT_NEAR(number->GetComponent<RectTransform>()->anchoredPosition().x, -300 + 80 + nr.width / 2, 1e-3f);
 }
