@@ -1,0 +1,58 @@
+// Frame time, draw calls and triangles of the render sandbox track, drawn offscreen by the
+// software GL renderer (Mesa llvmpipe): 1080×1920 (a phone's full resolution) and 540×960
+// (the default window). Each iteration is one whole frame of the game loop, finished on
+// the GPU side (glFinish) so the time includes the rasterising.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include "app/RenderSandbox.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Runtime.h"
+
+namespace {
+
+void TrackFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const bool batching = state.range(2) != 0;
+    std::string error;
+    auto graphics = engine::GraphicsContext::Open({.width = width, .height = height, .offscreen = true}, &error);
+    if (!graphics) {
+        state.SkipWithError(("no offscreen GL context: " + error).c_str());
+        return;
+    }
+    engine::SceneRenderer::batching = batching;
+    {
+        engine::Runtime runtime;
+        engine::SceneRenderer renderer;
+        runtime.SetRenderSystem(&renderer);
+        cirrus::BuildRenderSandbox(runtime.scene(), {.skyId = 3, .trackPieces = 10});
+        for (int i = 0; i < 3; ++i) runtime.Frame();  // shaders compiled, buffers uploaded, batches merged
+        glFinish();
+        for (auto _ : state) {
+            runtime.Frame();
+            glFinish();
+        }
+        const engine::RenderStats& s = engine::Graphics::lastFrame();
+        state.counters["drawCalls"] = s.drawCalls;
+        state.counters["triangles"] = s.triangles;
+        state.counters["shadowCasters"] = s.shadowCasters;
+    }
+    engine::SceneRenderer::batching = true;
+    engine::RenderSettings::Reset();
+}
+
+}  // namespace
+
+BENCHMARK(TrackFrame)
+    ->ArgNames({"width", "height", "batching"})
+    ->Args({1080, 1920, 1})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(1.0);
