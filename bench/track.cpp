@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/physics/TriangleMeshShape.h"
 #include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
 
@@ -86,6 +87,27 @@ void BM_SweepLongLevel(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 BENCHMARK(BM_SweepLongLevel)->Unit(benchmark::kMillisecond);
+
+// What the level build spends after the sweep: each platform's collision shape (tree and
+// edge table) built from the swept mesh, as its MeshCollider does.
+void BM_LevelCollisionShapes(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Warning);
+    engine::AssetDatabase db(CIRRUS_BENCH_ASSETS);
+    Level level = LongLevel(db);
+    std::vector<std::shared_ptr<engine::Mesh>> meshes;
+    for (auto& p : level.platforms) meshes.push_back(p->Setup());
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        triangles = 0;
+        for (const auto& m : meshes) {
+            engine::TriangleMeshShape shape(m->vertices(), m->triangles());
+            triangles += shape.triangleCount();
+            benchmark::DoNotOptimize(shape.valid());
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_LevelCollisionShapes)->Unit(benchmark::kMillisecond);
 
 // Path queries the ball rides and zones make every step.
 void BM_SplineGetSample(benchmark::State& state) {
