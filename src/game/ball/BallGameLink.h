@@ -1,0 +1,33 @@
+#pragma once
+// What the ball needs from the game around it: the level being played, its checkpoint
+// zones and animated obstacles, and the feedback when a checkpoint is reached. The game
+// manager implements it for real play; the sandbox and the tests bring small
+// implementations of their own. MovingBall works without one (no level, no feedback).
+namespace engine {
+class GameObject;
+}
+
+namespace com::quivo::game {
+
+class BallGameLink {
+public:
+    virtual ~BallGameLink() = default;
+
+    // Root object of the level instance being played, or null.
+    virtual engine::GameObject* level() = 0;
+    // LevelType of that level (NORMAL 0 ... EX_LEVEL 6).
+    virtual int levelType() = 0;
+    // The level's start checkpoint: among its active checkpoint zones in hierarchy order the
+    // first marked as the level's first, else the first checkpoint at all; null if none.
+    virtual engine::GameObject* FirstCheckPoint() = 0;
+    // The ball restarts at this checkpoint within the level (portal rings reset there).
+    virtual void PortalCheckPointReset(engine::GameObject* checkPoint) = 0;
+    // Every active animated obstacle of the level starts over.
+    virtual void RestartAnimations(bool useCameraFirsRotation) = 0;
+    // True when the object carries an animated obstacle (contacts with it push back less).
+    virtual bool IsAnimatedObstacle(engine::GameObject* object) = 0;
+    // A new checkpoint was reached: unlock sound, vibration and the checkpoint notice.
+    virtual void CheckPointReached() = 0;
+};
+
+}  // namespace com::quivo::game

@@ -1,0 +1,35 @@
+#include "game/ball/BallPlayDriver.h"
+
+#include "game/ball/MovingBall.h"
+
+namespace com::quivo::game {
+
+MovingBall* BallPlayDriver::target() {
+    if (!movingBall) movingBall = GetComponent<MovingBall>();
+    return movingBall.get();
+}
+
+void BallPlayDriver::Awake() {
+    if (MovingBall* b = target()) b->Awaked();
+}
+
+void BallPlayDriver::Start() {
+    if (MovingBall* b = target()) {
+        b->Restart(true);
+        b->Started();
+    }
+}
+
+void BallPlayDriver::FixedUpdate() {
+    MovingBall* b = target();
+    if (!b) return;
+    if (onStep) onStep(*b);
+    if (!skipInput) b->InputDriver();
+    b->FixedUpdated();
+}
+
+void BallPlayDriver::LateUpdate() {
+    if (MovingBall* b = target()) b->LateUpdated();
+}
+
+}  // namespace com::quivo::game

@@ -1,0 +1,200 @@
+// MovingBall: start-up, the input driver, the camera hand-over, checkpoints and restart.
+// The physics step is in MovingBallStep.cpp, the visible roll in MovingBallRoll.cpp.
+#include "game/ball/MovingBall.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/ball/BallCamera.h"
+#include "game/ball/BallGameLink.h"
+#include "game/ball/BallSteering.h"
+#include "game/foundation/InputManager.h"
+
+namespace com::quivo::game {
+
+using engine::GameObject;
+using engine::Mathf;
+using engine::Quaternion;
+using engine::Time;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// Level types on which reaching a checkpoint stays silent.
+constexpr int kSuperBonus = 2;
+constexpr int kRace = 4;
+constexpr int kPortal = 5;
+
+}  // namespace
+
+BallCamera* MovingBall::camera() const { return dynamic_cast<BallCamera*>(smoothFollowCamera.get()); }
+
+bool MovingBall::OnWind() {
+    if (OnGround()) _Onwind = false;
+    return _Onwind;
+}
+
+Vector3 MovingBall::restartPosition() const {
+    return checkPoint ? checkPoint->transform()->position() : Vector3::zero();
+}
+
+Quaternion MovingBall::restartRotation() const {
+    return checkPoint ? checkPoint->transform()->rotation() : Quaternion::identity();
+}
+
+Vector3 MovingBall::ProjectDirectionOnPlane(Vector3 direction, Vector3 normal, bool normalized) {
+    Vector3 v = direction - normal * Vector3::Dot(direction, normal);
+    return normalized ? v.normalized() : v;
+}
+
+void MovingBall::Awaked() {
+    body = GetComponent<engine::Rigidbody>();
+    // The game's own gravity replaces the engine's for the ball.
+    if (body) body->useGravity(false);
+    minGroundDotProduct = Mathf::Cos(maxGroundAngle * Mathf::Deg2Rad);
+}
+
+void MovingBall::Started() {
+    // The quality settings publish 1 / (60 × fixed step) as the acceleration multiplier, so
+    // the same drag feels the same at any fixed-step rate; at start that is the value to use.
+    MaxAccelerationUpdate(1.0f / (60.0f * Time::fixedDeltaTime()));
+    if (BallCamera* cam = camera()) cam->Restart(transform()->position(), restartRotation(), true);
+}
+
+void MovingBall::MaxAccelerationUpdate(float mul) {
+    if (maxAccelerationOrj < 0.0f) maxAccelerationOrj = maxAcceleration;
+    maxAcceleration = maxAccelerationOrj * mul;
+}
+
+void MovingBall::InputDriver() {
+    if (splineAnimation) return;
+    InputManager* input = InputManager::Instance();
+    ballDirection = Vector3::zero();
+    const float dt = Time::fixedDeltaTime();
+
+    if (input && input->GetInputDown()) {
+        inputPosition = input->GetMousePos();
+        getInputDown = true;
+    }
+    if (input && input->GetInputDrag()) {
+        Vector3 mouse = input->GetMousePos();
+        if (!getInputDown) {
+            getInputDown = true;
+            inputPosition = mouse;
+        }
+        deltaInputPosition = mouse - inputPosition;
+        inputPosition = mouse;
+
+        const bool inAir = !OnGround();
+        const float gain = BallSteering::Gain(inAir ? dragAirRange : dragRange);
+        BallCamera* cam = camera();
+        const bool forwardActive = !(cam && cam->breakCamera()) && !(inAir && !_Onwind);
+        const float heightOverWidth =
+            static_cast<float>(input->screenHeight()) / static_cast<float>(input->screenWidth());
+        deltaInputPosition = BallSteering::ScaleDelta(deltaInputPosition, gain, forwardActive, heightOverWidth);
+
+        Vector3 bodyVelocity = body ? body->velocity() : Vector3::zero();
+        const float speedRatio = maxSpeed > 0.0f ? bodyVelocity.magnitude() / maxSpeed : 1.0f;
+        ballDirection = BallSteering::Direction(deltaInputPosition, speedRatio);
+
+        if (body && BallSteering::Brakes(deltaInputPosition.y, OnJumpZone, groundContactCount)) {
+            body->velocity(Vector3::Lerp(bodyVelocity, Vector3::zero(), dt));
+        }
+    } else {
+        ballDirection = Vector3::zero();
+        getInputDown = false;
+    }
+    if (input && input->GetInputUp()) {
+        ballDirection = Vector3::zero();
+        inputPosition = input->GetMousePos();
+        getInputDown = false;
+    }
+
+    Transform* space = playerInputSpace.get();
+    rightAxis = ProjectDirectionOnPlane(space ? space->right() : Vector3::right(), upAxis, true);
+    forwardAxis = ProjectDirectionOnPlane(space ? space->forward() : Vector3::forward(), upAxis, true);
+}
+
+void MovingBall::CameraUpdate() {
+    BallCamera* cam = camera();
+    if (!cam || !body) return;
+    const bool onGround = OnGround();
+    cam->LateUpdated(body->velocity() - lastConnectionVelocity, onGround ? maxSpeed : maxAirSpeed, onGround);
+}
+
+void MovingBall::BreakCamera(Transform* target) {
+    if (BallCamera* cam = camera()) cam->BreakCamera(true, target);
+}
+
+void MovingBall::CheckPoint(GameObject* go, bool playSound) {
+    if (checkPoint.get() == go) return;
+    checkPoint = go;
+    if (!playSound || !gameLink) return;
+    const bool quietLevel = gameLink->level() && (gameLink->levelType() == kRace ||
+                                                  gameLink->levelType() == kSuperBonus ||
+                                                  gameLink->levelType() == kPortal);
+    if (!quietLevel) gameLink->CheckPointReached();
+}
+
+void MovingBall::RotateBodyKeepingBall(Quaternion rotation) {
+    GameObject* skin = ball.get();
+    Transform* holder = skin ? skin->transform()->parent() : nullptr;
+    if (!skin || !holder) {
+        transform()->rotation(rotation);
+        return;
+    }
+    const int index = skin->transform()->GetSiblingIndex();
+    skin->transform()->SetParent(nullptr, true);
+    transform()->rotation(rotation);
+    skin->transform()->SetParent(holder, true);
+    skin->transform()->SetSiblingIndex(index);
+}
+
+void MovingBall::Restart(bool useCameraFirsRotation) {
+    if (!checkPoint && gameLink) checkPoint = gameLink->FirstCheckPoint();
+
+    if (body) body->velocity(Vector3::zero());
+    velocity = Vector3::zero();
+    lastContactNormal = contactNormal = Vector3::up();
+    lastContactNormalAlign = contactNormalAlign = Vector3::up();
+    groundContactCount = 0;
+    ballDirection = Vector3::zero();
+
+    const Quaternion rotation = restartRotation();
+    if (GameObject* skin = ball.get()) skin->transform()->localRotation(rotation * Quaternion::Euler(90, 0, 0));
+    // The ball rests on the checkpoint's surface.
+    transform()->position(restartPosition() + (rotation * Vector3::up()) * ballRadius);
+
+    if (!useCameraFirsRotation && gameLink && checkPoint) gameLink->PortalCheckPointReset(checkPoint.get());
+    gameObject()->SetActive(true);
+    // The trail's particle effect restarts with the trail work (no trail effect exists yet).
+    BallCamera* cam = camera();
+    if (cam) cam->Restart(transform()->position(), rotation, useCameraFirsRotation);
+    if (gameLink) gameLink->RestartAnimations(useCameraFirsRotation);
+
+    splineAnimation = false;
+    if (cam) cam->splineAnimation(false);
+    splineAnimationSpeed = 0.0f;
+    splineAnimationDistance = 0.0f;
+
+    RotateBodyKeepingBall(Quaternion::identity());
+
+    splineAnimationFirst = false;
+    splineAnimationFirstOk = false;
+    if (cam) cam->splineAnimationFirstOk(false);
+
+    bodyPosition = lastBodyPosition = transform()->position();
+    if (GameObject* skin = ball.get()) ra = rat = -skin->transform()->up();
+    contactNormalAlignTemp = contactNormalAlign;
+}
+
+void MovingBall::OnCollisionEnter(const engine::Collision& collision) {
+    EvaluateCollision(collision);
+    // Impact sounds and sparks come with the ball's sound work.
+}
+
+void MovingBall::OnCollisionStay(const engine::Collision& collision) { EvaluateCollision(collision); }
+
+}  // namespace com::quivo::game

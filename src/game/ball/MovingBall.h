@@ -1,0 +1,151 @@
+#pragma once
+// MovingBall: the controller of the player's ball and the motion model of the game. It
+// turns finger drags into acceleration along the surface the ball rolls on, limits the
+// speed, applies the game's own gravity, follows moving platforms, decides from the contacts
+// of the last simulation step whether the ball is on the ground, rolls the visible ball and
+// hands the ball's velocity to the follow camera after each frame.
+//
+// It has no timing of its own: the game manager (or BallPlayDriver in the sandbox and tests)
+// calls Awaked, Started, InputDriver + FixedUpdated each fixed step and LateUpdated after each
+// frame. The engine calls it only for contacts.
+//
+// Scene layout: this object carries the Rigidbody and a SphereCollider; child 0 holds the
+// trail object, child 1 holds the visible ball (skin) object. `ball` and `trail` point at
+// those two objects.
+#include "engine/core/Quaternion.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class GameObject;
+class Rigidbody;
+class Transform;
+class Collision;
+}  // namespace engine
+
+namespace com::quivo::game {
+
+class BallCamera;
+class BallGameLink;
+
+class MovingBall : public engine::Behaviour {
+public:
+    // --- Settings (authored; construction defaults) ---
+    // Frame whose right and forward axes are the steering directions (the camera's). When
+    // absent the world axes steer.
+    engine::Ref<engine::Transform> playerInputSpace;
+    // The follow camera; any component implementing BallCamera.
+    engine::Ref<engine::Component> smoothFollowCamera;
+    // The visible ball (skin) object, rolled by the controller; the trail object.
+    engine::Ref<engine::GameObject> ball;
+    engine::Ref<engine::GameObject> trail;
+    float maxSpeed = 10.0f;       // speed limit on the ground, units/s
+    float maxAirSpeed = 10.0f;    // speed limit in the air, units/s
+    float dragRange = 0.085f;     // finger travel per step on the ground, viewport units;
+                                  // half of it is full steering input
+    float dragAirRange = 0.085f;  // the same in the air
+    float maxAcceleration = 10.0f;     // units/s² per unit of steering input (rescaled at start)
+    float maxAccelerationOrj = -1.0f;  // authored maxAcceleration; < 0 until captured
+    float gravityMultiply = 1.5f;      // factor on gravity on the ground
+    float gravityAirMultiply = 1.5f;   // factor on gravity in the air
+    float maxGroundAngle = 25.0f;      // steepest slope that still counts as ground, degrees
+    float ballRadius = 0.5f;           // current radius, units (size changes set it)
+    float ballAirRotation = 0.5f;      // factor on the visible roll in the air
+    float probeDistance = 1.0f;        // reach of the ground probes for sounds and trail
+    int groundLayerMask = ~0;          // layers those probes hit
+
+    // --- Run-time state ---
+    engine::Ref<engine::Rigidbody> body;
+    engine::Ref<engine::Rigidbody> connectedBody;          // touched in this step
+    engine::Ref<engine::Rigidbody> previousConnectedBody;  // touched in the previous step
+    // Working copy of the body's velocity in a step; afterwards the velocity written back.
+    engine::Vector3 velocity;
+    // Velocity of the carrying body's point under the ball, this step and the last.
+    engine::Vector3 connectionVelocity, lastConnectionVelocity;
+    engine::Vector3 connectionWorldPosition, connectionLocalPosition;
+    // Up direction: minus the normalised sum of gravity at the ball; zero before the first step.
+    engine::Vector3 upAxis;
+    engine::Vector3 rightAxis, forwardAxis;  // steering directions on the ground plane
+    // Sum of ground normals since the last step (normalised once per step): the surface the
+    // ball accelerates along. The Align variant stays on upAxis on fences: the surface the
+    // visible ball aligns to; Temp is its smoothed copy.
+    engine::Vector3 contactNormal, contactNormalAlign, contactNormalAlignTemp;
+    engine::Vector3 lastContactNormal, lastContactNormalAlign;
+    int groundContactCount = 0;  // ground contact points since the last step
+    engine::Vector3 bodyPosition, lastBodyPosition;
+    bool OnJumpZone = false;  // inside a jump zone during this step
+    float minGroundDotProduct = 0.0f;
+    engine::Ref<engine::GameObject> checkPoint;
+    engine::Vector3 inputPosition;       // last finger position, viewport
+    engine::Vector3 deltaInputPosition;  // finger motion of this step, scaled and clamped
+    engine::Vector3 ballDirection;       // steering input: x sideways, z forward, y = 0
+    bool getInputDown = false;           // a press is being tracked
+    bool _Onwind = false;
+    bool freeRotarion = false;  // roll the visible ball freely instead of keeping it aligned
+    engine::Vector3 ra, rat;    // current and target roll axis of the visible ball
+
+    // Scripted rides along a curve are completed with the ride work; the motion model
+    // already honours their flags: while `splineAnimation` is set, input, contacts and the
+    // motion model are skipped, and after a ride the first contact restores `velocity`.
+    bool splineAnimation = false;
+    bool splineAnimationCollisionFinish = false;
+    bool splineAnimationFirst = false;
+    bool splineAnimationFirstOk = false;
+    float splineAnimationSpeed = 0.0f;
+    float splineAnimationDistance = 0.0f;
+
+    // The game around the ball (level, checkpoint zones, feedback). Not owned; set by
+    // whoever builds the scene and must outlive the ball, or be cleared. May stay null.
+    BallGameLink* gameLink = nullptr;
+
+    // --- Derived properties ---
+    bool OnGround() const { return !OnJumpZone && groundContactCount > 0; }
+    // Reading first clears the wind flag while on the ground.
+    bool OnWind();
+    void OnWind(bool value) { _Onwind = value; }
+    engine::Vector3 restartPosition() const;
+    engine::Quaternion restartRotation() const;
+
+    // --- Driven steps ---
+    void Awaked();
+    void Started();
+    void Updated() {}
+    void InputDriver();
+    void FixedUpdated();
+    void LateUpdated() { CameraUpdate(); }
+
+    void Restart(bool useCameraFirsRotation);
+    void CheckPoint(engine::GameObject* go, bool playSound);
+    void JumpZone() { OnJumpZone = true; }
+    void BreakCamera(engine::Transform* target);
+    void MaxAccelerationUpdate(float mul);
+    void CameraUpdate();
+    void BallAlignToggle() { freeRotarion = !freeRotarion; }
+
+    // direction − normal·(direction·normal), normalised when asked (normal taken as given).
+    static engine::Vector3 ProjectDirectionOnPlane(engine::Vector3 direction, engine::Vector3 normal,
+                                                   bool normalized);
+    float GetMinDot(int layer) const { return minGroundDotProduct; }
+    static float Remap(float value, float from1, float to1, float from2, float to2) {
+        return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
+    }
+
+    // Contact evaluation for one report (begin or stay): ground, carrying body, impulse feedback.
+    void EvaluateCollision(const engine::Collision& collision);
+
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+
+private:
+    BallCamera* camera() const;
+    void UpdateState();
+    void UpdateConnectionState();
+    void AdjustVelocity();
+    void ClearState();
+    void UpdateBall();
+    void AlignBallRotation(float angle);
+    // Detaches the visible ball, gives the body `rotation`, re-attaches it where it was.
+    void RotateBodyKeepingBall(engine::Quaternion rotation);
+};
+
+}  // namespace com::quivo::game
