@@ -3,6 +3,7 @@
 #include "game/ball/MovingBall.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -91,8 +92,8 @@ void MovingBall::InputDriver() {
         const float gain = BallSteering::Gain(inAir ? dragAirRange : dragRange);
         BallCamera* cam = camera();
         const bool forwardActive = !(cam && cam->breakCamera()) && !(inAir && !_Onwind);
-        const float heightOverWidth =
-            static_cast<float>(input->screenHeight()) / static_cast<float>(input->screenWidth());
+        const float heightOverWidth = static_cast<float>(engine::Input::screenHeight()) /
+                                      static_cast<float>(engine::Input::screenWidth());
         deltaInputPosition = BallSteering::ScaleDelta(deltaInputPosition, gain, forwardActive, heightOverWidth);
 
         Vector3 bodyVelocity = body ? body->velocity() : Vector3::zero();
