@@ -27,6 +27,12 @@ void AppendVector(std::string& out, engine::Vector3 v) {
 
 }  // namespace
 
+std::string SandboxTelemetry::Vector(engine::Vector3 v) {
+    std::string out;
+    AppendVector(out, v);
+    return out;
+}
+
 SandboxTelemetry::~SandboxTelemetry() {
     if (file_) std::fclose(file_);
 }

@@ -30,6 +30,8 @@ public:
     void Write(const Sample& s);
 
     static std::string Line(const Sample& s);
+    // "[x,y,z]" as in the lines.
+    static std::string Vector(engine::Vector3 v);
 
 private:
     std::FILE* file_ = nullptr;

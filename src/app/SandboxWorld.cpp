@@ -1,0 +1,111 @@
+#include "app/SandboxWorld.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/ScriptedPointer.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/ball/BallGameLink.h"
+#include "game/ball/BallPlayDriver.h"
+#include "game/ball/GravitySource.h"
+#include "game/ball/MovingBall.h"
+#include "game/foundation/InputManager.h"
+
+namespace cirrus {
+
+using com::quivo::game::BallPlayDriver;
+using com::quivo::game::MovingBall;
+using engine::GameObject;
+
+// The sandbox's answers for the game around the ball: the loaded level, a checkpoint found
+// by name, and a log line when one is reached. It has no portals and no animated obstacles.
+class SandboxWorld::Link : public com::quivo::game::BallGameLink {
+public:
+    explicit Link(SandboxWorld& world) : _world(world) {}
+    GameObject* level() override { return _world.level(); }
+    int levelType() override { return 0; }
+    GameObject* FirstCheckPoint() override {
+        GameObject* root = _world.level();
+        return root ? Find(root) : nullptr;
+    }
+    void PortalCheckPointReset(GameObject*) override {}
+    void RestartAnimations(bool) override {}
+    bool IsAnimatedObstacle(GameObject*) override { return false; }
+    void CheckPointReached() override { engine::Log::Info("Sandbox: checkpoint reached"); }
+
+private:
+    static GameObject* Find(GameObject* go) {
+        if (!go->activeInHierarchy()) return nullptr;
+        if (go->name().rfind("CheckPoint", 0) == 0) return go;
+        for (engine::Transform* child : go->transform()->children())
+            if (GameObject* found = Find(child->gameObject())) return found;
+        return nullptr;
+    }
+    SandboxWorld& _world;
+};
+
+SandboxWorld::SandboxWorld(int width, int height) : _link(std::make_unique<Link>(*this)) {
+    engine::Time::fixedDeltaTime(kFixedStep);
+    engine::Input::Reset();
+    engine::Input::SetScreenSize(width, height);
+    _runtime.SetInputSystem(this);
+
+    scene().CreateGameObject("InputManager")->AddComponent<com::quivo::game::InputManager>();
+    scene().CreateGameObject("Gravity")->AddComponent<com::quivo::game::GravitySource>();
+}
+
+SandboxWorld::~SandboxWorld() {
+    if (MovingBall* b = ball()) b->gameLink = nullptr;
+    _runtime.SetInputSystem(nullptr);
+}
+
+void SandboxWorld::Poll() {
+    if (_pointer) _pointer->Feed(engine::Time::time());
+    engine::Input::BeginFrame();
+}
+
+bool SandboxWorld::LoadLevel(const nlohmann::json& json, const std::string& file, std::string& error) {
+    engine::PrefabLoader loader(file);
+    GameObject* root = loader.Load(json, scene());
+    if (!root) {
+        error = loader.errorText();
+        return false;
+    }
+    _level = root;
+    return true;
+}
+
+bool SandboxWorld::CreateBall(const std::string& prefabPath, std::string& error) {
+    auto prefab = engine::AssetDatabase::Main().Load<engine::Prefab>(prefabPath, &error);
+    if (!prefab) return false;
+    GameObject* go = prefab->Instantiate(scene());
+    MovingBall* b = go ? go->GetComponent<MovingBall>() : nullptr;
+    if (!b) {
+        error = prefabPath + ": the ball prefab has no MovingBall on its root";
+        return false;
+    }
+    b->gameLink = _link.get();
+    _ball = b;
+    _driver = go->AddComponent<BallPlayDriver>();
+    return true;
+}
+
+MovingBall* SandboxWorld::ball() const { return _ball.get(); }
+
+BallPlayDriver* SandboxWorld::driver() const { return _driver.get(); }
+
+void SandboxWorld::Simulate(float seconds) {
+    const int frames = static_cast<int>(std::lround(seconds / kFixedStep));
+    for (int i = 0; i < frames; ++i) StepFrame();
+}
+
+}  // namespace cirrus

@@ -1,0 +1,73 @@
+#pragma once
+// SandboxWorld: a headless scene for the ball on its own, without the game manager. It
+// holds a runtime with 1/60 s frames and fixed steps, the input manager fed by an optional
+// scripted finger, one gravity source, a level prefab and the ball prefab placed at the
+// level's first checkpoint (or the origin), driven by BallPlayDriver. The sandbox command,
+// the ball tests and the ball benchmark build on it.
+//
+// Until checkpoint zones exist, the level's first checkpoint is its first active object, in
+// hierarchy order, whose name starts with "CheckPoint".
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/runtime/FrameSystems.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class GameObject;
+class ScriptedPointer;
+}  // namespace engine
+
+namespace com::quivo::game {
+class BallPlayDriver;
+class MovingBall;
+}  // namespace com::quivo::game
+
+namespace cirrus {
+
+class SandboxWorld : private engine::InputSystem {
+public:
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+
+    // Screen size in pixels: the scripted finger's viewport units are scaled to it.
+    explicit SandboxWorld(int width = 540, int height = 960);
+    ~SandboxWorld() override;
+    SandboxWorld(const SandboxWorld&) = delete;
+    SandboxWorld& operator=(const SandboxWorld&) = delete;
+
+    engine::Runtime& runtime() { return _runtime; }
+    engine::Scene& scene() { return _runtime.scene(); }
+
+    // A finger replayed at the start of every frame (not owned; null for none).
+    void SetPointer(engine::ScriptedPointer* pointer) { _pointer = pointer; }
+
+    // Builds the level from prefab JSON (file names it in errors). False with the errors.
+    bool LoadLevel(const nlohmann::json& json, const std::string& file, std::string& error);
+    engine::GameObject* level() const { return _level.get(); }
+
+    // Places a copy of the ball prefab (asset path) and its driver; the ball restarts at
+    // the level's first checkpoint on its first frame. False with a message on failure.
+    bool CreateBall(const std::string& prefabPath, std::string& error);
+    com::quivo::game::MovingBall* ball() const;
+    com::quivo::game::BallPlayDriver* driver() const;
+
+    void StepFrame() { _runtime.Frame(kFixedStep); }
+    // Whole frames until `seconds` of game time have passed.
+    void Simulate(float seconds);
+
+private:
+    class Link;
+    void Poll() override;
+
+    engine::Runtime _runtime;
+    engine::ScriptedPointer* _pointer = nullptr;
+    engine::Ref<engine::GameObject> _level;
+    engine::Ref<com::quivo::game::MovingBall> _ball;
+    engine::Ref<com::quivo::game::BallPlayDriver> _driver;
+    std::unique_ptr<Link> _link;
+};
+
+}  // namespace cirrus
