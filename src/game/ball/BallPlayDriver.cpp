@@ -1,8 +1,13 @@
 #include "game/ball/BallPlayDriver.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "game/ball/MovingBall.h"
 
 namespace com::quivo::game {
+
+CIRRUS_REFLECT(BallPlayDriver) {
+    t.Field("movingBall", &BallPlayDriver::movingBall).Field("skipInput", &BallPlayDriver::skipInput);
+}
 
 MovingBall* BallPlayDriver::target() {
     if (!movingBall) movingBall = GetComponent<MovingBall>();
@@ -25,6 +30,7 @@ void BallPlayDriver::FixedUpdate() {
     if (!b) return;
     if (onStep) onStep(*b);
     if (!skipInput) b->InputDriver();
+    if (afterInput) afterInput(*b);
     b->FixedUpdated();
 }
 

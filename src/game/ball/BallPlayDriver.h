@@ -21,6 +21,9 @@ public:
     // Called at the start of each fixed step, before the ball's own step, with the state the
     // last simulation step and its contacts left (telemetry, tests). May be empty.
     std::function<void(MovingBall&)> onStep;
+    // Called after the input driver and before the motion model (the steering input of
+    // this step is in place). May be empty.
+    std::function<void(MovingBall&)> afterInput;
 
     void Awake() override;
     void Start() override;

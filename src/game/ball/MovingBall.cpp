@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -29,6 +30,32 @@ constexpr int kRace = 4;
 constexpr int kPortal = 5;
 
 }  // namespace
+
+CIRRUS_REFLECT(MovingBall) {
+    t.Field("playerInputSpace", &MovingBall::playerInputSpace)
+        .Field("smoothFollowCamera", &MovingBall::smoothFollowCamera)
+        .Field("ball", &MovingBall::ball)
+        .Field("trail", &MovingBall::trail)
+        .Field("maxSpeed", &MovingBall::maxSpeed)
+        .Field("maxAirSpeed", &MovingBall::maxAirSpeed)
+        .Field("dragRange", &MovingBall::dragRange)
+        .Field("dragAirRange", &MovingBall::dragAirRange)
+        .Field("maxAcceleration", &MovingBall::maxAcceleration)
+        .Field("maxAccelerationOrj", &MovingBall::maxAccelerationOrj)
+        .Field("gravityMultiply", &MovingBall::gravityMultiply)
+        .Field("gravityAirMultiply", &MovingBall::gravityAirMultiply)
+        .Field("maxGroundAngle", &MovingBall::maxGroundAngle)
+        .Field("ballRadius", &MovingBall::ballRadius)
+        .Field("ballAirRotation", &MovingBall::ballAirRotation)
+        .Field("probeDistance", &MovingBall::probeDistance)
+        .Field("groundLayerMask", &MovingBall::groundLayerMask)
+        .Field("freeRotarion", &MovingBall::freeRotarion)
+        .Method("JumpZone", &MovingBall::JumpZone)
+        .Method("Restart", &MovingBall::Restart)
+        .Method("BreakCamera", &MovingBall::BreakCamera)
+        .Method("MaxAccelerationUpdate", &MovingBall::MaxAccelerationUpdate)
+        .Method("BallAlignToggle", &MovingBall::BallAlignToggle);
+}
 
 BallCamera* MovingBall::camera() const { return dynamic_cast<BallCamera*>(smoothFollowCamera.get()); }
 
