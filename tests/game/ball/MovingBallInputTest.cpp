@@ -2,6 +2,8 @@
 // and (in the air) nothing, with the ball prefab on real physics.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BallRig.h"
 
 using cirrus::test::BallRig;
@@ -27,32 +29,40 @@ TEST(MovingBallInput, HalfTheDragRangePerStepAtRestIsFullSidewaysInputAndAStillF
     rig.Steps(30);
     ASSERT_TRUE(rig.ball->OnGround());
 
-    Vector3 direction, before, written;
+    // Per step: the steering input and the body's speed when the input driver ran, and what
+    // the motion model then added to the velocity besides gravity (the ball is on the ground).
+    std::vector<Vector3> direction, added;
+    std::vector<float> speed;
+    Vector3 before;
+    bool stepped = false;
     rig.afterInput = [&](MovingBall& b) {
-        direction = b.ballDirection;
+        direction.push_back(b.ballDirection);
         before = b.body->velocity();
+        speed.push_back(before.magnitude());
+        stepped = true;
     };
-    rig.beforeInput = [&](MovingBall& b) { written = b.velocity; };
-    // What the motion model added in a step, without gravity (the ball is on the ground).
-    auto added = [&] { return written - before - rig.ball->upAxis * (-9.81f * 1.5f * kDt); };
+    rig.beforeInput = [&](MovingBall& b) {
+        if (stepped) added.push_back(b.velocity - before - b.upAxis * (-9.81f * 1.5f * kDt));
+    };
 
     rig.Finger(PointerEvent::Kind::Down, {0.5f, 0.5f});
     rig.Steps(1);
-    EXPECT_EQ(direction, Vector3::zero()) << "the press itself does not steer";
-
     const float half = rig.ball->dragRange / 2;
     rig.Finger(PointerEvent::Kind::Move, {0.5f + half, 0.5f});
     rig.Steps(1);
-    EXPECT_NEAR(direction.x, 0.4f, 1e-3f);
-    EXPECT_EQ(direction.z, 0.0f);
-    rig.Steps(1);  // `written` is read at the start of the next step
-    ExpectNear(added(), {0.4f * rig.ball->maxAcceleration * kDt, 0, 0}, 2e-3f, "acceleration along the right axis");
+    rig.Steps(2);  // the finger stays down without moving
+    ASSERT_EQ(added.size(), 3u);
 
-    // The finger stays down without moving: no steering, no acceleration.
-    rig.Steps(1);
-    EXPECT_EQ(direction, Vector3::zero());
-    rig.Steps(1);
-    ExpectNear(added(), Vector3::zero(), 1e-5f, "a still finger accelerates nothing");
+    EXPECT_EQ(direction[0], Vector3::zero()) << "the press itself does not steer";
+    // At rest the sideways input is divided by 2.5. The resting ball still reads a few
+    // centimetres per second of contact settling, which the speed term sees.
+    EXPECT_NEAR(direction[1].x, 0.4f, 0.005f);
+    EXPECT_NEAR(direction[1].x, 1.0f / engine::Mathf::Lerp(2.5f, 1.1f, speed[1] / rig.ball->maxSpeed), 1e-5f);
+    EXPECT_EQ(direction[1].z, 0.0f);
+    ExpectNear(added[1], {direction[1].x * rig.ball->maxAcceleration * kDt, 0, 0}, 1e-4f,
+               "acceleration along the right axis");
+    EXPECT_EQ(direction[2], Vector3::zero());
+    ExpectNear(added[2], Vector3::zero(), 1e-5f, "a still finger accelerates nothing");
 }
 
 // A vertical drag in different situations: braking happens only on the ground outside jump

@@ -124,8 +124,9 @@ TEST(MovingBallTrack, RollsAcrossPlatformSeamsWithoutHopping) {
     }
 }
 
-// A curved, banked track of seven platforms, steered by a scripted player who watches the
-// ball's offset from the track centre, as a player watches the screen.
+// A curved, banked track of seven platforms (banked into its turns, left then right),
+// steered by a scripted player who watches the ball's offset from the track centre and its
+// sideways drift, as a player watches the screen, and holds about 5 units per second.
 TEST(MovingBallTrack, ScriptedSteeringKeepsTheBallOnACurvedBankedTrack) {
     const Track track = LayTrack({{10, 0, 0, 0},
                                   {12, 60, 0, 12},
@@ -148,9 +149,11 @@ TEST(MovingBallTrack, ScriptedSteeringKeepsTheBallOnACurvedBankedTrack) {
         // The view follows the track under the ball, as the follow camera does.
         const CurveSample& s = Nearest(track, b.transform()->position());
         inputSpace->rotation(Quaternion::LookRotation(s.binormal, s.normal));
+        // Across and above the deck as banked at that point.
+        const Quaternion deck = s.rotation * s.roll;
         const Vector3 off = b.transform()->position() - s.position;
-        worstOffset = std::max(worstOffset, std::fabs(Vector3::Dot(off, s.tangent)));
-        lowest = std::min(lowest, Vector3::Dot(off, s.normal));
+        worstOffset = std::max(worstOffset, std::fabs(Vector3::Dot(off, deck * Vector3::forward())));
+        lowest = std::min(lowest, Vector3::Dot(off, deck * Vector3::up()));
         ++steps;
     };
     rig.Finger(engine::PointerEvent::Kind::Down, {fingerX, fingerY});
@@ -161,7 +164,7 @@ TEST(MovingBallTrack, ScriptedSteeringKeepsTheBallOnACurvedBankedTrack) {
         const Vector3 right = inputSpace->right();
         const float offset = Vector3::Dot(rig.position() - s.position, right);
         const float drift = Vector3::Dot(rig.body()->velocity(), right);
-        const float dx = std::clamp(-(0.6f * offset + 0.25f * drift) * half, -half, half);
+        const float dx = std::clamp(-(3.0f * offset + 1.0f * drift) * half, -half, half);
         const float forward = Vector3::Dot(rig.body()->velocity(), s.binormal);
         const float dy = forward < targetSpeed ? 0.3f * half : 0.0f;
         fingerX += dx;
