@@ -181,3 +181,42 @@ TEST(BallPrefab, HasTheLayoutTheControllerExpects) {
     EXPECT_FALSE(b->body->useGravity()) << "the game's own gravity moves the ball";
     EXPECT_NEAR(b->minGroundDotProduct, std::cos(25.0f * engine::Mathf::Deg2Rad), 1e-6f);
 }
+
+// A fence's rounded top, touched off its crest, counts as ground and steers the ball along
+// its slope, but the visible ball stays aligned to the up axis; on a tilted deck both follow
+// the surface.
+TEST(MovingBallStep, FenceContactIsGroundButKeepsTheBallAlignedUp) {
+    struct Case {
+        const char* what;
+        const char* level;
+        bool fence;
+    };
+    const Case cases[] = {
+        {"fence crest, 0.1 off its top line",
+         R"({"name": "L", "children": [{"name": "CheckPoint_0", "position": [5, 0.44, -0.1]},
+            {"name": "Fence", "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
+              {"type": "CurvePlatform", "curveData": {"length": 10, "angle": 0, "directionAngle": 0, "tilt": 0},
+               "platformShapes": ["asset:shapes/Fence"], "platformShapeTransforms": [{}]}]}]})",
+         true},
+        {"deck tilted by 12 degrees",
+         R"({"name": "L", "children": [{"name": "CheckPoint_0", "position": [5, 0, 0], "rotation": [12, 0, 0]},
+            {"name": "Deck", "rotation": [12, 0, 0], "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
+              {"type": "CurvePlatform", "curveData": {"length": 10, "angle": 0, "directionAngle": 0, "tilt": 0},
+               "platformShapes": ["asset:shapes/TopPlain"], "platformShapeTransforms": [{}]}]}]})",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BallRig rig(c.level);
+        rig.Steps(2);  // the first step finds the up axis, its simulation the contact
+        MovingBall* b = rig.ball;
+        ASSERT_TRUE(b->OnGround());
+        const Vector3 n = b->contactNormal.normalized();
+        EXPECT_GT(Vector3::Angle(n, b->upAxis), 3.0f) << "the contact leans: it steers along the slope";
+        if (c.fence) {
+            EXPECT_EQ(b->contactNormalAlign, b->upAxis);
+        } else {
+            EXPECT_EQ(b->contactNormalAlign, b->contactNormal);
+        }
+    }
+}
