@@ -43,14 +43,16 @@ Level LongLevel(engine::AssetDatabase& db) {
         std::vector<PlatformShapeTransform> transforms;
     };
     const std::vector<Kind> kinds = {
-        {{6, 0, 0, 0}, {top, left, right}, {capped, none, none}},                      // straight
-        {{5, 90, 0, 0}, {top, left, right}, {capped, none, none}},                     // flat curve
-        {{4, -60, 0, 30}, {top, left, right}, {capped, none, none}},                   // banked turn
-        {{6, 40, 90, 0}, {top, left, right}, {capped, none, none}},                    // climb
-        {{8, 120, 0, 0}, {top, left, right, fence, fence}, {capped, none, none, wallL, wallR}},  // walled bend
-        {{4, 0, 0, 0}, {plain, rail}, {narrowing, railL}},                             // narrowing deck, rail
-        {{3, 0, 0, 45}, {plain}, {capped}},                                            // twisting plain deck
-        {{5, 70, 0, 0}, {fence}, {wallL}},                                             // fence platform
+        {{6, 0, 0, 0}, {top, left, right}, {capped, none, none}},     // straight
+        {{5, 90, 0, 0}, {top, left, right}, {capped, none, none}},    // flat curve
+        {{4, -60, 0, 30}, {top, left, right}, {capped, none, none}},  // banked turn
+        {{6, 40, 90, 0}, {top, left, right}, {capped, none, none}},   // climb
+        {{8, 120, 0, 0},
+         {top, left, right, fence, fence},
+         {capped, none, none, wallL, wallR}},               // walled bend
+        {{4, 0, 0, 0}, {plain, rail}, {narrowing, railL}},  // narrowing deck, rail
+        {{3, 0, 0, 45}, {plain}, {capped}},                 // twisting plain deck
+        {{5, 70, 0, 0}, {fence}, {wallL}},                  // fence platform
     };
     Level level;
     for (int i = 0; i < 40; ++i) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
@@ -33,8 +32,8 @@ std::string PathOf(const engine::GameObject* go) {
 }
 }  // namespace
 
-int RunMesh(const std::string& file, const std::string& assetRoot, const std::string& objPath, std::ostream& out,
-            std::ostream& err) {
+int RunMesh(const std::string& file, const std::string& assetRoot, const std::string& objPath,
+            std::ostream& out, std::ostream& err) {
     using com::quivo::BezierCurve::CurvePlatform;
     // Shapes and placed prefabs resolve under the chosen asset root.
     engine::Application::SetAssetRootOverride(assetRoot);
@@ -113,8 +112,8 @@ int RunMesh(const std::string& file, const std::string& assetRoot, const std::st
         const auto tris = mesh->triangles();
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
             const size_t a = tris[i] + base, b = tris[i + 2] + base, c = tris[i + 1] + base;
-            obj << "f " << a << "/" << a << "/" << a << " " << b << "/" << b << "/" << b << " " << c << "/" << c << "/"
-                << c << "\n";
+            obj << "f " << a << "/" << a << "/" << a << " " << b << "/" << b << "/" << b << " " << c << "/"
+                << c << "/" << c << "\n";
         }
         base += static_cast<size_t>(mesh->vertexCount());
     }

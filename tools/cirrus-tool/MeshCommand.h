@@ -7,7 +7,7 @@
 namespace cirrus::tool {
 
 // Returns 0 when every platform was built, 1 when any was skipped or the file is bad.
-int RunMesh(const std::string& file, const std::string& assetRoot, const std::string& objPath, std::ostream& out,
-            std::ostream& err);
+int RunMesh(const std::string& file, const std::string& assetRoot, const std::string& objPath,
+            std::ostream& out, std::ostream& err);
 
 }  // namespace cirrus::tool

@@ -40,17 +40,19 @@ bool ParseCurve(const std::string& text, com::quivo::BezierCurve::CurveData& c) 
 int RunPath(const std::string& curve, const std::vector<float>& at, std::ostream& out, std::ostream& err) {
     com::quivo::BezierCurve::CurvePlatform platform;
     if (!ParseCurve(curve, platform.curveData) || platform.curveData.length < 1) {
-        err << "path: --curve expects LENGTH,ANGLE,DIRECTION,TILT with LENGTH >= 1, got \"" << curve << "\"\n";
+        err << "path: --curve expects LENGTH,ANGLE,DIRECTION,TILT with LENGTH >= 1, got \"" << curve
+            << "\"\n";
         return 2;
     }
     const com::quivo::BezierCurve::Spline spline = platform.GetSpline();
     for (float d : at) {
         try {
             const auto s = spline.GetSample(d);
-            out << "{\"distance\":" << Num(d) << ",\"position\":[" << Num(s.position.x) << "," << Num(s.position.y) << ","
-                << Num(s.position.z) << "],\"rotation\":[" << Num(s.rotation.x) << "," << Num(s.rotation.y) << ","
-                << Num(s.rotation.z) << "," << Num(s.rotation.w) << "],\"roll\":[" << Num(s.roll.x) << ","
-                << Num(s.roll.y) << "," << Num(s.roll.z) << "," << Num(s.roll.w) << "]}\n";
+            out << "{\"distance\":" << Num(d) << ",\"position\":[" << Num(s.position.x) << ","
+                << Num(s.position.y) << "," << Num(s.position.z) << "],\"rotation\":[" << Num(s.rotation.x)
+                << "," << Num(s.rotation.y) << "," << Num(s.rotation.z) << "," << Num(s.rotation.w)
+                << "],\"roll\":[" << Num(s.roll.x) << "," << Num(s.roll.y) << "," << Num(s.roll.z) << ","
+                << Num(s.roll.w) << "]}\n";
         } catch (const std::invalid_argument& e) {
             out.flush();
             err << e.what() << "\n";

@@ -2,14 +2,13 @@
 //   cirrus-tool path --curve LENGTH,ANGLE,DIRECTION,TILT --at D [--at D ...]
 //   cirrus-tool mesh FILE.json (--obj OUT.obj | --stats) [--assets DIR]
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "MeshCommand.h"
 #include "PathCommand.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Cirrus authoring tool: inspect track paths and sweep platform meshes"};

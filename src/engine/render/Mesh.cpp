@@ -239,13 +239,17 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
             }
         }
         if (hasColors) {
-            if (m._colors.size() == n) cols.insert(cols.end(), m._colors.begin(), m._colors.end());
-            else cols.insert(cols.end(), n, Color(1, 1, 1, 1));
+            if (m._colors.size() == n)
+                cols.insert(cols.end(), m._colors.begin(), m._colors.end());
+            else
+                cols.insert(cols.end(), n, Color(1, 1, 1, 1));
         }
         for (int c = 0; c < kMaxUVChannels; ++c) {
             if (!hasUV[c]) continue;
-            if (m._uvs[c].size() == n) uvs[c].insert(uvs[c].end(), m._uvs[c].begin(), m._uvs[c].end());
-            else uvs[c].insert(uvs[c].end(), n, Vector2::zero());
+            if (m._uvs[c].size() == n)
+                uvs[c].insert(uvs[c].end(), m._uvs[c].begin(), m._uvs[c].end());
+            else
+                uvs[c].insert(uvs[c].end(), n, Vector2::zero());
         }
     }
 

@@ -36,7 +36,8 @@ std::vector<CurveSample> Curve::GetSamples() const {
     const float s = m > 0 ? length / static_cast<float>(m) : 0.0f;
     const float yaw = m > 0 ? -angle / static_cast<float>(m) : 0.0f;
     const float rollStep = m > 0 ? -tilt / static_cast<float>(m) : 0.0f;
-    const Quaternion half = Quaternion::AngleAxis(m > 0 ? angle / (2.0f * static_cast<float>(m)) : 0.0f, Vector3::up());
+    const Quaternion half =
+        Quaternion::AngleAxis(m > 0 ? angle / (2.0f * static_cast<float>(m)) : 0.0f, Vector3::up());
     const Quaternion plane = Quaternion::AngleAxis(-directionAngle, Vector3::right());
     const Quaternion planeBack = Quaternion::AngleAxis(directionAngle, Vector3::right());
     const Vector3 chord(s, 0.0f, 0.0f);
@@ -62,8 +63,10 @@ std::string Curve::RangeMessage(float len, float d) {
 
 CurveSample Curve::GetLocalSample(float d, bool skipPrecision) const {
     if (!skipPrecision) {
-        if (SplineExpressions::Approximately(d, length)) d = length;
-        else if (SplineExpressions::Approximately(d, 0.0f)) d = 0.0f;
+        if (SplineExpressions::Approximately(d, length))
+            d = length;
+        else if (SplineExpressions::Approximately(d, 0.0f))
+            d = 0.0f;
         if (d < 0.0f || d > length) throw std::invalid_argument(RangeMessage(length, d));
     }
     const std::vector<CurveSample>& list = *_samples;

@@ -35,7 +35,8 @@ public:
     // Places the sample in a parent frame; distance is kept.
     static CurveSample Transform(const CurveSample& s, engine::Vector3 position, engine::Quaternion rotation,
                                  engine::Quaternion roll, engine::Vector3 scale);
-    CurveSample Transform(engine::Vector3 p, engine::Quaternion r, engine::Quaternion rl, engine::Vector3 sc) const {
+    CurveSample Transform(engine::Vector3 p, engine::Quaternion r, engine::Quaternion rl,
+                          engine::Vector3 sc) const {
         return Transform(*this, p, r, rl, sc);
     }
 
@@ -45,7 +46,9 @@ public:
     MeshVertexData Bent(const MeshVertexData& v) const { return Bent(*this, v); }
     // As Bent, then subtracts pivot (unrotated) from the position.
     static MeshVertexData Bent(const CurveSample& s, const MeshVertexData& v, engine::Vector3 pivot);
-    MeshVertexData Bent(const MeshVertexData& v, engine::Vector3 pivot) const { return Bent(*this, v, pivot); }
+    MeshVertexData Bent(const MeshVertexData& v, engine::Vector3 pivot) const {
+        return Bent(*this, v, pivot);
+    }
 
     // Distance, position and rotation within the comparison tolerance.
     static bool Approximately(const CurveSample& c1, const CurveSample& c2);

@@ -4,10 +4,11 @@ namespace com::quivo::Utils {
 
 using engine::Mesh;
 
-Mesh& MeshUtility::Update(Mesh& mesh, const Mesh& source, int submesh, const Vec3s* vertices, const Vec3s* normals,
-                          const std::vector<uint32_t>* triangles, const std::vector<engine::Color>* colors,
-                          const Vec2s* uv, const Vec2s* uv2, const Vec2s* uv3, const Vec2s* uv4, const Vec2s* uv5,
-                          const Vec2s* uv6, const Vec2s* uv7, const Vec2s* uv8) {
+Mesh& MeshUtility::Update(Mesh& mesh, const Mesh& source, int submesh, const Vec3s* vertices,
+                          const Vec3s* normals, const std::vector<uint32_t>* triangles,
+                          const std::vector<engine::Color>* colors, const Vec2s* uv, const Vec2s* uv2,
+                          const Vec2s* uv3, const Vec2s* uv4, const Vec2s* uv5, const Vec2s* uv6,
+                          const Vec2s* uv7, const Vec2s* uv8) {
     if (submesh < 0) submesh = 0;
     mesh.hideFlags = source.hideFlags;
     // Vertices first so that a large vertex set keeps its 32-bit indices.

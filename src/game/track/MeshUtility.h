@@ -21,8 +21,9 @@ public:
                                 const Vec3s* vertices = nullptr, const Vec3s* normals = nullptr,
                                 const std::vector<uint32_t>* triangles = nullptr,
                                 const std::vector<engine::Color>* colors = nullptr, const Vec2s* uv = nullptr,
-                                const Vec2s* uv2 = nullptr, const Vec2s* uv3 = nullptr, const Vec2s* uv4 = nullptr,
-                                const Vec2s* uv5 = nullptr, const Vec2s* uv6 = nullptr, const Vec2s* uv7 = nullptr,
+                                const Vec2s* uv2 = nullptr, const Vec2s* uv3 = nullptr,
+                                const Vec2s* uv4 = nullptr, const Vec2s* uv5 = nullptr,
+                                const Vec2s* uv6 = nullptr, const Vec2s* uv7 = nullptr,
                                 const Vec2s* uv8 = nullptr);
 };
 

@@ -63,8 +63,8 @@ void RequireSamples(const Samples& k, size_t needed, const char* what, const std
 CurveSample RoundOff(const CurveSample& s, float a) {
     const float w = Mathf::Sqrt(Mathf::Max(0.0f, 1.0f - a * a));
     const Quaternion pitch = Quaternion::AngleAxis(-Mathf::Atan2(a, w) * 57.29578f, s.tangent);
-    return CurveSample(s.position + s.rotation * Vector3(0.0f, w - 1.0f, 0.0f), pitch * s.rotation, s.roll, s.scale,
-                       s.distance);
+    return CurveSample(s.position + s.rotation * Vector3(0.0f, w - 1.0f, 0.0f), pitch * s.rotation, s.roll,
+                       s.scale, s.distance);
 }
 
 void ShapeEnds(Samples& k, PlatformShapeTransform& tr, const PlatformShape& shape, const std::string& name) {
@@ -82,8 +82,9 @@ void ShapeEnds(Samples& k, PlatformShapeTransform& tr, const PlatformShape& shap
             head.reserve(11);
             for (int t = 0; t <= 10; ++t) {
                 const CurveSample s = arc.GetSample(static_cast<float>(10 - t) * 0.1f, false);
-                head.emplace_back(anchor.position + (s.position - anchor.position) * 0.1f, s.rotation * kHalfTurn, s.roll,
-                                  k[static_cast<size_t>(t)].scale, k[static_cast<size_t>(t)].distance);
+                head.emplace_back(anchor.position + (s.position - anchor.position) * 0.1f,
+                                  s.rotation * kHalfTurn, s.roll, k[static_cast<size_t>(t)].scale,
+                                  k[static_cast<size_t>(t)].distance);
             }
             std::copy(head.begin(), head.end(), k.begin());
         } else {
@@ -111,8 +112,8 @@ void ShapeEnds(Samples& k, PlatformShapeTransform& tr, const PlatformShape& shap
             for (int t = 1; t <= 10; ++t) {
                 const CurveSample s = arc.GetSample(static_cast<float>(t) * 0.1f, false);
                 const CurveSample& src = k[base + static_cast<size_t>(t)];
-                tail.emplace_back(anchor.position + (s.position - anchor.position) * 0.1f, s.rotation, s.roll, src.scale,
-                                  src.distance);
+                tail.emplace_back(anchor.position + (s.position - anchor.position) * 0.1f, s.rotation, s.roll,
+                                  src.scale, src.distance);
             }
             std::copy(tail.begin(), tail.end(), k.begin() + static_cast<std::ptrdiff_t>(base));
         } else {
@@ -163,7 +164,8 @@ std::vector<PlatformShapeVertex> Profile(const PlatformShape& shape, bool bent, 
         p.reserve(9);
         for (int i = 0; i < 12; i += 3) {
             p.push_back(src[static_cast<size_t>(i)]);
-            p.push_back(PlatformShapeVertex::Lerp(src[static_cast<size_t>(i) + 1], src[static_cast<size_t>(i) + 2], 0.5f));
+            p.push_back(PlatformShapeVertex::Lerp(src[static_cast<size_t>(i) + 1],
+                                                  src[static_cast<size_t>(i) + 2], 0.5f));
         }
         p.push_back(src[12]);
         return p;
@@ -181,8 +183,8 @@ std::vector<PlatformShapeVertex> Profile(const PlatformShape& shape, bool bent, 
     return src;
 }
 
-void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const CurveData& cd, const Spline& spline,
-                  Output& out) {
+void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const CurveData& cd,
+                  const Spline& spline, Output& out) {
     const std::string& name = shape.name;
     // 4. Flat path samples with the cross-section scale.
     const engine::AnimationCurve* yCurve = tr.useScaleCurveY ? &tr.scaleCurveY : &tr.scaleCurveZ;
@@ -196,8 +198,9 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
     if (tr.lengthTrim > 0.0f) {
         const size_t keep = static_cast<size_t>(static_cast<int>(tr.lengthTrim * 10.0f)) + 1;
         if (keep > s.size()) {
-            throw BuildError("shape " + name + ": lengthTrim " + Number(tr.lengthTrim) + " reaches past the " +
-                             Number(static_cast<float>(s.size() - 1) / 10.0f) + " units of path left after the start trim");
+            throw BuildError("shape " + name + ": lengthTrim " + Number(tr.lengthTrim) +
+                             " reaches past the " + Number(static_cast<float>(s.size() - 1) / 10.0f) +
+                             " units of path left after the start trim");
         }
         s.resize(keep);
     }
@@ -206,12 +209,13 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
     // 6. How densely bends keep their samples.
     const float n = static_cast<float>(cd.length);
     const int q = PlatformExtrusion::QualityStep(Mathf::Abs(cd.angle / n), Mathf::Abs(cd.tilt / n));
-    static const char* const kQualityLines[] = {"", "poligon quality: 1", "poligon quality: 2", "poligon quality: 3",
-                                                "poligon guality: 4"};
+    static const char* const kQualityLines[] = {"", "poligon quality: 1", "poligon quality: 2",
+                                                "poligon quality: 3", "poligon guality: 4"};
     engine::Log::Info(kQualityLines[q]);
 
     // 7-8. Decimation.
-    const bool bent = !(SplineExpressions::Approximately(cd.angle, 0.0f) && SplineExpressions::Approximately(cd.tilt, 0.0f));
+    const bool bent = !(SplineExpressions::Approximately(cd.angle, 0.0f) &&
+                        SplineExpressions::Approximately(cd.tilt, 0.0f));
     const int count = static_cast<int>(s.size());
     const int bc = shape.borderCount();
     Samples k;
@@ -222,7 +226,8 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
             keep = true;
         } else {
             const bool afterStart = tr.startFence ? j > 10 : (tr.startCap ? j > bc : true);
-            const bool beforeFinish = tr.finishFence ? j <= count - 12 : (tr.finishCap ? j < count - 1 - bc : true);
+            const bool beforeFinish =
+                tr.finishFence ? j <= count - 12 : (tr.finishCap ? j < count - 1 - bc : true);
             if (!(afterStart && beforeFinish)) {
                 keep = true;
             } else if (bent) {
@@ -306,7 +311,8 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
     std::vector<bool> quad(static_cast<size_t>(m), false);
     for (int j = 0; j < m - 1; ++j) {
         const PlatformShapeVertex& v = profile[static_cast<size_t>(j)];
-        const bool hardEdge = j < m - 2 && SplineExpressions::Approximately(v.point, profile[static_cast<size_t>(j) + 1].point);
+        const bool hardEdge =
+            j < m - 2 && SplineExpressions::Approximately(v.point, profile[static_cast<size_t>(j) + 1].point);
         quad[static_cast<size_t>(j)] = !(v.border && j < m - 2) && !hardEdge;
     }
     out.triangles.reserve(out.triangles.size() + static_cast<size_t>(rings - 1) * static_cast<size_t>(m) * 6);
@@ -318,22 +324,25 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
         if (skip) continue;
         for (uint32_t j = 0; j < um; ++j) {
             if (!quad[j]) continue;
-            out.triangles.insert(out.triangles.end(), {d + j + 1, d + j, d + um + j, d + um + j, d + um + j + 1, d + j + 1});
+            out.triangles.insert(out.triangles.end(),
+                                 {d + j + 1, d + j, d + um + j, d + um + j, d + um + j + 1, d + j + 1});
         }
     }
 }
 
 void BendMesh(const PlatformShapeTransform& tr, const CurveData& cd, const Spline& spline, Output& out) {
     for (int k = 1; k <= cd.length; ++k) {
-        std::shared_ptr<Mesh> copy =
-            SplineExpressions::PathDeform(spline, *tr.platformMesh, Vector3(static_cast<float>(k), 0.0f, 0.0f));
+        std::shared_ptr<Mesh> copy = SplineExpressions::PathDeform(
+            spline, *tr.platformMesh, Vector3(static_cast<float>(k), 0.0f, 0.0f));
         const uint32_t base = static_cast<uint32_t>(out.vertices.size());
         const size_t n = copy->vertices().size();
         out.vertices.insert(out.vertices.end(), copy->vertices().begin(), copy->vertices().end());
         out.normals.insert(out.normals.end(), copy->normals().begin(), copy->normals().end());
         const std::vector<Vector2>& uv = copy->uv(0);
-        if (uv.size() == n) out.uvs.insert(out.uvs.end(), uv.begin(), uv.end());
-        else out.uvs.insert(out.uvs.end(), n, Vector2::zero());
+        if (uv.size() == n)
+            out.uvs.insert(out.uvs.end(), uv.begin(), uv.end());
+        else
+            out.uvs.insert(out.uvs.end(), n, Vector2::zero());
         for (int sm = 0; sm < copy->subMeshCount(); ++sm)
             for (uint32_t i : copy->GetTriangles(sm)) out.triangles.push_back(base + i);
     }
@@ -348,14 +357,17 @@ int PlatformExtrusion::QualityStep(float a, float b) {
     return 4;
 }
 
-std::shared_ptr<Mesh> PlatformExtrusion::Build(const ShapeList& shapes, std::vector<PlatformShapeTransform>& transforms,
-                                               const CurveData& curveData, const Spline& spline, std::string* error) {
+std::shared_ptr<Mesh> PlatformExtrusion::Build(const ShapeList& shapes,
+                                               std::vector<PlatformShapeTransform>& transforms,
+                                               const CurveData& curveData, const Spline& spline,
+                                               std::string* error) {
     // Work on a copy so a platform that fails keeps its authored settings.
     std::vector<PlatformShapeTransform> written = transforms;
     Output out;
     try {
         if (curveData.length < 1 || spline.samples.empty())
-            throw BuildError("curveData.length is " + std::to_string(curveData.length) + "; a platform needs at least 1");
+            throw BuildError("curveData.length is " + std::to_string(curveData.length) +
+                             "; a platform needs at least 1");
         const PlatformShape* first = shapes.empty() ? nullptr : shapes[0].get();
         for (size_t i = 0; i < shapes.size(); ++i) {
             const PlatformShape* shape = shapes[i].get();
@@ -380,7 +392,8 @@ std::shared_ptr<Mesh> PlatformExtrusion::Build(const ShapeList& shapes, std::vec
             }
             if (tr->useplatformMesh) {
                 if (!tr->platformMesh) {
-                    engine::Log::Warning("shape " + shape->name + ": useplatformMesh is set without a platformMesh; skipped");
+                    engine::Log::Warning("shape " + shape->name +
+                                         ": useplatformMesh is set without a platformMesh; skipped");
                     continue;
                 }
                 BendMesh(*tr, curveData, spline, out);

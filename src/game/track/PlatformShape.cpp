@@ -1,8 +1,7 @@
 #include "game/track/PlatformShape.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetRegistry.h"
@@ -53,15 +52,21 @@ PlatformShape PlatformShape::FromJson(const json& j, const std::string& source) 
         const std::string at = source + ": " + name;
         if (name == "type") {
             if (value != "PlatformShape") Fail(at, "expected \"PlatformShape\"");
-        } else if (name == "isPlatform") s.isPlatform(Bool(value, at));
-        else if (name == "isFence") s.isFence(Bool(value, at));
-        else if (name == "isbordered") s.isbordered(Bool(value, at));
-        else if (name == "isBorder") s.isBorder(Bool(value, at));
+        } else if (name == "isPlatform")
+            s.isPlatform(Bool(value, at));
+        else if (name == "isFence")
+            s.isFence(Bool(value, at));
+        else if (name == "isbordered")
+            s.isbordered(Bool(value, at));
+        else if (name == "isBorder")
+            s.isBorder(Bool(value, at));
         else if (name == "borderCount") {
             if (!value.is_number_integer()) Fail(at, "expected a whole number");
             s.borderCount(value.get<int>());
-        } else if (name == "offset") s.offset = Vec2(value, at);
-        else if (name == "comment") continue;
+        } else if (name == "offset")
+            s.offset = Vec2(value, at);
+        else if (name == "comment")
+            continue;
         else if (name == "platformShapeVertices") {
             if (!value.is_array()) Fail(at, "expected a list of vertices");
             s.platformShapeVertices.reserve(value.size());
@@ -70,12 +75,18 @@ PlatformShape PlatformShape::FromJson(const json& j, const std::string& source) 
                 if (!value[i].is_object()) Fail(vi, "expected a vertex object");
                 PlatformShapeVertex v;
                 for (const auto& [vn, vv] : value[i].items()) {
-                    if (vn == "point") v.point = Vec2(vv, vi + ".point");
-                    else if (vn == "normal") v.normal = Vec2(vv, vi + ".normal");
-                    else if (vn == "uCoord") v.uCoord = Float(vv, vi + ".uCoord");
-                    else if (vn == "border") v.border = Bool(vv, vi + ".border");
-                    else if (vn == "uVZero") v.uVZero = Bool(vv, vi + ".uVZero");
-                    else Fail(vi + "." + vn, "unknown vertex field");
+                    if (vn == "point")
+                        v.point = Vec2(vv, vi + ".point");
+                    else if (vn == "normal")
+                        v.normal = Vec2(vv, vi + ".normal");
+                    else if (vn == "uCoord")
+                        v.uCoord = Float(vv, vi + ".uCoord");
+                    else if (vn == "border")
+                        v.border = Bool(vv, vi + ".border");
+                    else if (vn == "uVZero")
+                        v.uVZero = Bool(vv, vi + ".uVZero");
+                    else
+                        Fail(vi + "." + vn, "unknown vertex field");
                 }
                 s.platformShapeVertices.push_back(v);
             }

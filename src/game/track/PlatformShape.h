@@ -2,10 +2,9 @@
 // A track cross-section: the profile swept along a platform's path, with the flags that
 // say what part of the track it is. Loaded from data assets (assets/shapes/<Name>.json,
 // asset kind "PlatformShape") and shared read-only between every platform that uses it.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Vector.h"

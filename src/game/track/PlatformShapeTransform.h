@@ -29,8 +29,8 @@ public:
     engine::AnimationCurve scaleCurveZ;
     engine::Vector2 textureScale{1, 1};  // x: across the profile, y: along the path
     engine::Vector2 textureOffset;       // x: across the profile, y: along-path distance
-    bool startFence = false;   // round or curl the start (forces startCap)
-    bool finishFence = false;  // round or curl the finish (forces finishCap)
+    bool startFence = false;             // round or curl the start (forces startCap)
+    bool finishFence = false;            // round or curl the finish (forces finishCap)
     bool startCap = false;
     bool finishCap = false;
     float startTrim = -1.0f;   // when > 0: units cut from the start

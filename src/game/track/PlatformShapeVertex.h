@@ -7,11 +7,11 @@
 namespace com::quivo::BezierCurve {
 
 struct PlatformShapeVertex {
-    engine::Vector2 point;           // x lateral (right), y up, in track units
-    engine::Vector2 normal{0, 1};    // outward profile normal in the same plane
-    float uCoord = 0.0f;             // texture coordinate across the profile
-    bool border = false;             // no surface from this vertex to the next
-    bool uVZero = false;             // texture coordinate 0 across the profile
+    engine::Vector2 point;         // x lateral (right), y up, in track units
+    engine::Vector2 normal{0, 1};  // outward profile normal in the same plane
+    float uCoord = 0.0f;           // texture coordinate across the profile
+    bool border = false;           // no surface from this vertex to the next
+    bool uVZero = false;           // texture coordinate 0 across the profile
 
     PlatformShapeVertex() = default;
     PlatformShapeVertex(engine::Vector2 p, engine::Vector2 n, float u, bool b)

@@ -58,9 +58,12 @@ void Spline::BakeSamples() {
 }
 
 CurveSample Spline::GetSample(float d) const {
-    if (SplineExpressions::Approximately(d, _length)) d = _length;
-    else if (SplineExpressions::Approximately(d, 0.0f)) d = 0.0f;
-    if (d < 0.0f || d > _length || samples.empty()) throw std::invalid_argument(Curve::RangeMessage(_length, d));
+    if (SplineExpressions::Approximately(d, _length))
+        d = _length;
+    else if (SplineExpressions::Approximately(d, 0.0f))
+        d = 0.0f;
+    if (d < 0.0f || d > _length || samples.empty())
+        throw std::invalid_argument(Curve::RangeMessage(_length, d));
     const int k = Mathf::FloorToInt(d);
     const int count = static_cast<int>(samples.size());
     if (k >= count) return samples.back().back();
@@ -103,7 +106,8 @@ std::vector<CurveSample> Spline::GetSamples(const engine::AnimationCurve* scaleC
             const float u = Mathf::Clamp(p / _length, 0.0f, 1.0f);
             const float y = scaleCurveY ? scaleCurveY->Evaluate(u) : 1.0f;
             const float z = scaleCurveZ ? scaleCurveZ->Evaluate(u) : 1.0f;
-            out.emplace_back(s.position, s.binormal, s.normal, s.tangent, s.rotation, s.roll, Vector3(0.0f, y, z), p);
+            out.emplace_back(s.position, s.binormal, s.normal, s.tangent, s.rotation, s.roll,
+                             Vector3(0.0f, y, z), p);
         }
     }
     return out;

@@ -29,7 +29,8 @@ bool SplineExpressions::Approximately(const engine::Quaternion& a, const engine:
     return Approximately(engine::Vector4(a.x, a.y, a.z, a.w), engine::Vector4(b.x, b.y, b.z, b.w));
 }
 
-std::shared_ptr<Mesh> SplineExpressions::PathDeform(const Spline& spline, const Mesh& source, Vector3 offset) {
+std::shared_ptr<Mesh> SplineExpressions::PathDeform(const Spline& spline, const Mesh& source,
+                                                    Vector3 offset) {
     auto mesh = std::make_shared<Mesh>(source.name);
     const std::vector<Vector3>& src = source.vertices();
     const std::vector<Vector3>& srcNormals = source.normals();

@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "../../../tools/cirrus-tool/MeshCommand.cpp"
 #include "engine/assets/AssetDatabase.h"
@@ -40,8 +39,9 @@ TEST(CirrusTool, MeshStatsAndObjForEveryPlatformOfAFile) {
     EXPECT_GT(stats["vertices"].get<int>(), 0);
     EXPECT_GT(stats["triangles"].get<int>(), 0);
     EXPECT_NEAR(stats["bounds"]["max"][0].get<float>(), 3.0f, 1e-4f);  // local bounds: 3 units long
-    EXPECT_NE(err.str().find("Platform Broken of level Level_9 is not built: shape shapes/TopPlain: lengthTrim 4"),
-              std::string::npos)
+    EXPECT_NE(
+        err.str().find("Platform Broken of level Level_9 is not built: shape shapes/TopPlain: lengthTrim 4"),
+        std::string::npos)
         << err.str();
 
     const std::string obj = dir.File("out.obj");

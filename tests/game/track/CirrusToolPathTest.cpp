@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "../../../tools/cirrus-tool/PathCommand.cpp"
 
@@ -34,4 +33,3 @@ TEST(CirrusTool, PathPrintsOneSampleLinePerDistanceAndFailsOffThePath) {
     EXPECT_NE(cirrus::tool::RunPath("2,zero,0,0", {0.0f}, out3, err3), 0);
     EXPECT_NE(err3.str().find("LENGTH,ANGLE,DIRECTION,TILT"), std::string::npos);
 }
-

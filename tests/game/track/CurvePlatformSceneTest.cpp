@@ -57,7 +57,8 @@ TEST(CurvePlatformScene, LevelCopiesSweepTheirPlatformsFromAuthoredData) {
     const auto& tr = platforms[1]->platformShapeTransforms[0];
     EXPECT_EQ(tr.curveOffsetConnect.get(), platforms[0]);
     EXPECT_FLOAT_EQ(tr.curveOffsetdistanceTotal(), 2.5f);
-    EXPECT_FLOAT_EQ(platforms[1]->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh()->uv(0)[0].x, 5.0f);
+    EXPECT_FLOAT_EQ(platforms[1]->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh()->uv(0)[0].x,
+                    5.0f);
 }
 
 TEST(CurvePlatformScene, BadAuthoredFieldsFailTheLoadNamingTheField) {

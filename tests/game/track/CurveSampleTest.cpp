@@ -15,8 +15,8 @@ using tracktest::Near;
 
 namespace {
 CurveSample Sample(Vector3 p, float yawDeg, float rollDeg, Vector3 scale, float d) {
-    return CurveSample(p, Quaternion::AngleAxis(yawDeg, Vector3::up()), Quaternion::AngleAxis(rollDeg, Vector3::right()),
-                       scale, d);
+    return CurveSample(p, Quaternion::AngleAxis(yawDeg, Vector3::up()),
+                       Quaternion::AngleAxis(rollDeg, Vector3::right()), scale, d);
 }
 }  // namespace
 
@@ -30,7 +30,9 @@ TEST(CurveSample, DirectionsComeFromTheRotationWithoutTheRoll) {
 TEST(CurveSample, LerpClampsAndInterpolatesStoredDirections) {
     CurveSample a = Sample({0, 0, 0}, 0, 0, {1, 1, 1}, 0);
     CurveSample b = Sample({2, 0, 0}, 90, 30, {1, 3, 5}, 1);
-    struct Case { float t, expect; } cases[] = {{1.7f, 1.0f}, {-1.0f, 0.0f}, {0.5f, 0.5f}};
+    struct Case {
+        float t, expect;
+    } cases[] = {{1.7f, 1.0f}, {-1.0f, 0.0f}, {0.5f, 0.5f}};
     for (const Case& c : cases) {
         CurveSample r = CurveSample::Lerp(a, b, c.t);
         EXPECT_NEAR(r.position.x, 2.0f * c.expect, 1e-6f) << c.t;
@@ -46,7 +48,8 @@ TEST(CurveSample, LerpClampsAndInterpolatesStoredDirections) {
 
 TEST(CurveSample, TransformPlacesInAParentFrame) {
     CurveSample s = Sample({1, 0, 0}, 0, 10, {1, 2, 3}, 0.4f);
-    CurveSample moved = s.Transform({5, 6, 7}, Quaternion::identity(), Quaternion::identity(), Vector3::one());
+    CurveSample moved =
+        s.Transform({5, 6, 7}, Quaternion::identity(), Quaternion::identity(), Vector3::one());
     EXPECT_TRUE(Near(moved.position, {6, 6, 7}, 1e-6f));
     EXPECT_EQ(moved.distance, 0.4f);
     CurveSample turned = CurveSample::Transform(s, {0, 0, 0}, Quaternion::AngleAxis(90, Vector3::up()),
@@ -66,9 +69,11 @@ TEST(CurveSample, BentPlacesTheCrossSectionAndIgnoresX) {
     // By hand:
     // R = Ry(90)·Rx(90); R·(0,2,6) = Ry(90)·(0,-6,2) = (2,-6,0).
     EXPECT_TRUE(Near(a.position, {3, -6, 0}, 1e-5f));
-    EXPECT_TRUE(Near(a.normal, (Quaternion::AngleAxis(90, Vector3::up()) * Quaternion::AngleAxis(90, Vector3::right())) *
-                                   Vector3(0, 1, 0),
-                     1e-6f));
+    EXPECT_TRUE(
+        Near(a.normal,
+             (Quaternion::AngleAxis(90, Vector3::up()) * Quaternion::AngleAxis(90, Vector3::right())) *
+                 Vector3(0, 1, 0),
+             1e-6f));
     MeshVertexData p = s.Bent(MeshVertexData({0, 1, 2}, {0, 1, 0}), {1, 1, 1});
     EXPECT_TRUE(Near(p.position, a.position - Vector3(1, 1, 1), 1e-6f));
 }

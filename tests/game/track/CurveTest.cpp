@@ -35,9 +35,9 @@ TEST(Curve, QuarterTurnsEndWhereTheArcSays) {
         float angle, direction;
         Vector3 end, heading;
     } cases[] = {
-        {90, 0, {0.6373f, 0, 0.6373f}, {0, 0, 1}},     // flat turn
-        {90, 90, {0.6373f, 0.6373f, 0}, {0, 1, 0}},    // climbs
-        {-90, 90, {0.6373f, -0.6373f, 0}, {0, -1, 0}}, // dives
+        {90, 0, {0.6373f, 0, 0.6373f}, {0, 0, 1}},      // flat turn
+        {90, 90, {0.6373f, 0.6373f, 0}, {0, 1, 0}},     // climbs
+        {-90, 90, {0.6373f, -0.6373f, 0}, {0, -1, 0}},  // dives
         {0, 0, {1, 0, 0}, {1, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -48,7 +48,8 @@ TEST(Curve, QuarterTurnsEndWhereTheArcSays) {
         EXPECT_EQ(curve.samples()[0].position, Vector3::zero());
         EXPECT_TRUE(Near(curve.samples()[0].rotation, Quaternion::identity(), 1e-6f));
     }
-    EXPECT_TRUE(Near(Curve(90, 0, 0).samples().back().rotation, Quaternion::AngleAxis(-90, Vector3::up()), 1e-6f));
+    EXPECT_TRUE(
+        Near(Curve(90, 0, 0).samples().back().rotation, Quaternion::AngleAxis(-90, Vector3::up()), 1e-6f));
 }
 
 TEST(Curve, TiltOnlyBanksTheRoll) {
@@ -76,8 +77,12 @@ TEST(Curve, LocalSamplesSnapNearTheEndsAndInterpolateInside) {
 
 TEST(Curve, DistancesOutsideTheSegmentFailWithLengthAndDistance) {
     Curve c(0, 0, 0);
-    struct Case { float d; const char* message; } cases[] = {
-        {1.1f, "Length = 1 Distance = 1.1"}, {1.2f, "Length = 1 Distance = 1.2"}, {-0.5f, "Length = 1 Distance = -0.5"}};
+    struct Case {
+        float d;
+        const char* message;
+    } cases[] = {{1.1f, "Length = 1 Distance = 1.1"},
+                 {1.2f, "Length = 1 Distance = 1.2"},
+                 {-0.5f, "Length = 1 Distance = -0.5"}};
     for (const Case& k : cases) {
         try {
             c.GetLocalSample(k.d, false);

@@ -4,15 +4,15 @@
 #include <set>
 
 #include "TrackTestUtil.h"
+#include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "support/SceneTestContext.h"
-#include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
 #include "game/track/PlatformExtrusion.h"
+#include "support/SceneTestContext.h"
 
 using namespace com::quivo::BezierCurve;
 using engine::Mesh;
@@ -41,9 +41,17 @@ std::shared_ptr<PlatformShape> ShapeOf(const std::vector<P>& pts) {
 // A walkable slab 2 wide and 0.3 deep: top left to right with three middle points, then
 // hard edges down the right, along the bottom and up the left (clockwise from behind).
 std::shared_ptr<PlatformShape> Slab() {
-    auto s = ShapeOf({{-1, 0, 0, 1, 0}, {-0.5f, 0, 0, 1, 0.25f}, {0, 0, 0, 1, 0.5f, true}, {0.5f, 0, 0, 1, 0.75f},
-                      {1, 0, 0, 1, 1}, {1, 0, 1, 0, 0}, {1, -0.3f, 1, 0, 0.1f}, {1, -0.3f, 0, -1, 0},
-                      {-1, -0.3f, 0, -1, 1}, {-1, -0.3f, -1, 0, 0}, {-1, 0, -1, 0, 0.1f}});
+    auto s = ShapeOf({{-1, 0, 0, 1, 0},
+                      {-0.5f, 0, 0, 1, 0.25f},
+                      {0, 0, 0, 1, 0.5f, true},
+                      {0.5f, 0, 0, 1, 0.75f},
+                      {1, 0, 0, 1, 1},
+                      {1, 0, 1, 0, 0},
+                      {1, -0.3f, 1, 0, 0.1f},
+                      {1, -0.3f, 0, -1, 0},
+                      {-1, -0.3f, 0, -1, 1},
+                      {-1, -0.3f, -1, 0, 0},
+                      {-1, 0, -1, 0, 0.1f}});
     s->isPlatform(true);
     return s;
 }
@@ -54,7 +62,8 @@ std::shared_ptr<PlatformShape> Rail(int points = 13) {
     std::vector<P> pts;
     for (int i = 0; i < points; ++i) {
         float a = -engine::Mathf::PI * 2.0f * static_cast<float>(i) / 12.0f;
-        pts.push_back({0.1f * std::cos(a), 0.1f * std::sin(a), std::cos(a), std::sin(a), static_cast<float>(i) / 12});
+        pts.push_back(
+            {0.1f * std::cos(a), 0.1f * std::sin(a), std::cos(a), std::sin(a), static_cast<float>(i) / 12});
     }
     auto s = ShapeOf(pts);
     s->isFence(true);
@@ -64,7 +73,9 @@ std::shared_ptr<PlatformShape> Rail(int points = 13) {
 struct LogCapture {
     std::vector<std::string> lines;
     int id;
-    LogCapture() { id = engine::Log::AddSink([this](engine::LogLevel, const std::string& l) { lines.push_back(l); }); }
+    LogCapture() {
+        id = engine::Log::AddSink([this](engine::LogLevel, const std::string& l) { lines.push_back(l); });
+    }
     ~LogCapture() { engine::Log::RemoveSink(id); }
     int Count(const std::string& s) const {
         int n = 0;
@@ -74,7 +85,8 @@ struct LogCapture {
 };
 
 std::shared_ptr<Mesh> Build(CurvePlatform& p, std::string* error = nullptr) {
-    return PlatformExtrusion::Build(p.platformShapes, p.platformShapeTransforms, p.curveData, p.GetSpline(), error);
+    return PlatformExtrusion::Build(p.platformShapes, p.platformShapeTransforms, p.curveData, p.GetSpline(),
+                                    error);
 }
 
 // Every triangle's face points the way its vertex normals do, and no triangle is a sliver
@@ -96,7 +108,10 @@ void ExpectFacesAgreeWithNormals(const Mesh& m) {
 }  // namespace
 
 TEST(PlatformExtrusion, QualityStepFollowsTheSharpestBendOrBank) {
-    struct Case { float a, b; int q; } cases[] = {{0, 0, 4}, {15, 0, 4}, {15.5f, 0, 3}, {0, 31, 2}, {30, 30, 3}, {61, 0, 1}, {0, 90, 1}};
+    struct Case {
+        float a, b;
+        int q;
+    } cases[] = {{0, 0, 4}, {15, 0, 4}, {15.5f, 0, 3}, {0, 31, 2}, {30, 30, 3}, {61, 0, 1}, {0, 90, 1}};
     for (const Case& c : cases) EXPECT_EQ(PlatformExtrusion::QualityStep(c.a, c.b), c.q) << c.a << "/" << c.b;
 }
 
@@ -134,7 +149,8 @@ TEST(PlatformExtrusion, BendsKeepEveryQthSample) {
     narrowing.curveData = {2, 0, 0, 0};
     narrowing.platformShapes = {Slab()};
     narrowing.platformShapeTransforms.resize(1);
-    narrowing.platformShapeTransforms[0].scaleCurveZ = engine::AnimationCurve({{0, 1}, {0.5f, 1}, {1, 0.5f, -1, -1}});
+    narrowing.platformShapeTransforms[0].scaleCurveZ =
+        engine::AnimationCurve({{0, 1}, {0.5f, 1}, {1, 0.5f, -1, -1}});
     auto m2 = Build(narrowing);
     ASSERT_TRUE(m2);
     // Flat until half way (dropped), then narrowing: j = 0, 12, 16, 20, full profile.
@@ -145,7 +161,8 @@ TEST(PlatformExtrusion, StartCapRingsAndSkippedStrips) {
     CurvePlatform p;
     p.curveData = {2, 0, 0, 0};
     const float d = 0.7071068f;  // corner normals
-    auto box = ShapeOf({{-1, 0.2f, -d, d, 0}, {1, 0.2f, d, d, 1}, {1, -0.2f, d, -d, 0}, {-1, -0.2f, -d, -d, 1}});
+    auto box =
+        ShapeOf({{-1, 0.2f, -d, d, 0}, {1, 0.2f, d, d, 1}, {1, -0.2f, d, -d, 0}, {-1, -0.2f, -d, -d, 1}});
     p.platformShapes = {box};
     p.platformShapeTransforms.resize(1);
     p.platformShapeTransforms[0].startCap = true;
@@ -290,23 +307,28 @@ TEST(PlatformExtrusion, AuthoringErrorsSkipThePlatformAndSayWhy) {
         const char* reason;
     } cases[] = {
         {"short fence", [](CurvePlatform& p) { p.platformShapes = {Rail(12)}; }, "at least 13"},
-        {"trim past the end", [](CurvePlatform& p) { p.platformShapeTransforms[0].lengthTrim = 3.5f; }, "lengthTrim 3.5"},
+        {"trim past the end", [](CurvePlatform& p) { p.platformShapeTransforms[0].lengthTrim = 3.5f; },
+         "lengthTrim 3.5"},
         {"trim past after a start trim",
          [](CurvePlatform& p) {
              p.platformShapeTransforms[0].startTrim = 1;
              p.platformShapeTransforms[0].lengthTrim = 2.5f;
          },
          "reaches past the 2 units"},
-        {"rounded end too short", [](CurvePlatform& p) {
+        {"rounded end too short",
+         [](CurvePlatform& p) {
              p.platformShapeTransforms[0].lengthTrim = 0.5f;
              p.platformShapeTransforms[0].finishFence = true;
-         }, "rounded finish needs 10"},
-        {"curl too short", [](CurvePlatform& p) {
+         },
+         "rounded finish needs 10"},
+        {"curl too short",
+         [](CurvePlatform& p) {
              p.platformShapes = {Rail()};
              p.platformShapeTransforms[0].lengthTrim = 0.5f;
              p.platformShapeTransforms[0].startFence = true;
              p.platformShapeTransforms[0].offset = {0, 0.5f};
-         }, "curled start needs 11"},
+         },
+         "curled start needs 11"},
         {"no segments", [](CurvePlatform& p) { p.curveData.length = 0; }, "at least 1"},
     };
     for (const Case& c : cases) {
@@ -381,8 +403,9 @@ TEST(CurvePlatform, AnAuthoringErrorLogsWhichPlatformOfWhichLevelAndBuildsNothin
     EXPECT_FALSE(lvl.platform->isSetup);
     EXPECT_FALSE(lvl.object->GetComponent<engine::MeshFilter>()->sharedMesh());
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.back().find("Platform Platforms/Platform_7 of level Level_3 is not built: fence shape"),
-              std::string::npos)
+    EXPECT_NE(
+        log.lines.back().find("Platform Platforms/Platform_7 of level Level_3 is not built: fence shape"),
+        std::string::npos)
         << log.lines.back();
 }
 
@@ -402,7 +425,8 @@ TEST(PlatformExtrusion, AuthoredMeshesAreBentOncePerSegment) {
     EXPECT_EQ(mesh->vertexCount(), 12);
     EXPECT_EQ(mesh->triangleCount(), 6);
     Spline s = p.GetSpline();
-    EXPECT_TRUE(Near(mesh->vertices()[10], s.GetSample(3).position + s.GetSample(3).rotation * Vector3(0, 0, 1), 1e-5f));
+    EXPECT_TRUE(Near(mesh->vertices()[10],
+                     s.GetSample(3).position + s.GetSample(3).rotation * Vector3(0, 0, 1), 1e-5f));
 }
 
 // Arbitrary authored data never crashes or reads outside its arrays: each platform either
@@ -420,7 +444,8 @@ TEST(PlatformExtrusion, ArbitraryAuthoredDataBuildsOrIsRefused) {
             auto shape = std::make_shared<PlatformShape>();
             const int verts = static_cast<int>(uni(0, 20));
             for (int v = 0; v < verts; ++v) {
-                PlatformShapeVertex vx({uni(-2, 2), uni(-1, 1)}, {uni(-1, 1), uni(-1, 1)}, uni(0, 1), coin(0.2f));
+                PlatformShapeVertex vx({uni(-2, 2), uni(-1, 1)}, {uni(-1, 1), uni(-1, 1)}, uni(0, 1),
+                                       coin(0.2f));
                 vx.uVZero = coin(0.2f);
                 if (v > 0 && coin(0.2f)) vx.point = shape->platformShapeVertices.back().point;
                 shape->platformShapeVertices.push_back(vx);

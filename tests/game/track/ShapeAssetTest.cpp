@@ -74,7 +74,8 @@ TEST(ShapeAssets, ShippedShapesSweepCleanlyInEveryEndTreatment) {
         {"fence platform", {fence}, {wallLeft}, 25.0f},
         {"rail platform", {rail}, {raisedRail}},
     };
-    const CurveData paths[] = {{3, 0, 0, 0}, {4, 90, 0, 0}, {5, 120, 0, 40}, {3, -30, 90, 0}, {2, 50, 0, 0}, {2, 70, 0, 0}};
+    const CurveData paths[] = {{3, 0, 0, 0},    {4, 90, 0, 0}, {5, 120, 0, 40},
+                               {3, -30, 90, 0}, {2, 50, 0, 0}, {2, 70, 0, 0}};
     for (const Piece& piece : pieces) {
         for (const CurveData& path : paths) {
             if (std::abs(path.angle) / static_cast<float>(path.length) > piece.maxTurnPerUnit) continue;
@@ -83,8 +84,8 @@ TEST(ShapeAssets, ShippedShapesSweepCleanlyInEveryEndTreatment) {
             p.platformShapes = piece.shapes;
             p.platformShapeTransforms = piece.transforms;
             std::string error;
-            auto mesh = PlatformExtrusion::Build(p.platformShapes, p.platformShapeTransforms, p.curveData, p.GetSpline(),
-                                                 &error);
+            auto mesh = PlatformExtrusion::Build(p.platformShapes, p.platformShapeTransforms, p.curveData,
+                                                 p.GetSpline(), &error);
             SCOPED_TRACE(std::string(piece.name) + " on " + std::to_string(path.length) + "/" +
                          std::to_string(path.angle) + "/" + std::to_string(path.directionAngle) + "/" +
                          std::to_string(path.tilt));
@@ -99,10 +100,10 @@ TEST(ShapeAssets, ShapesLoadOnceAndBadFilesNameTheField) {
     cirrus::test::TempDir dir;
     const std::filesystem::path root(dir.path());
     std::filesystem::create_directories(root / "shapes");
-    std::ofstream(root / "shapes/Bad.json") << R"({"isFence": true, "platformShapeVertices": [{"point": [0]}]})";
+    std::ofstream(root / "shapes/Bad.json")
+        << R"({"isFence": true, "platformShapeVertices": [{"point": [0]}]})";
     std::ofstream(root / "shapes/Odd.json") << R"({"isFence": true, "colour": 3})";
-    std::ofstream(root / "shapes/Ok.json")
-        << R"({"isPlatform": true, "borderCount": 1, "offset": [0.1, 0],
+    std::ofstream(root / "shapes/Ok.json") << R"({"isPlatform": true, "borderCount": 1, "offset": [0.1, 0],
               "platformShapeVertices": [{"point": [-1, 0], "uVZero": true}, {"point": [1, 0], "normal": [0, 1], "uCoord": 1, "border": true}]})";
     engine::AssetDatabase db(dir.path());
     cirrus::test::LogCapture log;

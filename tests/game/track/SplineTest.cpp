@@ -31,7 +31,8 @@ TEST(Spline, PlatformPathsMatchTheReference) {
     for (const auto& line : lines) {
         const auto& cd = line["curveData"];
         const int n = cd["length"].get<int>();
-        Spline s = PathOf(n, cd["angle"].get<float>(), cd["directionAngle"].get<float>(), cd["tilt"].get<float>());
+        Spline s =
+            PathOf(n, cd["angle"].get<float>(), cd["directionAngle"].get<float>(), cd["tilt"].get<float>());
         SCOPED_TRACE(cd.dump());
         EXPECT_EQ(s.length(), static_cast<float>(n));
         const float tol = 1e-4f * static_cast<float>(n);
@@ -53,7 +54,8 @@ TEST(Spline, ThreeStraightSegments) {
     EXPECT_EQ(end.distance, 1.0f);  // the stored sample, with its own segment distance
     auto flat = s.GetSamples();
     ASSERT_EQ(flat.size(), 31u);
-    for (size_t i = 0; i < flat.size(); ++i) EXPECT_NEAR(flat[i].distance, 0.1f * static_cast<float>(i), 1e-5f);
+    for (size_t i = 0; i < flat.size(); ++i)
+        EXPECT_NEAR(flat[i].distance, 0.1f * static_cast<float>(i), 1e-5f);
     EXPECT_EQ(flat.back().distance, 3.0f);
     for (const auto& c : flat) EXPECT_EQ(c.scale, Vector3(1, 1, 1));
 }
@@ -106,7 +108,9 @@ TEST(Spline, OutsideThePathFailsAndEmptyPathsHaveNoSamples) {
     EXPECT_EQ(empty.length(), 0.0f);
     EXPECT_THROW(empty.GetSample(0), std::invalid_argument);
     EXPECT_TRUE(empty.GetSamples().empty());
-    struct Case { float in, out; } cases[] = {{-1, 0}, {0, 0}, {1.25f, 1.25f}, {3, 2}};
+    struct Case {
+        float in, out;
+    } cases[] = {{-1, 0}, {0, 0}, {1.25f, 1.25f}, {3, 2}};
     for (const Case& c : cases) EXPECT_EQ(s.clampLength(c.in), c.out);
 }
 
@@ -147,7 +151,8 @@ TEST(SplineExpressions, PathDeformBendsAndClampsToThePath) {
     for (int i = 0; i < 4; ++i) {
         const Vector3 v = src.vertices()[static_cast<size_t>(i)];
         const CurveSample at = s.GetSample(1 + v.x);
-        EXPECT_TRUE(Near(bent->vertices()[static_cast<size_t>(i)], at.Bent(MeshVertexData(v, {0, 1, 0})).position, 1e-6f));
+        EXPECT_TRUE(Near(bent->vertices()[static_cast<size_t>(i)],
+                         at.Bent(MeshVertexData(v, {0, 1, 0})).position, 1e-6f));
         EXPECT_TRUE(Near(bent->normals()[static_cast<size_t>(i)], at.normal, 1e-6f));
     }
     EXPECT_TRUE(bent->bounds().Contains(bent->vertices()[2]));
@@ -156,7 +161,8 @@ TEST(SplineExpressions, PathDeformBendsAndClampsToThePath) {
     EXPECT_TRUE(Near(before->vertices()[2], {0, 0, 1}, 1e-6f));
     EXPECT_TRUE(Near(before->vertices()[0], {0, 0, -1}, 1e-6f));
     auto after = SplineExpressions::PathDeform(s, src, {9, 0, 0});
-    EXPECT_TRUE(Near(after->vertices()[0], s.GetSample(2).position + s.GetSample(2).rotation * Vector3(0, 0, -1), 1e-5f));
+    EXPECT_TRUE(Near(after->vertices()[0],
+                     s.GetSample(2).position + s.GetSample(2).rotation * Vector3(0, 0, -1), 1e-5f));
 }
 
 TEST(SplineExpressions, RotateUVsTurnsAboutTheTextureCentre) {

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
@@ -23,7 +22,9 @@ inline std::vector<nlohmann::json> ReadJsonLines(const std::string& file) {
     return out;
 }
 
-inline engine::Vector3 V3(const nlohmann::json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
+inline engine::Vector3 V3(const nlohmann::json& j) {
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
 inline engine::Quaternion Q(const nlohmann::json& j) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
 }
@@ -37,8 +38,8 @@ inline ::testing::AssertionResult Near(engine::Vector3 a, engine::Vector3 b, flo
 // Quaternions up to sign: q and -q are the same rotation.
 inline ::testing::AssertionResult Near(engine::Quaternion a, engine::Quaternion b, float tol) {
     float s = engine::Quaternion::Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    if (std::fabs(a.x - s * b.x) <= tol && std::fabs(a.y - s * b.y) <= tol && std::fabs(a.z - s * b.z) <= tol &&
-        std::fabs(a.w - s * b.w) <= tol)
+    if (std::fabs(a.x - s * b.x) <= tol && std::fabs(a.y - s * b.y) <= tol &&
+        std::fabs(a.z - s * b.z) <= tol && std::fabs(a.w - s * b.w) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << a << " vs " << b << " (tol " << tol << ")";
 }
