@@ -32,10 +32,18 @@ void UiDrawList::Append(const UiMesh& mesh, const Matrix4x4& m, const std::optio
     std::vector<UiVertex> verts;
     verts.reserve(mesh.quads.size() * 4);
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    // Glyphs are rasterised at their size on screen; on a screen canvas, moving each glyph
+    // to whole pixels maps its bitmap one texel to one pixel, so text stays crisp.
+    const bool snap = mesh.atlas && !worldSpace;
     for (const auto& q : mesh.quads) {
         if (q.color.a <= 0.0f) continue;  // invisible blockers cost nothing to draw
+        Vector3 shift;
+        if (snap) {
+            const Vector3 corner = m.MultiplyPoint3x4({q.position[0].x, q.position[0].y, 0});
+            shift = {std::round(corner.x) - corner.x, std::round(corner.y) - corner.y, 0};
+        }
         for (int i = 0; i < 4; ++i) {
-            const Vector3 p = m.MultiplyPoint3x4({q.position[i].x, q.position[i].y, 0});
+            const Vector3 p = m.MultiplyPoint3x4({q.position[i].x, q.position[i].y, 0}) + shift;
             verts.push_back({p, q.uv[i], q.color});
             x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
             x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);

@@ -174,6 +174,11 @@ TEST(UiDrawList, DrawsInHierarchyOrderAndBatchesByTextureAndClip) {
     EXPECT_EQ(list.batches[0].atlas, nullptr);
     EXPECT_EQ(list.batches[1].quadCount, 2);
     EXPECT_NE(list.batches[1].atlas, nullptr);
+    for (int i = list.batches[1].firstVertex; i < list.batches[1].firstVertex + 4; ++i) {
+        const Vector3 p = list.vertices[i].position;  // glyphs sit on whole pixels: crisp text
+        EXPECT_EQ(p.x, std::round(p.x));
+        EXPECT_EQ(p.y, std::round(p.y));
+    }
     ASSERT_TRUE(list.batches[2].clip.has_value());
     EXPECT_NEAR(list.batches[2].clip->width, 10.0f, 1e-3f);
     // Screen pixels: the child quad (second) is centred on the screen.
