@@ -157,7 +157,7 @@ TEST(UiDrawList, DrawsInHierarchyOrderAndBatchesByTextureAndClip) {
     Image* a = ui.AddImage(ui.root, "A", {100, 100});
     ui.AddImage(a->gameObject(), "AChild", {50, 50});
     ui.AddImage(ui.root, "B", {100, 100}, {200, 0});
-    auto* label = ui.AddBox(ui.root, "Label", {400, 100})->AddComponent<Text>();
+    auto* label = ui.AddBox(ui.root, "Label", {400, 100}, {0.37f, 0.61f})->AddComponent<Text>();  // off the pixel grid
     label->text("Hi");
     Image* hidden = ui.AddImage(ui.root, "Invisible", {1080, 1920});
     hidden->color = Color(0, 0, 0, 0);
