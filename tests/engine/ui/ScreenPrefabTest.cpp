@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "UiTestScene.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -109,4 +111,34 @@ TEST(UiScreenPrefab, BadFieldsAreLoadErrorsThatNameTheField) {
         { "type": "RectTransform", "sizeDelta": "wide" } ] })");
     EXPECT_EQ(loader.Load(json, scene), nullptr);
     EXPECT_NE(loader.errorText().find("RectTransform.sizeDelta"), std::string::npos) << loader.errorText();
+}
+
+TEST(UiScreenPrefab, ShippedPiecesLoadAndBlockWhatIsBehindThem) {
+    engine::test::UiTestScene ui(540, 960);
+    auto button = AssetDatabase::Main().Load<Prefab>("ui/Button");
+    auto modal = AssetDatabase::Main().Load<Prefab>("ui/ModalPanel");
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(modal);
+    GameObject* play = button->Instantiate(ui.root->transform());
+    ASSERT_TRUE(play);
+    auto* label = play->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
+    ASSERT_TRUE(label);
+    label->text("Играть");
+    int clicks = 0;
+    play->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    ui.Layout();
+    ui.Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+
+    // The modal's dimmed backdrop covers the screen: the button behind it no longer clicks,
+    // and the card's title is its second child's first child.
+    GameObject* panel = modal->Instantiate(ui.root->transform());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->transform()->GetChild(1)->GetChild(0)->name(), "Title");
+    ui.Layout();
+    ui.Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+    ui.Tap({5, 5});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(EventSystem::current().IsPointerOverGameObject());
 }

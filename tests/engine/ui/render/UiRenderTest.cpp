@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
@@ -184,4 +186,48 @@ TEST(UiRender, ButtonsWithTurkishAndCyrillicLabels) {
     // The bar's fill ends at 70 % of its width.
     EXPECT_TRUE(Near(Mean(*shot, 270 - 160 + 40, 480 - 185, 2), kPlay, 0.04f)) << "filled part";
     EXPECT_FALSE(Near(Mean(*shot, 270 + 140, 480 - 185, 2), kPlay, 0.2f)) << "unfilled part";
+}
+
+TEST(UiRender, ModalPanelWithShippedButtons) {
+    std::string error;
+    auto context = GraphicsContext::Open({.width = kWidth, .height = kHeight, .offscreen = true}, &error);
+    if (!context) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
+    UiSprites::Install();
+    std::shared_ptr<Texture2D> shot;
+    {
+        Scene scene("Modal");
+        GameObject* root = scene.CreateGameObject("Canvas");
+        root->AddComponent<RectTransform>();
+        root->AddComponent<Canvas>();
+        auto modal = AssetDatabase::Main().Load<Prefab>("ui/ModalPanel");
+        auto button = AssetDatabase::Main().Load<Prefab>("ui/Button");
+        ASSERT_TRUE(modal && button);
+        GameObject* panel = modal->Instantiate(root->transform());
+        Transform* card = panel->transform()->GetChild(1);
+        card->GetChild(0)->gameObject()->GetComponent<Text>()->text("Seviye 12 tamamlandı!");
+        Transform* content = card->GetChild(1);
+        const char* labels[] = {"Devam", "Продолжить", "x3 Ödül"};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* b = button->Instantiate(content);
+            b->GetComponent<RectTransform>()->anchoredPosition({0, 200.0f - i * 220.0f});
+            b->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text(labels[i]);
+            if (i == 2) b->GetComponent<Image>()->color = kShop;
+        }
+        Graphics::backend().SetRenderTarget(nullptr, kWidth, kHeight);
+        Graphics::backend().SetViewport(0, 0, kWidth, kHeight);
+        Graphics::backend().Clear(true, true, kSky);
+        UiRenderPass pass;
+        pass.Render(kWidth, kHeight, nullptr);
+        EXPECT_LE(pass.drawCalls(), 3);
+        shot = context->ReadScreen();
+    }
+    ASSERT_TRUE(shot);
+    const auto dir = std::filesystem::path(CIRRUS_SOURCE_DIR) / "build" / "render-tests";
+    std::filesystem::create_directories(dir);
+    shot->EncodeToPNG((dir / "ui_modal.png").string());
+    // The backdrop dims the sky behind the card.
+    const Color dimmed = Mean(*shot, 10, 10, 3);
+    EXPECT_LT(dimmed.b, kSky.b * 0.7f);
+    EXPECT_GT(dimmed.b, kSky.b * 0.3f);
+    EXPECT_TRUE(Near(Mean(*shot, 270 - 130, 480 + 100, 2), Color::Hex(0x34C759), 0.03f)) << "first button";
 }
