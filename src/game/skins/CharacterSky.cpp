@@ -1,0 +1,13 @@
+#include "game/skins/CharacterSky.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+
+namespace com::quivo::game {
+
+CIRRUS_REFLECT(CharacterSky) {
+    t.Base<Character>().Field("material", &CharacterSky::material).Field("levelThemes", &CharacterSky::levelThemes);
+}
+
+}  // namespace com::quivo::game
