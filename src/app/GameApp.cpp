@@ -20,6 +20,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/UiSystem.h"
 
 namespace cirrus {
 
@@ -68,6 +69,8 @@ int RunHeadless(const AppOptions& options) {
     engine::Runtime runtime;
     AppInput input(nullptr);
     runtime.SetInputSystem(&input);
+    engine::UiSystem ui;  // taps reach the screens after the input poll
+    ui.Install(runtime);
     if (!BootScene(runtime, options)) return 1;
     int frames = options.frames >= 0 ? options.frames : 600;
     for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) runtime.Frame();
@@ -96,6 +99,8 @@ int RunWindowed(const AppOptions& options) {
     engine::SceneRenderer renderer;
     runtime.SetInputSystem(&input);
     runtime.SetRenderSystem(&renderer);
+    engine::UiSystem ui;  // screens: taps after the input poll, drawn over the scene
+    ui.Install(runtime);
     if (!BootScene(runtime, options)) return 1;
     for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
         if (options.frames >= 0 && frame >= options.frames) break;

@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Runtime.h"
 
@@ -52,6 +53,8 @@ int RunScreenshot(const ScreenshotRequest& request, const SceneBooter& boot) {
     runtime.frameTime(1.0 / 60.0);  // the same picture every run
     engine::SceneRenderer renderer;
     runtime.SetRenderSystem(&renderer);
+    engine::UiSystem ui;  // the screens are part of the picture
+    ui.Install(runtime);
     if (!boot || !boot(runtime)) {
         engine::Log::Info("cirrus: screenshot of the render sandbox");
         RenderSandboxOptions options;
