@@ -32,7 +32,7 @@ class SandboxWorld::Link : public com::quivo::game::BallGameLink {
 public:
     explicit Link(SandboxWorld& world) : _world(world) {}
     GameObject* level() override { return _world.level(); }
-    int levelType() override { return 0; }
+    com::quivo::game::LevelType levelType() override { return com::quivo::game::LevelType::NORMAL; }
     GameObject* FirstCheckPoint() override {
         GameObject* root = _world.level();
         return root ? Find(root) : nullptr;

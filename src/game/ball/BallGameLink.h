@@ -3,6 +3,8 @@
 // zones and animated obstacles, and the feedback when a checkpoint is reached. The game
 // manager implements it for real play; the sandbox and the tests bring small
 // implementations of their own. MovingBall works without one (no level, no feedback).
+#include "game/flow/LevelType.h"
+
 namespace engine {
 class GameObject;
 }
@@ -15,8 +17,8 @@ public:
 
     // Root object of the level instance being played, or null.
     virtual engine::GameObject* level() = 0;
-    // LevelType of that level (NORMAL 0 ... EX_LEVEL 6).
-    virtual int levelType() = 0;
+    // The type of that level.
+    virtual LevelType levelType() = 0;
     // The level's start checkpoint: among its active checkpoint zones in hierarchy order the
     // first marked as the level's first, else the first checkpoint at all; null if none.
     virtual engine::GameObject* FirstCheckPoint() = 0;

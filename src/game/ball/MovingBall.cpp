@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -21,15 +22,6 @@ using engine::Quaternion;
 using engine::Time;
 using engine::Transform;
 using engine::Vector3;
-
-namespace {
-
-// Level types on which reaching a checkpoint stays silent.
-constexpr int kSuperBonus = 2;
-constexpr int kRace = 4;
-constexpr int kPortal = 5;
-
-}  // namespace
 
 CIRRUS_REFLECT(MovingBall) {
     t.Field("playerInputSpace", &MovingBall::playerInputSpace)
@@ -160,9 +152,10 @@ void MovingBall::CheckPoint(GameObject* go, bool playSound) {
     if (checkPoint.get() == go) return;
     checkPoint = go;
     if (!playSound || !gameLink) return;
-    const bool quietLevel = gameLink->level() && (gameLink->levelType() == kRace ||
-                                                  gameLink->levelType() == kSuperBonus ||
-                                                  gameLink->levelType() == kPortal);
+    // Race, super bonus and portal levels pass checkpoints silently.
+    const LevelType type = gameLink->levelType();
+    const bool quietLevel = gameLink->level() && (type == LevelType::RACE || type == LevelType::SUPER_BONUS ||
+                                                  type == LevelType::PORTAL);
     if (!quietLevel) gameLink->CheckPointReached();
 }
 
@@ -197,7 +190,13 @@ void MovingBall::Restart(bool useCameraFirsRotation) {
 
     if (!useCameraFirsRotation && gameLink && checkPoint) gameLink->PortalCheckPointReset(checkPoint.get());
     gameObject()->SetActive(true);
-    // The trail's particle effect restarts with the trail work (no trail effect exists yet).
+    if (GameObject* t = trail.get()) {
+        if (auto* fx = t->GetComponent<engine::ParticleSystem>()) {
+            fx->Stop();
+            fx->Clear();
+            fx->Play();
+        }
+    }
     BallCamera* cam = camera();
     if (cam) cam->Restart(transform()->position(), rotation, useCameraFirsRotation);
     if (gameLink) gameLink->RestartAnimations(useCameraFirsRotation);

@@ -6,6 +6,7 @@
 
 #include "BallRig.h"
 #include "engine/core/Quaternion.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/ball/BallGameLink.h"
 
 using cirrus::test::BallRig;
@@ -113,10 +114,10 @@ namespace {
 class RecordingLink : public com::quivo::game::BallGameLink {
 public:
     engine::GameObject* levelObject = nullptr;
-    int type = 0;
+    com::quivo::game::LevelType type = com::quivo::game::LevelType::NORMAL;
     int reached = 0;
     engine::GameObject* level() override { return levelObject; }
-    int levelType() override { return type; }
+    com::quivo::game::LevelType levelType() override { return type; }
     engine::GameObject* FirstCheckPoint() override { return nullptr; }
     void PortalCheckPointReset(engine::GameObject*) override {}
     void RestartAnimations(bool) override {}
@@ -145,7 +146,7 @@ TEST(MovingBallStep, ReachingACheckpointGivesFeedbackOnceExceptOnQuietLevels) {
         BallRig rig(FloorLevel(R"(, {"name": "CheckPoint_3", "position": [0, 0, 5]})"));
         RecordingLink link;
         link.levelObject = c.hasLevel ? rig.world.level() : nullptr;
-        link.type = c.levelType;
+        link.type = static_cast<com::quivo::game::LevelType>(c.levelType);
         rig.ball->gameLink = &link;
         engine::GameObject* cp = rig.world.level()->transform()->GetChild(1)->gameObject();
         rig.ball->CheckPoint(cp, c.playSound);
@@ -180,6 +181,10 @@ TEST(BallPrefab, HasTheLayoutTheControllerExpects) {
     ASSERT_TRUE(b->body);
     EXPECT_FALSE(b->body->useGravity()) << "the game's own gravity moves the ball";
     EXPECT_NEAR(b->minGroundDotProduct, std::cos(25.0f * engine::Mathf::Deg2Rad), 1e-6f);
+    rig.Steps(1);  // the first frame restarts the ball at its checkpoint, trail included
+    auto* fx = b->trail->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(fx, nullptr) << "the trail placeholder is a particle trail";
+    EXPECT_TRUE(fx->isPlaying());
 }
 
 // A fence's rounded top, touched off its crest, counts as ground and steers the ball along
