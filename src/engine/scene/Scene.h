@@ -184,11 +184,14 @@ T* Instantiate(const T* component, Transform* parent) {
     const std::type_info& type = typeid(*component);
     int k = 0;
     for (const auto& c : src->components()) {
-        if (c.get() == component) break;
-        if (typeid(*c) == type) ++k;
+        const Component& each = *c;
+        if (&each == component) break;
+        if (typeid(each) == type) ++k;
     }
-    for (const auto& c : copy->components())
-        if (typeid(*c) == type && k-- == 0) return dynamic_cast<T*>(c.get());
+    for (const auto& c : copy->components()) {
+        const Component& each = *c;
+        if (typeid(each) == type && k-- == 0) return dynamic_cast<T*>(c.get());
+    }
     return nullptr;
 }
 
