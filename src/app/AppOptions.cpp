@@ -22,6 +22,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--screenshot", o.screenshot, "Render offscreen after --frames frames, write this PNG, quit (--scene sandbox: the render sandbox)");
     app.add_option("--sky", o.sky, "Sky id for the render sandbox (screenshots without a game scene)");
     app.add_flag("--stats", o.stats, "Print draw calls and triangles per frame");
+    app.add_option("--sandbox", o.sandbox, "Roll the ball on a level prefab file (the feel sandbox)");
+    app.add_option("--input", o.sandboxInput, "Sandbox: pointer script, a JSON array of {t, pointer, x, y}");
+    app.add_option("--telemetry", o.sandboxTelemetry, "Sandbox: write one JSON line per fixed step here");
+    app.add_option("--seconds", o.sandboxSeconds, "Sandbox: game seconds to run")->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -14,6 +14,11 @@ struct AppOptions {
     uint32_t seed = 0;
     bool seedGiven = false;
     std::string logLevel = "info";
+    // The ball sandbox: a level prefab file, an optional pointer script and telemetry file.
+    std::string sandbox;
+    std::string sandboxInput;
+    std::string sandboxTelemetry;
+    float sandboxSeconds = 10.0f;
     // Window size for play, or the offscreen frame size headless.
     int width = 540;
     int height = 960;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppInput.h"
+#include "app/Sandbox.h"
 #include "app/Screenshot.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
@@ -117,6 +118,17 @@ int RunWindowed(const AppOptions& options) {
 
 int RunGame(const AppOptions& options) {
     if (!ApplyCommonSettings(options)) return 1;
+    if (!options.sandbox.empty()) {
+        SandboxOptions sandbox;
+        sandbox.file = options.sandbox;
+        sandbox.input = options.sandboxInput;
+        sandbox.telemetry = options.sandboxTelemetry;
+        sandbox.seconds = options.sandboxSeconds;
+        sandbox.headless = options.headless;
+        sandbox.width = options.width;
+        sandbox.height = options.height;
+        return RunSandbox(sandbox);
+    }
     if (!options.screenshot.empty()) {
         ScreenshotRequest shot{options.screenshot, options.width, options.height, std::max(options.frames, 1),
                                options.sky, 1, options.stats};

@@ -48,6 +48,20 @@ TEST_F(AppBoot, AMissingSceneIsAClearErrorNotACrash) {
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, {"scenes/NoSuchScene", "could not be loaded"}));
 }
 
+TEST_F(AppBoot, TheSandboxOptionRunsTheBallSandbox) {
+    data.Write("level.json", R"({"name": "Level", "children": [{"name": "CheckPoint_0", "position": [0, 2, 0]}]})");
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.sandbox = data.File("level.json");
+    o.sandboxTelemetry = data.File("out.jsonl");
+    o.sandboxSeconds = 0.5f;
+    EXPECT_EQ(cirrus::RunGame(o), 0);
+    EXPECT_NE(data.Read("out.jsonl").find("\"onGround\":false"), std::string::npos) << "nothing to stand on";
+    o.sandbox = data.File("missing.json");
+    EXPECT_EQ(cirrus::RunGame(o), 1);
+}
+
 TEST(AppOptions, CommandLineReadsEveryOption) {
     const char* argv[] = {"cirrus", "--headless", "--frames", "12", "--data-dir", "/tmp/x", "--seed", "7",
                           "--log-level", "warning", "--assets", "/tmp/a", "--width", "1080", "--height", "1920"};
