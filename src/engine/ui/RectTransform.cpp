@@ -47,7 +47,10 @@ void RectTransform::UpdateLayout() {
     }
     const Vector2 ref = CurrentReference();
     Vector3 p = transform()->localPosition();
-    if (!hasReference) {
+    // The field itself was written since the last pass (an animation clip keys
+    // "RectTransform.anchoredPosition.x"): it wins over the Transform.
+    const bool fieldWritten = hasReference && _anchoredPosition != syncedAnchoredPosition;
+    if (!hasReference || fieldWritten) {
         p.x = ref.x + _anchoredPosition.x;
         p.y = ref.y + _anchoredPosition.y;
     } else if (ref != lastReference) {
@@ -57,7 +60,7 @@ void RectTransform::UpdateLayout() {
     transform()->localPosition(p);
     lastReference = ref;
     hasReference = true;
-    _anchoredPosition = {p.x - ref.x, p.y - ref.y};
+    _anchoredPosition = syncedAnchoredPosition = {p.x - ref.x, p.y - ref.y};
 }
 
 void RectTransform::UpdateLayoutRecursive() {
@@ -69,13 +72,13 @@ void RectTransform::UpdateLayoutRecursive() {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
-    if (!hasReference) return _anchoredPosition;
+    if (!hasReference || _anchoredPosition != syncedAnchoredPosition) return _anchoredPosition;
     const Vector3 p = transform()->localPosition();
     return {p.x - lastReference.x, p.y - lastReference.y};
 }
 
 void RectTransform::anchoredPosition(Vector2 v) {
-    _anchoredPosition = v;
+    _anchoredPosition = syncedAnchoredPosition = v;
     if (!hasReference) {
         if (!parentRect()) return;
         lastReference = CurrentReference();

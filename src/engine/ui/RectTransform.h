@@ -71,6 +71,7 @@ private:
     void Reanchor(Vector2 keepAnchoredPosition);
 
     Vector2 lastReference;
+    Vector2 syncedAnchoredPosition;  // _anchoredPosition as the last pass left it
     bool hasReference = false;
 };
 

@@ -2,6 +2,9 @@
 
 #include "UiTestScene.h"
 #include "engine/scene/Transform.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include <nlohmann/json.hpp>
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 
@@ -62,6 +65,14 @@ TEST(UiLayout, TransformMovesShowInAnchoredPositionAndSettersKeepIt) {
     EXPECT_EQ(rt->anchoredPosition(), Vector2(75, 60));
     ui.Layout();
     EXPECT_EQ(rt->anchoredPosition(), Vector2(75, 60)) << "layout must not undo the move";
+
+    // A clip keying the field itself (as the animation binder writes it) moves the box too.
+    rt->_anchoredPosition.y = 90;
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(75, 90));
+    ui.Layout();
+    EXPECT_NEAR(go->transform()->localPosition().y, -960 + 90, 1e-3f);
+    rt->_anchoredPosition.y = 60;
+    ui.Layout();
 
     // Moving the anchors keeps the anchored position relative to the new anchors.
     rt->anchorMin({1, 1});
@@ -143,4 +154,29 @@ TEST(UiLayout, GroupsArrangeActiveChildrenInGridsAndRows) {
     const Rect nr = number->GetComponent<RectTransform>()->rect();
     EXPECT_NEAR(nr.width, number->preferredWidth(), 1e-3f);
     EXPECT_NEAR(number->GetComponent<RectTransform>()->anchoredPosition().x, -300 + 80 + nr.width / 2, 1e-3f);
+}
+
+TEST(UiLayout, MenuClipsSlideAndFadeInterfaceObjects) {
+    UiTestScene ui;
+    auto* panel = ui.Add(ui.root, "Panel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, -400}, {600, 400}});
+    Image* image = panel->AddComponent<Image>();
+    std::string error;
+    auto clip = AnimationClip::FromJson(nlohmann::json::parse(R"({ "name": "Menu_03", "curves": [
+        { "path": "", "property": "RectTransform.anchoredPosition.y", "keys": [[0, -400], [0.5, 100]] },
+        { "path": "", "property": "Image.color.a", "keys": [[0, 0], [0.5, 1]] },
+        { "path": "", "property": "Image.fillAmount", "keys": [[0, 0], [0.5, 1]] } ] })"), "test", error);
+    ASSERT_TRUE(clip) << error;
+    auto* player = panel->AddComponent<Animation>();
+    player->playAutomatically = false;
+    player->AddClip(clip);
+    ASSERT_TRUE(player->SampleAt("Menu_03", 0.25f));
+    ui.Layout();
+    auto* rt = panel->GetComponent<RectTransform>();
+    EXPECT_NEAR(rt->anchoredPosition().y, -150, 1e-3f);
+    EXPECT_NEAR(rt->GetWorldCorners()[0].y, -150, 1e-3f) << "the rectangle moved with the clip";
+    EXPECT_NEAR(image->drawColor().a, 0.5f, 1e-4f);
+    EXPECT_NEAR(image->fillAmount(), 0.5f, 1e-4f);
+    ASSERT_TRUE(player->GoToEnd("Menu_03"));
+    ui.Layout();
+    EXPECT_NEAR(rt->GetWorldCorners()[0].y, 100, 1e-3f);
 }
