@@ -1,0 +1,195 @@
+// Props, figures and bombs under the game's gravity, in headless scenes with real physics.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/ball/BallRig.h"
+#include "game/ball/CustomGravityBomb.h"
+#include "game/ball/CustomGravityRigidbody.h"
+#include "game/ball/CustomGravityRigidbodyCharacter.h"
+#include "game/ball/GravitySource.h"
+#include "support/SceneTestContext.h"
+
+using namespace engine;
+using namespace com::quivo::game;
+using cirrus::test::SceneTestContext;
+
+namespace {
+
+class GravityPropsTest : public ::testing::Test {
+protected:
+    GravityPropsTest() {
+        Time::fixedDeltaTime(1.0f / 60.0f);
+        gravity = ctx.Create("Gravity")->AddComponent<GravitySource>();
+    }
+
+    GameObject* Floor() {
+        GameObject* go = ctx.Create("Floor");
+        go->transform()->position({0, -0.5f, 0});
+        go->AddComponent<BoxCollider>()->size({40, 1, 40});
+        return go;
+    }
+    // A crate prop; counts its wake-ups in `woken`.
+    CustomGravityRigidbody* Prop(Vector3 at, int* woken = nullptr) {
+        GameObject* go = ctx.Create("Crate");
+        go->transform()->position(at);
+        go->AddComponent<BoxCollider>();
+        go->AddComponent<Rigidbody>();
+        auto* prop = go->AddComponent<CustomGravityRigidbody>();
+        if (woken) prop->activeEvent.AddListener([woken] { ++*woken; });
+        return prop;
+    }
+    CustomGravityBomb* Bomb(const std::string& name, Vector3 at, bool armed, int* exploded) {
+        GameObject* go = ctx.Create(name);
+        go->transform()->position(at);
+        go->AddComponent<SphereCollider>()->radius(0.3f);
+        auto* bomb = go->AddComponent<CustomGravityBomb>();
+        bomb->isBomb(armed);
+        bomb->explodeEvent.AddListener([exploded] { ++*exploded; });
+        return bomb;
+    }
+
+    SceneTestContext ctx;
+    GravitySource* gravity = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GravityPropsTest, SleepingPropStaysPutUntilSomethingFastHitsIt) {
+    Floor();
+    int woken = 0;
+    CustomGravityRigidbody* prop = Prop({0, 0.5f, 0}, &woken);
+    // One resting on the floor does not wake from that touch; one placed in the air hangs there.
+    CustomGravityRigidbody* hovering = Prop({3, 0.52f, 0});
+    ctx.Simulate(1.0);
+    EXPECT_FALSE(prop->isActive());
+    EXPECT_FALSE(hovering->isActive());
+    EXPECT_NEAR(hovering->transform()->position().y, 0.52f, 1e-4f) << "asleep means held still";
+    EXPECT_FALSE(prop->body->useGravity()) << "the engine's own gravity is off for props";
+
+    // A plain crate dropped on it from one unit up lands at about 4.4 units/s.
+    GameObject* dropped = ctx.Create("Dropped");
+    dropped->transform()->position({0, 2.0f, 0});
+    dropped->AddComponent<BoxCollider>();
+    dropped->AddComponent<Rigidbody>();
+    ctx.Simulate(1.0);
+    EXPECT_TRUE(prop->isActive());
+    EXPECT_EQ(woken, 1) << "woken once, however many contacts follow";
+    EXPECT_FALSE(hovering->isActive());
+}
+
+TEST_F(GravityPropsTest, AwakePropFallsByTheGameGravityAndNeverFasterThan25) {
+    struct Case {
+        float multiplier;
+        float seconds;
+        float expectedVy;
+    };
+    const Case cases[] = {
+        {1, 0.5f, -9.81f * 0.5f},
+        {-1, 0.5f, 9.81f * 0.5f},  // a flipped source makes props fall up
+        {2, 0.5f, -9.81f},
+        {1, 4.0f, -25.0f},         // capped
+    };
+    for (const Case& c : cases) {
+        gravity->gravityMultiplayer = c.multiplier;
+        CustomGravityRigidbody* prop = Prop({0, 100, 0});
+        prop->isActive(true);
+        const int steps = static_cast<int>(c.seconds * 60 + 0.5f);
+        ctx.StepFrames(steps);
+        EXPECT_NEAR(prop->body->velocity().y, c.expectedVy, 0.2f) << c.multiplier << " for " << c.seconds << " s";
+        ctx.scene().DestroyImmediate(prop->gameObject());
+    }
+}
+
+TEST_F(GravityPropsTest, BombChainExplodesEachBombOnceOneAfterAnother) {
+    int a = 0, b = 0, c = 0, dud = 0;
+    CustomGravityBomb* first = Bomb("A", {0, 1, 0}, true, &a);
+    Bomb("B", {2, 1, 0}, true, &b);
+    Bomb("C", {4, 1, 0}, true, &c);
+    CustomGravityBomb* unarmed = Bomb("Dud", {20, 1, 0}, false, &dud);
+    int woken = 0;
+    CustomGravityRigidbody* nearC = Prop({5.5f, 1, 0}, &woken);
+    ctx.StepFrame();
+
+    first->Explode();
+    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({1, 0, 0})) << "B waits for a later frame";
+    ctx.StepFrame();
+    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({1, 1, 0}));
+    EXPECT_FALSE(nearC->isActive()) << "out of A's and B's reach";
+    ctx.StepFrame();
+    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({1, 1, 1}));
+    EXPECT_TRUE(nearC->isActive());
+    EXPECT_EQ(woken, 1);
+    ctx.StepFrames(10);
+    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({1, 1, 1})) << "B and C reached A again: no second blast";
+    EXPECT_GT(nearC->body->velocity().x, 0.0f) << "blown away from C";
+
+    unarmed->Explode();
+    unarmed->Explode(0.0f);
+    ctx.StepFrames(3);
+    EXPECT_EQ(dud, 0) << "an unarmed bomb does nothing";
+}
+
+TEST_F(GravityPropsTest, DelayedExplosionReplacesThePendingOne) {
+    int count = 0;
+    CustomGravityBomb* bomb = Bomb("Bomb", {0, 0, 0}, true, &count);
+    bomb->Explode(1.0f);
+    bomb->Explode(0.5f);  // the newer delay wins
+    ctx.Simulate(0.45);
+    EXPECT_EQ(count, 0);
+    ctx.Simulate(0.1);
+    EXPECT_EQ(count, 1);
+    ctx.Simulate(1.0);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(GravityPropsTest, FigureGoesLimpWithLightLimbsWhenWoken) {
+    GameObject* figure = ctx.Create("Figure");
+    figure->AddComponent<BoxCollider>();
+    figure->AddComponent<Rigidbody>();
+    GameObject* bones = ctx.Create("Skeleton", figure->transform());
+    GameObject* limb = ctx.Create("Arm", bones->transform());
+    limb->AddComponent<SphereCollider>();
+    limb->AddComponent<Rigidbody>()->mass(3);
+    auto* character = figure->AddComponent<CustomGravityRigidbodyCharacter>();
+    character->skeletons = bones->transform();
+    // Awake already ran when the component was added; run the setup again with the limbs set.
+    character->Setup();
+    EXPECT_FLOAT_EQ(limb->GetComponent<Rigidbody>()->mass(), 0.005f);
+    EXPECT_FLOAT_EQ(figure->GetComponent<Rigidbody>()->mass(), 1.0f) << "the figure's own body keeps its mass";
+    const float scale = bones->transform()->localScale().x;
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_LE(scale, 1.05f);
+    EXPECT_FALSE(character->isRagdoll());
+    character->isActive(true);
+    EXPECT_TRUE(character->isRagdoll());
+}
+
+TEST(BallWakesProps, TheBallWakesAPropOnceAndPushesItAway) {
+    cirrus::test::BallRig rig(cirrus::test::FloorLevel(R"(,
+        {"name": "Crate", "position": [0, 0.5, 3],
+         "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"},
+                        {"type": "CustomGravityRigidbody", "explosionSoundType": 2}]})"));
+    engine::GameObject* crate = rig.world.scene().Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    auto* prop = crate->GetComponent<CustomGravityRigidbody>();
+    int woken = 0;
+    prop->activeEvent.AddListener([&] { ++woken; });
+    rig.Steps(5);
+    EXPECT_FALSE(prop->isActive());
+    rig.beforeInput = [&](MovingBall&) {
+        if (!prop->isActive()) rig.body()->velocity({0, rig.body()->velocity().y, 6});
+    };
+    rig.Steps(60);
+    EXPECT_TRUE(prop->isActive());
+    EXPECT_EQ(woken, 1);
+    EXPECT_GT(crate->transform()->position().z, 3.5f) << "pushed ahead of the ball";
+}
