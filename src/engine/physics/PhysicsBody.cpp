@@ -137,7 +137,12 @@ void PhysicsBody::Rebuild() {
     }
     body->setCollisionShape(_impl->rootShape);
     ApplyMassAndFlags();
-    w->addRigidBody(body);
+    if (_attachedTo) {
+        // A trigger riding a moving body meets static geometry too, as the body itself would.
+        w->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    } else {
+        w->addRigidBody(body);
+    }
     _impl->inWorld = true;
     ApplyGravity();  // addRigidBody may have set the world's gravity
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "support/SceneTestContext.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
@@ -273,4 +275,68 @@ TEST_F(PhysicsComponentsTest, OverlapSphereFindsCollidersInCreationOrderWithMask
         names.push_back(c->gameObject()->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Floor", "A"}));
     (void)a;
+}
+
+TEST_F(PhysicsComponentsTest, EachShapeComesToRestAtItsOwnHeight) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> add;
+        Vector3 scale;
+        float restY;
+    };
+    const Case cases[] = {
+        {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->radius(0.4f); }, {1, 1, 1}, 0.4f},
+        {"scaled sphere", [](GameObject* g) { g->AddComponent<SphereCollider>(); }, {1, 2, 1}, 1.0f},
+        {"box", [](GameObject* g) { g->AddComponent<BoxCollider>()->size({2, 0.5f, 2}); }, {1, 1, 1}, 0.25f},
+        {"box off centre", [](GameObject* g) {
+             auto* b = g->AddComponent<BoxCollider>();
+             b->center({0, 1, 0});
+         }, {1, 1, 1}, -0.5f},
+        {"standing capsule", [](GameObject* g) { g->AddComponent<CapsuleCollider>(); }, {1, 1, 1}, 1.0f},
+        {"lying capsule", [](GameObject* g) {
+             auto* c = g->AddComponent<CapsuleCollider>();
+             c->direction(0);
+             c->radius(0.3f);
+         }, {1, 1, 1}, 0.3f},
+    };
+    Floor();
+    for (const Case& c : cases) {
+        GameObject* go = ctx.Create(c.name);
+        go->transform()->position({0, 3, 0});
+        go->transform()->localScale(c.scale);
+        c.add(go);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->constraints(RigidbodyConstraints::FreezeRotation);
+        ctx.Simulate(2.0);
+        EXPECT_NEAR(go->transform()->position().y, c.restY, 0.02f) << c.name;
+        ctx.scene().DestroyImmediate(go);
+    }
+}
+
+TEST_F(PhysicsComponentsTest, TriggerOnAMovingBodyRidesAlongAndReportsToIt) {
+    GameObject* wall = ctx.Create("Wall");
+    wall->transform()->position({0, 0, 5});
+    wall->AddComponent<BoxCollider>()->size({4, 4, 0.2f});
+    GameObject* bullet = ctx.Create("Bullet");
+    auto* rb = bullet->AddComponent<Rigidbody>();
+    rb->useGravity(false);
+    bullet->AddComponent<SphereCollider>()->radius(0.1f);
+    GameObject* sensor = ctx.Create("Sensor", bullet->transform());
+    sensor->transform()->localPosition({0, 0, 1});
+    auto* s = sensor->AddComponent<SphereCollider>();
+    s->radius(0.3f);
+    s->isTrigger(true);
+    Record(bullet);
+    Record(wall);
+    rb->velocity({0, 0, 3});
+    // The sensor, one unit ahead, touches the wall's face (z = 4.9) after 3.6 units of travel,
+    // 1.2 s; the body itself after 4.8 units, 1.6 s.
+    ctx.Simulate(1.4);
+    EXPECT_EQ(journal.Count("Bullet TriggerEnter Wall"), 1);
+    EXPECT_EQ(journal.Count("Wall TriggerEnter Sensor"), 1);
+    EXPECT_EQ(journal.Count("Bullet CollisionEnter Wall"), 0) << "the body itself has not arrived";
+    EXPECT_EQ(s->attachedRigidbody(), rb);
+    ctx.Simulate(0.6);
+    EXPECT_EQ(journal.Count("Bullet CollisionEnter Wall"), 1);
+    EXPECT_LT(bullet->transform()->position().z, 5.0f) << "the sensor pushed nothing, the body stopped";
 }
