@@ -15,6 +15,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/track/CurvePlatform.h"
+#include "game/track/PlatformShape.h"
 
 namespace cirrus {
 
@@ -116,6 +118,56 @@ GameObject* AddMesh(Scene& scene, const std::string& name, Transform* parent, st
     return go;
 }
 
+// The game's own track: platforms swept from the shipped cross-sections, chained end to
+// start. Returns false (nothing built) when the shapes cannot be loaded.
+bool BuildSweptTrack(Scene& scene, Transform* parent, std::shared_ptr<Material> material, int pieces,
+                     std::vector<Frame>& ballFrames) {
+    using namespace com::quivo::BezierCurve;
+    std::vector<std::shared_ptr<const PlatformShape>> shapes;
+    for (const char* path : {"shapes/TopBordered", "shapes/BorderLeft", "shapes/BorderRight"}) {
+        auto shape = AssetDatabase::Main().Load<PlatformShape>(path);
+        if (!shape) return false;
+        shapes.push_back(shape.shared());
+    }
+    // A gentle S with a little bank, as an early level would have.
+    const CurveData layout[] = {{8, 0, 0, 0}, {10, 35, 0, 12}, {8, 0, 0, 0}, {10, -45, 0, -12}, {8, 0, 0, 0}, {10, 30, 0, 10}};
+    // Curves travel along their local +X; turn that to the world's forward.
+    Vector3 position{0, 0, -6};
+    Quaternion rotation = Quaternion::Euler(0, -90, 0);
+    for (int i = 0; i < pieces; ++i) {
+        GameObject* go = scene.CreateGameObject("Platform_" + std::to_string(i), parent);
+        go->transform()->position(position);
+        go->transform()->rotation(rotation);
+        go->AddComponent<MeshFilter>();
+        go->AddComponent<MeshRenderer>()->sharedMaterials({material});
+        CurvePlatform* platform;
+        {
+            Scene::DeferActivation defer(scene);
+            platform = go->AddComponent<CurvePlatform>();
+            platform->curveData = layout[i % 6];
+            platform->platformShapes = shapes;
+            platform->platformShapeTransforms.resize(shapes.size());
+            platform->platformShapeTransforms[0].startCap = i == 0;
+            platform->platformShapeTransforms[0].finishCap = i + 1 == pieces;
+        }
+        if (!platform->isSetup) return false;
+        Spline spline = platform->GetSpline();
+        for (float d = 0.0f; d < spline.length(); d += 1.0f) {
+            CurveSample sample = spline.GetSample(d);
+            Frame f;
+            f.position = position + rotation * sample.position;
+            f.forward = (rotation * sample.binormal).normalized();
+            f.up = (rotation * sample.normal).normalized();
+            f.right = Vector3::Cross(f.up, f.forward).normalized();
+            ballFrames.push_back(f);
+        }
+        CurveSample end = spline.GetSample(spline.length());
+        position = position + rotation * end.position;
+        rotation = rotation * end.rotation;
+    }
+    return true;
+}
+
 }  // namespace
 
 RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& options) {
@@ -128,13 +180,13 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
     RenderSettings::fogColor = sky->HasProperty("_SkyHorizon") ? sky->GetColor("_SkyHorizon") : Color(0.8f, 0.9f, 1.0f);
     RenderSettings::fogStartDistance = -25.0f;
     RenderSettings::fogEndDistance = 400.0f;
-    RenderSettings::ambientLight = Color(0.58f, 0.6f, 0.68f);
+    RenderSettings::ambientLight = Color(0.5f, 0.53f, 0.6f);
 
     GameObject* sunObject = scene.CreateGameObject("Sun");
     sunObject->transform()->rotation(Quaternion::Euler(58.0f, 150.0f, 0.0f));
     out.sun = sunObject->AddComponent<Light>();
     out.sun->color = Color(1.0f, 0.96f, 0.9f);
-    out.sun->intensity = 0.75f;
+    out.sun->intensity = 0.62f;
     out.sun->shadowStrength = 0.75f;
     out.sun->shadows = options.shadows ? LightShadows::Hard : LightShadows::None;
 
@@ -145,15 +197,24 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
     side->name = "SandboxSide";
     side->color(Color(0.62f, 0.68f, 0.8f));
     out.track = scene.CreateGameObject("Track");
-    const float pieceLength = 12.0f, gap = 0.0f;
-    for (int i = 0; i < options.trackPieces; ++i) {
-        float from = -6.0f + static_cast<float>(i) * pieceLength;
-        AddMesh(scene, "Platform_" + std::to_string(i), out.track->transform(), PlatformMesh(from, from + pieceLength - gap),
-                {platform, border, side});
+    std::vector<Frame> frames;
+    bool swept = options.sweptTrack &&
+                 BuildSweptTrack(scene, out.track->transform(), platform, options.trackPieces, frames) && frames.size() > 10;
+    if (!swept) {
+        // Without the shipped shapes: simple striped strips along a curve of our own.
+        scene.DestroyImmediate(out.track);
+        out.track = scene.CreateGameObject("Track");
+        const float pieceLength = 12.0f;
+        for (int i = 0; i < options.trackPieces; ++i) {
+            float from = -6.0f + static_cast<float>(i) * pieceLength;
+            AddMesh(scene, "Platform_" + std::to_string(i), out.track->transform(), PlatformMesh(from, from + pieceLength),
+                    {platform, border, side});
+        }
+        frames.clear();
+        for (int d = 0; d < 12; ++d) frames.push_back(PathAt(static_cast<float>(d)));
     }
-
-    const float ballS = 3.0f;
-    Frame at = PathAt(ballS);
+    const Frame at = frames[std::min<size_t>(6, frames.size() - 1)];
+    const Frame ahead = frames[std::min<size_t>(11, frames.size() - 1)];
     Vector3 ballCentre = at.position + at.up * kBallRadius;
     out.ball = AddMesh(scene, "Ball", nullptr, Primitives::Sphere(kBallRadius, 40, 20),
                        {LoadMaterial("materials/Ball", Color(0.9f, 0.26f, 0.23f))});
@@ -173,7 +234,6 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
     out.camera->clearFlags(CameraClearFlags::Skybox);
     out.camera->backgroundColor(RenderSettings::fogColor);
 
-    Frame ahead = PathAt(ballS + 5.0f);
     out.trackPoint = ahead.position + ahead.right * (kHalfWidth * 0.55f);
     // The ball's shadow on the track reaches about 0.95 from the contact point, away from
     // the sun; 0.75 out is well inside it and not hidden by the ball.
