@@ -9,10 +9,11 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/ball/BallCamera.h"
 #include "game/ball/BallGameLink.h"
 #include "game/ball/BallSteering.h"
+#include "game/camera/SmoothFollowCamera.h"
 #include "game/foundation/InputManager.h"
+#include "game/presentation/QualityManager.h"
 
 namespace com::quivo::game {
 
@@ -49,7 +50,7 @@ CIRRUS_REFLECT(MovingBall) {
         .Method("BallAlignToggle", &MovingBall::BallAlignToggle);
 }
 
-BallCamera* MovingBall::camera() const { return dynamic_cast<BallCamera*>(smoothFollowCamera.get()); }
+SmoothFollowCamera* MovingBall::camera() const { return smoothFollowCamera.get(); }
 
 bool MovingBall::OnWind() {
     if (OnGround()) _Onwind = false;
@@ -78,9 +79,17 @@ void MovingBall::Awaked() {
 
 void MovingBall::Started() {
     // The quality settings publish 1 / (60 × fixed step) as the acceleration multiplier, so
-    // the same drag feels the same at any fixed-step rate; at start that is the value to use.
-    MaxAccelerationUpdate(1.0f / (60.0f * Time::fixedDeltaTime()));
-    if (BallCamera* cam = camera()) cam->Restart(transform()->position(), restartRotation(), true);
+    // the same drag feels the same at any fixed-step rate. A scene without them (the
+    // sandbox) gets the same factor from the fixed step itself.
+    QualityManager* quality = scene() ? scene()->FindObjectOfType<QualityManager>() : nullptr;
+    MaxAccelerationUpdate(quality ? quality->maxAcceleration : 1.0f / (60.0f * Time::fixedDeltaTime()));
+    if (SmoothFollowCamera* cam = camera()) cam->Restart(transform()->position(), restartRotation(), true);
+}
+
+void MovingBall::OnEnable() { QualityManager::maxAccelerationUpdate.Add(this, &MovingBall::MaxAccelerationUpdate); }
+
+void MovingBall::OnDisable() {
+    QualityManager::maxAccelerationUpdate.Remove(this, &MovingBall::MaxAccelerationUpdate);
 }
 
 void MovingBall::MaxAccelerationUpdate(float mul) {
@@ -109,8 +118,8 @@ void MovingBall::InputDriver() {
 
         const bool inAir = !OnGround();
         const float gain = BallSteering::Gain(inAir ? dragAirRange : dragRange);
-        BallCamera* cam = camera();
-        const bool forwardActive = !(cam && cam->breakCamera()) && !(inAir && !_Onwind);
+        SmoothFollowCamera* cam = camera();
+        const bool forwardActive = !(cam && cam->breakCamera) && !(inAir && !_Onwind);
         const float heightOverWidth = static_cast<float>(engine::Input::screenHeight()) /
                                       static_cast<float>(engine::Input::screenWidth());
         deltaInputPosition = BallSteering::ScaleDelta(deltaInputPosition, gain, forwardActive, heightOverWidth);
@@ -138,14 +147,14 @@ void MovingBall::InputDriver() {
 }
 
 void MovingBall::CameraUpdate() {
-    BallCamera* cam = camera();
+    SmoothFollowCamera* cam = camera();
     if (!cam || !body) return;
     const bool onGround = OnGround();
     cam->LateUpdated(body->velocity() - lastConnectionVelocity, onGround ? maxSpeed : maxAirSpeed, onGround);
 }
 
 void MovingBall::BreakCamera(Transform* target) {
-    if (BallCamera* cam = camera()) cam->BreakCamera(true, target);
+    if (SmoothFollowCamera* cam = camera()) cam->BreakCamera(true, target);
 }
 
 void MovingBall::CheckPoint(GameObject* go, bool playSound) {
@@ -197,12 +206,12 @@ void MovingBall::Restart(bool useCameraFirsRotation) {
             fx->Play();
         }
     }
-    BallCamera* cam = camera();
+    SmoothFollowCamera* cam = camera();
     if (cam) cam->Restart(transform()->position(), rotation, useCameraFirsRotation);
     if (gameLink) gameLink->RestartAnimations(useCameraFirsRotation);
 
     splineAnimation = false;
-    if (cam) cam->splineAnimation(false);
+    if (cam) cam->splineAnimation = false;
     splineAnimationSpeed = 0.0f;
     splineAnimationDistance = 0.0f;
 
@@ -210,7 +219,7 @@ void MovingBall::Restart(bool useCameraFirsRotation) {
 
     splineAnimationFirst = false;
     splineAnimationFirstOk = false;
-    if (cam) cam->splineAnimationFirstOk(false);
+    if (cam) cam->splineAnimationFirstOk = false;
 
     bodyPosition = lastBodyPosition = transform()->position();
     if (GameObject* skin = ball.get()) ra = rat = -skin->transform()->up();

@@ -25,8 +25,8 @@ class Collision;
 
 namespace com::quivo::game {
 
-class BallCamera;
 class BallGameLink;
+class SmoothFollowCamera;
 
 class MovingBall : public engine::Behaviour {
 public:
@@ -34,8 +34,8 @@ public:
     // Frame whose right and forward axes are the steering directions (the camera's). When
     // absent the world axes steer.
     engine::Ref<engine::Transform> playerInputSpace;
-    // The follow camera; any component implementing BallCamera.
-    engine::Ref<engine::Component> smoothFollowCamera;
+    // The follow camera; the ball hands it its velocity after every frame.
+    engine::Ref<SmoothFollowCamera> smoothFollowCamera;
     // The visible ball (skin) object, rolled by the controller; the trail object.
     engine::Ref<engine::GameObject> ball;
     engine::Ref<engine::GameObject> trail;
@@ -135,9 +135,12 @@ public:
 
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;
+    // While enabled, the quality settings' new acceleration factors rescale the ball.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    BallCamera* camera() const;
+    SmoothFollowCamera* camera() const;
     void UpdateState();
     void UpdateConnectionState();
     void AdjustVelocity();

@@ -8,6 +8,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/ball/BallGameLink.h"
+#include "game/presentation/QualityManager.h"
 
 using cirrus::test::BallRig;
 using cirrus::test::FloorLevel;
@@ -167,6 +168,13 @@ TEST(MovingBallStep, AccelerationIsRescaledFromTheAuthoredValue) {
     rig.ball->MaxAccelerationUpdate(0.5f);
     EXPECT_FLOAT_EQ(rig.ball->maxAcceleration, 5.0f) << "always from the authored value";
     EXPECT_FLOAT_EQ(rig.ball->maxAccelerationOrj, 10.0f);
+
+    // The quality settings announce new factors to the enabled ball only.
+    com::quivo::game::QualityManager::maxAccelerationUpdate.Raise(1.5f);
+    EXPECT_FLOAT_EQ(rig.ball->maxAcceleration, 15.0f);
+    rig.ball->enabled(false);
+    com::quivo::game::QualityManager::maxAccelerationUpdate.Raise(3.0f);
+    EXPECT_FLOAT_EQ(rig.ball->maxAcceleration, 15.0f);
 }
 
 TEST(BallPrefab, HasTheLayoutTheControllerExpects) {
