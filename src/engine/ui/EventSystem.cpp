@@ -73,10 +73,11 @@ GameObject* EventSystem::pressedObject() const {
 void EventSystem::Process(int screenWidth, int screenHeight, float dt) {
     Canvas::UpdateAllLayouts(screenWidth, screenHeight);
     const Vector2 pos = Input::pointerPosition();
+    // One hit test per frame: the press, the release and the hover all read this point.
+    Graphic* hit = Raycast(pos);
 
     if (Input::GetPointerDown()) {
         if (pressing) Reset();  // a press we never saw end
-        Graphic* hit = Raycast(pos);
         GameObject* hitObject = hit ? hit->gameObject() : nullptr;
         pressing = true;
         eligibleForClick = true;
@@ -112,7 +113,8 @@ void EventSystem::Process(int screenWidth, int screenHeight, float dt) {
         PointerHandler* press = AsHandler(pressTarget.get());
         if (press) press->OnPointerUp(data);
         if (press && eligibleForClick) {
-            Graphic* hit = Raycast(pos);
+            // The press handler may have changed the screen; test the point again.
+            hit = Raycast(pos);
             if (FindHandler(hit ? hit->gameObject() : nullptr, false) == pressTarget.get()) press->OnPointerClick(data);
         }
         if (data.dragging)
@@ -125,7 +127,7 @@ void EventSystem::Process(int screenWidth, int screenHeight, float dt) {
         data.dragging = false;
     }
 
-    overUi = Raycast(pos) != nullptr;
+    overUi = hit != nullptr;
 
     for (Canvas* c : Canvas::ActiveCanvases())
         if (c->isRootCanvas())

@@ -29,11 +29,15 @@ Rect RectTransform::ParentRectOrZero() const {
     return p ? p->rect() : Rect();
 }
 
-Rect RectTransform::rect() const {
-    const Rect parent = ParentRectOrZero();
+Rect RectTransform::RectIn(const Rect& parent, bool hasParent) const {
     RectLayoutInput in{_anchorMin, _anchorMax, _pivot, {}, _sizeDelta};
-    if (!parentRect()) in.anchorMin = in.anchorMax = Vector2{0.5f, 0.5f};
+    if (!hasParent) in.anchorMin = in.anchorMax = Vector2{0.5f, 0.5f};
     return ComputeRectLayout(parent, in).rect;
+}
+
+Rect RectTransform::rect() const {
+    RectTransform* p = parentRect();
+    return RectIn(p ? p->rect() : Rect(), p != nullptr);
 }
 
 Vector2 RectTransform::CurrentReference() const {
@@ -41,11 +45,16 @@ Vector2 RectTransform::CurrentReference() const {
 }
 
 void RectTransform::UpdateLayout() {
-    if (!parentRect()) {  // layout root: its Transform is placed by its owner
+    RectTransform* p = parentRect();
+    ApplyLayout(p != nullptr, p ? p->rect() : Rect());
+}
+
+void RectTransform::ApplyLayout(bool hasParent, const Rect& parentRect) {
+    if (!hasParent) {  // layout root: its Transform is placed by its owner
         hasReference = false;
         return;
     }
-    const Vector2 ref = CurrentReference();
+    const Vector2 ref = AnchorReference(parentRect, _anchorMin, _anchorMax, _pivot);
     Vector3 p = transform()->localPosition();
     // The field itself was written since the last pass (an animation clip keys
     // "RectTransform.anchoredPosition.x"): it wins over the Transform.
@@ -64,11 +73,18 @@ void RectTransform::UpdateLayout() {
 }
 
 void RectTransform::UpdateLayoutRecursive() {
-    UpdateLayout();
+    RectTransform* p = parentRect();
+    LayoutTree(p != nullptr, p ? p->rect() : Rect());
+}
+
+void RectTransform::LayoutTree(bool hasParent, const Rect& parentRect) {
+    // Top-down with each rectangle worked out once: children get their parent's as it is.
+    ApplyLayout(hasParent, parentRect);
     for (auto* group : gameObject()->GetComponents<LayoutGroup>())
         if (group->isActiveAndEnabled()) group->Arrange();
+    const Rect own = RectIn(parentRect, hasParent);
     for (Transform* child : transform()->children())
-        if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) rt->UpdateLayoutRecursive();
+        if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) rt->LayoutTree(true, own);
 }
 
 Vector2 RectTransform::anchoredPosition() const {

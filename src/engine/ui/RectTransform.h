@@ -68,6 +68,9 @@ public:
 private:
     Rect ParentRectOrZero() const;
     Vector2 CurrentReference() const;
+    Rect RectIn(const Rect& parentRect, bool hasParent) const;
+    void ApplyLayout(bool hasParent, const Rect& parentRect);
+    void LayoutTree(bool hasParent, const Rect& parentRect);
     void Reanchor(Vector2 keepAnchoredPosition);
 
     Vector2 lastReference;
