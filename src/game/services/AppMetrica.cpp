@@ -53,3 +53,53 @@ void AppMetrica::LogUnlockLevelExtra(const std::string& level_number, const std:
     Report({"level_extra_unlock", {{"level_number", level_number}, {"level_type", leveltype}}}, true);
     engine::Log::Info("Metrica Level Unlock_" + leveltype + "_" + level_number);
 }
+
+void AppMetrica::LogParameters(const std::string& first, const AnalyticsEvent& event) {
+    engine::Log::Info(first);
+    for (const auto& [key, value] : event.parameters) {
+        std::string text;
+        if (const auto* s = std::get_if<std::string>(&value)) text = *s;
+        else if (const auto* i = std::get_if<int>(&value)) text = std::to_string(*i);
+        else text = std::get<bool>(value) ? "True" : "False";
+        engine::Log::Info(key + " : " + text);
+    }
+}
+
+void AppMetrica::LogLevelStart(const com::quivo::game::LevelDatas& d) {
+    if (!enable) return;
+    AnalyticsEvent event{"level_start",
+                         {{"level_number", d.level_number},
+                          {"level_type", d.level_type},
+                          {"level_count", d.level_count},
+                          {"level_loop", d.level_loop},
+                          {"level_random", d.level_random},
+                          {"level_replay", d.level_replay},
+                          {"level_coin_total", d.level_coin_total},
+                          {"level_health_total", d.level_health_total},
+                          {"level_world", d.level_world},
+                          {"level_trail", d.level_trail},
+                          {"level_ball", d.level_ball},
+                          {"level_camera", d.level_camera}}};
+    Report(event, true);
+    LogParameters("Metrica Level Start_" + std::to_string(d.level_number), event);
+}
+
+void AppMetrica::LogLevelEnd(const com::quivo::game::LevelDatas& d) {
+    if (!enable) return;
+    AnalyticsEvent event{"level_finish",
+                         {{"level_number", d.level_number},
+                          {"level_type", d.level_type},
+                          {"level_loop", d.level_loop},
+                          {"level_count", d.level_count},
+                          {"level_random", d.level_random},
+                          {"replay", d.level_replay},
+                          {"continue", d.level_continue},
+                          {"level_health_down", d.level_health_down},
+                          {"level_health_up", d.level_health_up},
+                          {"level_coin_up", d.level_coin_up},
+                          {"level_health_total", d.level_health_total},
+                          {"time", d.level_time},
+                          {"result", d.level_result}}};
+    Report(event, true);
+    LogParameters("Metrica Level End_" + std::to_string(d.level_number), event);
+}

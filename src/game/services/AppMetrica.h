@@ -8,6 +8,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/flow/LevelDatas.h"
 #include "game/services/AnalyticsEvent.h"
 
 class AppMetrica : public engine::Behaviour {
@@ -18,6 +19,9 @@ public:
     // Master switch: when false every operation does nothing.
     bool enable = true;
 
+    // "level_start" and "level_finish" with the attempt's record.
+    void LogLevelStart(const com::quivo::game::LevelDatas& levelDatas);
+    void LogLevelEnd(const com::quivo::game::LevelDatas& levelDatas);
     // "level_extra_unlock" with the extra level's number and its type in lower case.
     void LogUnlockLevelExtra(const std::string& level_number, const std::string& leveltype);
 
@@ -30,5 +34,7 @@ public:
 
 private:
     void Report(const com::quivo::game::AnalyticsEvent& event, bool flush);
+    // The first line, then one "key : value" line per parameter.
+    static void LogParameters(const std::string& first, const com::quivo::game::AnalyticsEvent& event);
     static inline engine::Ref<AppMetrica> instance;
 };

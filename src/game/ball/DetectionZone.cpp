@@ -1,0 +1,227 @@
+#include "game/ball/DetectionZone.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/ball/MovingBall.h"
+#include "game/economy/RewardCoin.h"
+#include "game/flow/GameManager.h"
+#include "game/presentation/SoundManager.h"
+#include "game/presentation/VibrationManager.h"
+
+namespace com::quivo::game {
+
+using engine::Collider;
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::Transform;
+
+CIRRUS_REFLECT(DetectionZone) {
+    t.Field("collisionIgnoreLayerMask", &DetectionZone::collisionIgnoreLayerMask)
+        .Field("invokeTime", &DetectionZone::invokeTime)
+        .Field("EnableEvent", &DetectionZone::EnableEvent)
+        .Field("DisableEvent", &DetectionZone::DisableEvent)
+        .Field("ballTriggerEnter", &DetectionZone::ballTriggerEnter)
+        .Field("ballTriggerExit", &DetectionZone::ballTriggerExit)
+        .Field("otherTriggerEnter", &DetectionZone::otherTriggerEnter)
+        .Field("otherTriggerExit", &DetectionZone::otherTriggerExit)
+        .Field("customObjects", &DetectionZone::customObjects)
+        .Field("disablecustomObjectOnTriggerEnter", &DetectionZone::disablecustomObjectOnTriggerEnter)
+        .Field("customObjectTriggerEnter", &DetectionZone::customObjectTriggerEnter)
+        .Field("customObjectTriggerExit", &DetectionZone::customObjectTriggerExit)
+        .Field("allInBallTrigger", &DetectionZone::allInBallTrigger)
+        .Field("disableOthersOnTriggerEnter", &DetectionZone::disableOthersOnTriggerEnter)
+        .Field("restartLevel", &DetectionZone::restartLevel)
+        .Field("restartShowAd", &DetectionZone::restartShowAd)
+        .Field("restartAdComp", &DetectionZone::restartAdComp)
+        .Field("coinAdd", &DetectionZone::coinAdd)
+        .Field("coin", &DetectionZone::coin)
+        .Field("checkPointFirst", &DetectionZone::checkPointFirst)
+        .Field("checkPoint", &DetectionZone::checkPoint)
+        .Field("keyAdd", &DetectionZone::keyAdd)
+        .Field("ballAdd", &DetectionZone::ballAdd)
+        .Field("portalAdd", &DetectionZone::portalAdd)
+        .Field("gameComplate", &DetectionZone::gameComplate)
+        .Field("useCustomGameComplateTime", &DetectionZone::useCustomGameComplateTime)
+        .Field("customGameComplateTime", &DetectionZone::customGameComplateTime)
+        .Field("superBonusRewardMultiply", &DetectionZone::superBonusRewardMultiply)
+        .Field("cameraBreak", &DetectionZone::cameraBreak)
+        .Field("cameraBreakTarget", &DetectionZone::cameraBreakTarget)
+        .Method("TriggerEnterBall", &DetectionZone::TriggerEnterBall)
+        .Method("HealthUp", &DetectionZone::HealthUp)
+        .Method("HealthDown", &DetectionZone::HealthDown)
+        .Method("DisableGameobject", &DetectionZone::DisableGameobject)
+        .Method("SetLayer10", &DetectionZone::SetLayer10)
+        .Method("SetLayer9", &DetectionZone::SetLayer9)
+        .Method("DetectCollisionsEnable", &DetectionZone::DetectCollisionsEnable)
+        .Method("DetectCollisionsDisable", &DetectionZone::DetectCollisionsDisable);
+}
+
+bool DetectionZone::IsInLayerMask(const GameObject* object, int layerMask) {
+    return object && ((layerMask >> object->layer()) & 1) != 0;
+}
+
+bool DetectionZone::Ignored(const Collider* other) const {
+    return !other || IsInLayerMask(other->gameObject(), collisionIgnoreLayerMask);
+}
+
+void DetectionZone::OnEnable() { EnableEvent.Invoke(); }
+void DetectionZone::OnDisable() { DisableEvent.Invoke(); }
+
+void DetectionZone::OnTriggerEnter(Collider* other) {
+    if (Ignored(other)) return;
+    StartCoroutine(Enter(engine::Ref<Collider>(other)));
+}
+
+void DetectionZone::OnTriggerExit(Collider* other) {
+    if (Ignored(other)) return;
+    StartCoroutine(Exit(engine::Ref<Collider>(other)));
+}
+
+void DetectionZone::TriggerEnterBall() {
+    if (!gameObject()->activeInHierarchy() || !enabled()) return;
+    auto* own = GetComponent<Collider>();
+    if (!own || !own->enabled()) return;
+    GameManager* game = GameManager::Instance();
+    MovingBall* ball = game && game->movingBall ? game->movingBall.get()
+                                                : engine::Scene::active()->FindObjectOfType<MovingBall>();
+    if (!ball) return;
+    if (auto* ballCollider = ball->GetComponent<Collider>()) StartCoroutine(Enter(engine::Ref<Collider>(ballCollider)));
+}
+
+engine::Routine DetectionZone::Enter(engine::Ref<Collider> other) {
+    co_await engine::WaitForSeconds(invokeTime);
+    if (!other) co_return;
+    if (other->GetComponent<MovingBall>()) {
+        BallReactions();
+        ballTriggerEnter.Invoke();
+        triggerEnterBall = true;
+    } else if (Rigidbody* body = other->attachedRigidbody()) {
+        BodyEntered(body);
+    }
+}
+
+void DetectionZone::BallReactions() {
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    const bool first = !triggerEnterBall;
+    // The first kind that applies wins: a zone is one thing to the ball.
+    if (restartLevel) {
+        game->RestartEvent();
+        game->Restart(restartShowAd ? restartAdComp.get() : nullptr);
+    } else if (checkPoint && first) {
+        game->CheckPoint(gameObject());
+    } else if (coinAdd && first) {
+        game->CoinsAddManegerOrUI(coin, false, false);
+        if (coin == 10) {
+            if (SoundManager* sound = SoundManager::Instance())
+                sound->PlaySound(sound->score, false, true, 0.5f * sound->distanceFactor(gameObject()));
+            if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate();
+        }
+    } else if (keyAdd && first) {
+        game->AddKey();
+        game->ShowInfoMenuUI(3);
+    } else if (ballAdd && first) {
+        game->AddBall();
+    } else if (portalAdd && first) {
+        game->AddPortal();
+    } else if (gameComplate && first) {
+        game->GameComplete(useCustomGameComplateTime ? customGameComplateTime : 3.5f);
+        game->superBonusRewardMultiply = superBonusRewardMultiply;
+    } else if (cameraBreak) {
+        game->BreakCamera(cameraBreakTarget.get());
+    }
+}
+
+void DetectionZone::BodyEntered(Rigidbody* body) {
+    if (allInBallTrigger) {
+        ballTriggerEnter.Invoke();
+    } else {
+        for (const auto& custom : customObjects) {
+            if (custom.get() != body) continue;
+            customObjectTriggerEnter.Invoke();
+            if (disablecustomObjectOnTriggerEnter) DisableGameobject(body->gameObject());
+        }
+        otherTriggerEnter.Invoke();
+    }
+    if (disableOthersOnTriggerEnter) DisableGameobject(body->gameObject());
+    // Props that fall off the track are removed.
+    if (restartLevel) DisableGameobject(body->gameObject());
+}
+
+engine::Routine DetectionZone::Exit(engine::Ref<Collider> other) {
+    co_await engine::WaitForSeconds(invokeTime);
+    if (!other) co_return;
+    if (other->GetComponent<MovingBall>()) {
+        ballTriggerExit.Invoke();
+    } else if (Rigidbody* body = other->attachedRigidbody()) {
+        BodyExited(body);
+    }
+}
+
+void DetectionZone::BodyExited(Rigidbody* body) {
+    if (allInBallTrigger) {
+        ballTriggerExit.Invoke();
+        return;
+    }
+    for (const auto& custom : customObjects)
+        if (custom.get() == body) customObjectTriggerExit.Invoke();
+    otherTriggerExit.Invoke();
+}
+
+void DetectionZone::DisableGameobject(GameObject* go) {
+    if (go) StartCoroutine(DisableLater(engine::Ref<GameObject>(go)));
+}
+
+engine::Routine DetectionZone::DisableLater(engine::Ref<GameObject> go) {
+    co_await engine::WaitForSeconds(invokeTime);
+    if (go) go->SetActive(false);
+}
+
+void DetectionZone::HealthUp() {
+    if (GameManager* game = GameManager::Instance()) game->HealthUp();
+}
+
+void DetectionZone::HealthDown() {
+    if (GameManager* game = GameManager::Instance()) game->HealthDown();
+}
+
+namespace {
+
+// Every active object under root (root included), depth first.
+template <typename F>
+void ForActive(Transform* root, F&& f) {
+    if (!root || !root->gameObject()->activeInHierarchy()) return;
+    f(root->gameObject());
+    for (int i = 0; i < root->childCount(); ++i) ForActive(root->GetChild(i), f);
+}
+
+void SetLayerOf(Transform* transform, int layer) {
+    if (!transform) return;
+    // An object that is inactive now keeps layer 10 and its children keep theirs.
+    transform->gameObject()->layer(10);
+    ForActive(transform, [layer](GameObject* go) {
+        go->layer(layer);
+        if (auto* renderer = go->GetComponent<engine::MeshRenderer>()) renderer->enabled(true);
+    });
+    transform->gameObject()->SetActive(true);
+}
+
+}  // namespace
+
+void DetectionZone::SetLayer10(Transform* transform) { SetLayerOf(transform, 10); }
+void DetectionZone::SetLayer9(Transform* transform) { SetLayerOf(transform, 9); }
+
+void DetectionZone::DetectCollisions(Transform* parent, bool detectCollisions) {
+    ForActive(parent, [detectCollisions](GameObject* go) {
+        if (auto* zone = go->GetComponent<DetectionZone>(); zone && zone->enabled())
+            if (auto* collider = go->GetComponent<Collider>()) collider->isTrigger(detectCollisions);
+        if (auto* body = go->GetComponent<Rigidbody>()) body->detectCollisions(detectCollisions);
+    });
+}
+
+}  // namespace com::quivo::game

@@ -1,0 +1,93 @@
+#pragma once
+// DetectionZone: the configurable trigger volume of the level layouts. One class serves as
+// the finish line, checkpoints, the fall zone under the track, coin, key, ball and portal
+// pickups, a camera break, and as a source of authored events (wake props, open gates).
+// Authors switch reactions on with flags; the zone's object needs a trigger collider.
+//
+// Entry and exit reactions run after `invokeTime` seconds (0 still waits for a later frame)
+// in routines of the zone, so a zone that is switched off or destroyed drops them. One-time
+// rewards (checkpoint, coin, key, ball, portal pickup, finish) are given on the ball's first
+// entry only: `triggerEnterBall` is never reset, a level must be rebuilt to give them again.
+// Falls, camera effects and the events repeat on every entry.
+#include <vector>
+
+#include "engine/runtime/AuthoredEvent.h"
+#include "engine/runtime/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace com::quivo::game {
+
+class RewardCoin;
+
+class DetectionZone : public engine::Behaviour {
+public:
+    // --- Authored settings (construction defaults) ---
+    int collisionIgnoreLayerMask = 0;  // objects on these layers are ignored
+    float invokeTime = 0.0f;           // seconds before a reaction, and before deactivations
+    engine::AuthoredEvent<> EnableEvent, DisableEvent;
+    engine::AuthoredEvent<> ballTriggerEnter, ballTriggerExit;
+    engine::AuthoredEvent<> otherTriggerEnter, otherTriggerExit;
+    std::vector<engine::Ref<engine::Rigidbody>> customObjects;
+    bool disablecustomObjectOnTriggerEnter = false;
+    engine::AuthoredEvent<> customObjectTriggerEnter, customObjectTriggerExit;
+    bool allInBallTrigger = false;             // any body raises the ball events (no rewards)
+    bool disableOthersOnTriggerEnter = false;  // deactivate any other body that enters
+    bool restartLevel = false;                 // fall zone
+    bool restartShowAd = false;
+    engine::Ref<RewardCoin> restartAdComp;
+    bool coinAdd = false;
+    int coin = 10;
+    bool checkPointFirst = false;  // the level's first checkpoint
+    bool checkPoint = false;
+    bool keyAdd = false, ballAdd = false, portalAdd = false;
+    bool gameComplate = false;  // finish zone
+    bool useCustomGameComplateTime = false;
+    float customGameComplateTime = 4.0f;  // seconds, when enabled (else 3.5)
+    int superBonusRewardMultiply = 2;
+    bool cameraBreak = false;
+    engine::Ref<engine::Transform> cameraBreakTarget;
+
+    // --- Run-time state ---
+    bool triggerEnterBall = false;  // the ball has entered at least once
+
+    // True when the object's layer bit is set in layerMask.
+    static bool IsInLayerMask(const engine::GameObject* object, int layerMask);
+
+    // Acts as if the ball had entered (when this zone and its collider are enabled and a
+    // ball exists in the scene).
+    void TriggerEnterBall();
+    void HealthUp();
+    void HealthDown();
+    // Deactivates go after invokeTime, if it still exists.
+    void DisableGameobject(engine::GameObject* go);
+    void SetLayer10(engine::Transform* transform);
+    void SetLayer9(engine::Transform* transform);
+    void DetectCollisionsEnable(engine::Transform* parent) { DetectCollisions(parent, true); }
+    void DetectCollisionsDisable(engine::Transform* parent) { DetectCollisions(parent, false); }
+    // Every active zone's trigger flag and every rigid body's collision detection below parent.
+    void DetectCollisions(engine::Transform* parent, bool detectCollisions);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+
+private:
+    engine::Routine Enter(engine::Ref<engine::Collider> other);
+    engine::Routine Exit(engine::Ref<engine::Collider> other);
+    engine::Routine DisableLater(engine::Ref<engine::GameObject> go);
+    void BallReactions();
+    void BodyEntered(engine::Rigidbody* body);
+    void BodyExited(engine::Rigidbody* body);
+    bool Ignored(const engine::Collider* other) const;
+};
+
+}  // namespace com::quivo::game

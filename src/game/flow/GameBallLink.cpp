@@ -1,0 +1,38 @@
+#include "game/flow/GameBallLink.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/ball/DetectionZone.h"
+#include "game/flow/GameManager.h"
+#include "game/presentation/SoundManager.h"
+#include "game/presentation/VibrationManager.h"
+
+namespace com::quivo::game {
+
+engine::GameObject* GameBallLink::level() { return game.level ? game.level->gameObject() : nullptr; }
+
+LevelType GameBallLink::levelType() { return game.levelType; }
+
+engine::GameObject* GameBallLink::FirstCheckPoint() { return game.FirstCheckPoint(); }
+
+void GameBallLink::PortalCheckPointReset(engine::GameObject*) {
+    // Portals re-open at the checkpoint once portal zones exist; no zone is a portal yet.
+}
+
+void GameBallLink::CheckPointReached() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->unlock, false, true, 0.5f);
+    if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate();
+    game.ShowInfoMenuUI(2);
+}
+
+engine::GameObject* GameManager::FirstCheckPoint() {
+    if (!level) return nullptr;
+    if (level->checkPointFirst) return level->checkPointFirst.get();
+    DetectionZone* any = nullptr;
+    for (DetectionZone* zone : level->gameObject()->GetComponentsInChildren<DetectionZone>()) {
+        if (zone->checkPointFirst) return zone->gameObject();
+        if (!any && zone->checkPoint) any = zone;
+    }
+    return any ? any->gameObject() : nullptr;
+}
+
+}  // namespace com::quivo::game

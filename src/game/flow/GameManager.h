@@ -1,0 +1,206 @@
+#pragma once
+// GameManager: the one controller of play. It drives the player ball (MovingBall) each frame
+// and fixed step, owns the game state, the lives and keys of the attempt, the level timer,
+// the restart after a fall and the completion sequence, builds level instances from their
+// templates and moves between levels.
+//
+// Files by concern: GameManager.cpp (fields, start-up, per-step driving, forwarders),
+// GameManagerState.cpp (state, pause, tap, restart, completion), GameManagerLives.cpp
+// (lives, keys, checkpoints, pickups), GameManagerLevel.cpp (building levels, level changes),
+// GameManagerMenu.cpp (menu changes, banners, coin counters, payout), GameManagerBallLink.cpp
+// (what the ball asks of the game, through GameBallLink).
+//
+// Lifetime: one per scene (SceneSingleton); level instances it builds live under
+// levelsParent until the next build destroys them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Event.h"
+#include "engine/runtime/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "game/flow/GameBallLink.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelDatas.h"
+#include "game/flow/LevelType.h"
+#include "game/foundation/SceneSingleton.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class PhysicMaterial;
+class RawImage;
+class RenderTexture;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace com::quivo::game {
+
+class DetectionZone;
+class InputManager;
+class MovingBall;
+class RewardCoin;
+
+class GameManager : public SceneSingleton<GameManager> {
+public:
+    static inline const std::string REPLAY_LEVEL_ID_KEY = "REPLAY_LEVEL_ID";
+    static inline const std::string REPLAY_KEY_COUNT_KEY = "REPLAY_KEY_COUNT";
+    // Raised with the new menu id after every menu change (screens and clips listen).
+    static inline engine::Event<int> MenuChanged{[](int) {}};
+
+    // --- Authored settings ---
+    int healthFirst = 5;  // lives at the start of a level; 0 = lives are not counted
+    int superBonusRewardMultiply = 2;  // overwritten by the finish zone
+    int cameraRotationType = -1;       // camera angle for analytics; -1 = take the theme's
+
+    // --- Scene references (authored) ---
+    engine::Ref<MovingBall> movingBall;
+    engine::Ref<engine::GameObject> levelsParent;
+    // [0] on fence platforms' colliders, [1] on every other platform.
+    std::vector<std::shared_ptr<engine::PhysicMaterial>> physicMaterials;
+    engine::Ref<engine::GameObject> tapToPlayUI, mainUI, coinsUI, keysUI, gameBarUI, pauseUI, continueUI, completeUI,
+        rateUs_UI, customUI, skipLevelUI, skipLevelChallengeUI, noBallslUI, exelentMenuUI, infoMenuUI,
+        coinInfoMenuUI, Restart_UI, raceStartUI, characterSelectionUI;
+    engine::Ref<engine::Text> coinText, coinCollectedText;
+    std::vector<engine::Ref<engine::Text>> levelTexts, levelIdTexts, levelCompleteCollectedTexts,
+        portalCollectedTexts;
+    // Life icons; each icon's first child is the filled heart; the first icon's grandparent
+    // is the life bar.
+    std::vector<engine::Ref<engine::GameObject>> healths;
+    std::vector<engine::Ref<engine::Image>> keyIcons;
+    std::string keysSprite_Fill, keysSprite_Empty;  // sprite names of the key bar
+    engine::Ref<engine::GameObject> musicOnBtn, musicOffBtn, soundOnBtn, soundOffBtn, vibrateOnBtn, vibrateOffBtn;
+
+    // --- Run-time state ---
+    int uiID = 0;
+    LevelType levelType = LevelType::NORMAL;
+    engine::Ref<Level> level;    // the instance being played
+    engine::Ref<Level> levelEx;  // a normal instance parked while an extra level is played
+    bool levelTimeStart = false;
+    float levelTime = 0.0f;  // seconds of scaled time
+    int keyCollected = 0;
+    int coins = 0;           // shown by coinText
+    int coinsCollected = 0;  // this attempt
+    int portalCollected = 0;
+    int exelentMenuUICoin = 0;
+    bool skipLevelActive = false;
+    bool isAdOpen = false;
+    bool replayFirst = false;
+    int replayLevelId = 0, replayKeyCollected = 0;
+    LevelDatas levelDatas;
+
+    // --- State ---
+    GameState gameState() const { return _gameState; }
+    void gameState(GameState v);
+    bool gamePause() const { return _gamePause; }
+    void gamePause(bool v);
+    bool isGamePlay() const { return _gameState == GameState::Play; }
+    bool isGameComplete() const { return _gameState == GameState::Complete; }
+    int levelId();
+    void levelId(int v);
+    InputManager* inputManager();
+
+    void TapToPlay();
+    void RaceStart();
+    void GameComplete(float time);
+    void Restart(RewardCoin* rewardCoin);
+    void RestartEvent();
+    void AdOpen(bool s) { isAdOpen = s; }
+
+    // --- Lives, keys, checkpoints, pickups ---
+    int health() const { return _health; }
+    void health(int v);
+    void HealthUp();
+    void HealthDown();
+    void HealthRestart();
+    void HealthRefill();
+    int keysCurrent() const { return _keysCurrent; }
+    void keysCurrent(int v);
+    void CheckPoint(engine::GameObject* go);
+    void AddKey();
+    void AddBall();
+    void AddPortal();
+
+    // --- Forwarders to the ball ---
+    void BreakCamera(engine::Transform* target);
+
+    // --- Levels ---
+    void CreateLevel(int levelType, int extraLeveId);
+    void ResumeRender();
+    void NextLevel();
+    void RestartLevel();
+    void RestartLevel(bool replay, bool restart);
+    void RestartLevel(int levelType, int extraLevelId, bool replay, bool restart);
+    void RestartLevelExtra(int levelType, int extraLevelId, bool replay);
+    void ReplayLevel();
+    void ReplayLevelCloseAds();
+    void RestartLevelCloseAds();
+    void SkipLevelAdsOpen();
+    void SkipLevelAdsClose();
+    void SkipLevel();
+    void ExtraLevelOpen(int levelTypeId);
+    void ExtraLevelComplete();
+    void ExtraLevelExit();
+    void ExtraLevelClose() {}
+    void LevelSelect(int progressIndex);
+
+    // --- Menus, banners, coin counters, payout ---
+    void SetMenuUI(int id);
+    bool skipLevelMenuActive() const { return skipLevelActive; }
+    void skipLevelMenuActive(bool v);
+    void CheckUIButtons(bool start);
+    void ShowExelentMenuUI(int id);
+    void ShowInfoMenuUI(int id);
+    void ShowCoinInfoMenuUI(int coin);
+    void ShowExelentMenuUIWait(int coin);
+    void CoinsAddManegerOrUI(int coin, bool ui, bool skins);
+    void SaveGameCompleteData();
+
+    // The level's start checkpoint: its Level.checkPointFirst, else the first active zone
+    // marked as the first checkpoint, else the first checkpoint zone; null without a level.
+    engine::GameObject* FirstCheckPoint();
+
+    // --- Engine hooks ---
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool pauseStatus) override;
+
+private:
+    void StartUp();
+    void RedrawCoins();
+    void RedrawKeyBar();
+    void HidePopUpBanners();
+    void SetBallActive(bool active);
+    void FreezeFrame();
+    void DestroyOtherLevels();
+    void BuildInstance(LevelType type, int extraLeveId);
+    void ResetCounters(LevelType type);
+    void HideTakenKeys(LevelType type);
+    void StartAttempt(bool replay);
+    void CloseAttempt(const char* result);
+    std::vector<DetectionZone*> ActiveKeyZones();
+
+    engine::Routine CompleteRoutine(float time);
+    engine::Routine ResumeRenderRoutine();
+    engine::Routine ExelentMenuRoutine();
+
+    GameState _gameState = GameState::None;
+    bool _gamePause = false;
+    int _health = -1;
+    int _keysCurrent = 0;
+    bool attemptStarted = false;  // a LevelDatas exists for this run
+    engine::Coroutine exelentMenuRoutine;
+    engine::Coroutine completeRoutine;
+    engine::Coroutine resumeRenderRoutine;
+    std::shared_ptr<engine::RenderTexture> freezeTexture;
+    GameBallLink ballLink{*this};
+};
+
+}  // namespace com::quivo::game
