@@ -29,6 +29,10 @@ TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::v
     _impl->arrays = std::make_unique<btTriangleIndexVertexArray>();
     _impl->arrays->addIndexedMesh(part, PHY_INTEGER);
     _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, true);
+    // With no margin, a sphere resting exactly on a flat mesh has a bounding box that only
+    // just touches the triangles', and rounding sometimes drops every contact for a step
+    // (the ball falls for one step). A millimetre of margin keeps the boxes overlapping.
+    _impl->shape->setMargin(kMargin);
     _impl->edges = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(_impl->shape.get(), _impl->edges.get());
 }

@@ -13,6 +13,9 @@ namespace engine {
 
 class TriangleMeshShape {
 public:
+    // Collision margin of the triangles (units): boxes and capsules rest this much above.
+    static constexpr float kMargin = 0.001f;
+
     // Three indices per triangle; degenerate triangles are dropped. An empty or invalid mesh
     // gives an empty shape (valid() == false) that collides with nothing.
     TriangleMeshShape(std::vector<Vector3> vertices, const std::vector<uint32_t>& indices);

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, RollingTest,
                                            RollCase{14, 0.5f, 1}, RollCase{8, 0.5f, 5}, RollCase{10, 0.5f, 5},
                                            RollCase{14, 0.5f, 5}, RollCase{10, 0.35f, 5}, RollCase{10, 0.85f, 5},
                                            RollCase{8, 0.5f, 5, true}, RollCase{10, 0.5f, 5, true},
-                                           RollCase{14, 0.5f, 5, true}));
+                                           RollCase{14, 0.5f, 5, true}, RollCase{14, 0.35f, 5, true}));
 
 TEST(PhysicsWorldTest, RestingBallSeesUpNormalAndImpulseBalancingGravity) {
     // On a box floor and on a mesh floor, the ball is the higher-serial body in one case and
