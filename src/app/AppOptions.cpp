@@ -21,6 +21,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--height", o.height, "Window or frame height in pixels")->check(CLI::Range(16, 8192));
     app.add_option("--screenshot", o.screenshot, "Render offscreen after --frames frames, write this PNG, quit (--scene sandbox: the render sandbox)");
     app.add_option("--sky", o.sky, "Sky id for the render sandbox (screenshots without a game scene)");
+    app.add_option("--theme", o.theme, "Level theme dressing the render sandbox (with --scene sandbox)");
     app.add_flag("--stats", o.stats, "Print draw calls and triangles per frame");
     app.add_option("--sandbox", o.sandbox, "Roll the ball on a level prefab file (the feel sandbox)");
     app.add_option("--input", o.sandboxInput, "Sandbox: pointer script, a JSON array of {t, pointer, x, y}");

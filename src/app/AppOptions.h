@@ -25,6 +25,7 @@ struct AppOptions {
     // Rendering: write one offscreen frame as PNG and quit; print draw counts.
     std::string screenshot;     // empty: no screenshot
     int sky = -1;               // sky shown by the render sandbox (-1: its default)
+    int theme = -1;             // level theme dressing the render sandbox (-1: none)
     bool stats = false;
 };
 

@@ -8,6 +8,7 @@
 #include "app/AppInput.h"
 #include "app/Sandbox.h"
 #include "app/Screenshot.h"
+#include "app/ThemeShowcase.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioDevice.h"
@@ -134,6 +135,7 @@ int RunGame(const AppOptions& options) {
                                options.sky, 1, options.stats};
         // "--scene sandbox" photographs the render sandbox instead of a game scene.
         return RunScreenshot(shot, [&options](engine::Runtime& r) {
+            if (options.scene == "sandbox" && options.theme >= 0) return BuildThemeShowcase(r.scene(), options.theme, options.sky);
             return options.scene != "sandbox" && BootScene(r, options);
         });
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -188,4 +189,27 @@ TEST_F(Themes, BadThemeFilesFailWithTheField) {
         EXPECT_FALSE(container);
         EXPECT_NE(error.find("levelThemes[0]"), std::string::npos) << error;
     }
+}
+
+TEST(ThemePrefab, ShippedManagerHoldsTwelveSkiesAndThemesTheSharedTrackMaterials) {
+    PlayerPrefs::UseMemoryStore();
+    PlayerPrefs::DeleteAll();
+    RenderSettings::Reset();
+    cirrus::test::SceneTestContext ctx;
+    auto prefab = AssetDatabase::Main().Load<Prefab>("themes/LevelThemeManager");
+    ASSERT_TRUE(prefab);
+    auto* manager = prefab->Instantiate(ctx.scene())->GetComponent<LevelThemeManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->skyCount(), 12);
+    ASSERT_GE(manager->levelThemeCount(), 4);
+    for (CharacterSky* sky : manager->characterSkies()) {
+        ASSERT_NE(sky->material, nullptr) << sky->characterName;
+        EXPECT_EQ(sky->material->shader(), "Sky");
+    }
+    EXPECT_EQ(manager->levelThemeSkyHDRCurrrent(), 2);  // a fresh install
+    auto deck = AssetDatabase::Main().Load<Material>("materials/Platform1");
+    manager->levelThemeSkyHDRCurrrent(11);
+    manager->levelTheme(1);
+    EXPECT_EQ(deck->mainTexture(), manager->levelThemes()[1].platformTexture1);
+    EXPECT_EQ(RenderSettings::skybox, AssetDatabase::Main().Load<Material>("skies/Sky_11").shared());
 }
