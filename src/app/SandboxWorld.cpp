@@ -27,7 +27,8 @@ using com::quivo::game::MovingBall;
 using engine::GameObject;
 
 // The sandbox's answers for the game around the ball: the loaded level, a checkpoint found
-// by name, and a log line when one is reached. It has no portals and no animated obstacles.
+// by name, and a log line for the notices it has no screen for. It has no portals and no
+// animated obstacles.
 class SandboxWorld::Link : public com::quivo::game::BallGameLink {
 public:
     explicit Link(SandboxWorld& world) : _world(world) {}
@@ -40,7 +41,7 @@ public:
     void PortalCheckPointReset(GameObject*) override {}
     void RestartAnimations(bool) override {}
     bool IsAnimatedObstacle(GameObject*) override { return false; }
-    void CheckPointReached() override { engine::Log::Info("Sandbox: checkpoint reached"); }
+    void ShowInfoMenuUI(int id) override { engine::Log::Info("Sandbox: info notice " + std::to_string(id)); }
 
 private:
     static GameObject* Find(GameObject* go) {

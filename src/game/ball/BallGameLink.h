@@ -1,6 +1,6 @@
 #pragma once
 // What the ball needs from the game around it: the level being played, its checkpoint
-// zones and animated obstacles, and the feedback when a checkpoint is reached. The game
+// zones and animated obstacles, and the notice shown when a checkpoint is reached. The game
 // manager implements it for real play; the sandbox and the tests bring small
 // implementations of their own. MovingBall works without one (no level, no feedback).
 #include "game/flow/LevelType.h"
@@ -28,8 +28,8 @@ public:
     virtual void RestartAnimations(bool useCameraFirsRotation) = 0;
     // True when the object carries an animated obstacle (contacts with it push back less).
     virtual bool IsAnimatedObstacle(engine::GameObject* object) = 0;
-    // A new checkpoint was reached: unlock sound, vibration and the checkpoint notice.
-    virtual void CheckPointReached() = 0;
+    // Shows info notice `id` on the playing screen (2: a checkpoint was reached).
+    virtual void ShowInfoMenuUI(int id) = 0;
 };
 
 }  // namespace com::quivo::game

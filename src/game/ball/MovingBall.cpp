@@ -8,12 +8,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/BallGameLink.h"
 #include "game/ball/BallSteering.h"
 #include "game/camera/SmoothFollowCamera.h"
 #include "game/foundation/InputManager.h"
 #include "game/presentation/QualityManager.h"
+#include "game/presentation/SoundManager.h"
+#include "game/presentation/VibrationManager.h"
 
 namespace com::quivo::game {
 
@@ -160,12 +163,16 @@ void MovingBall::BreakCamera(Transform* target) {
 void MovingBall::CheckPoint(GameObject* go, bool playSound) {
     if (checkPoint.get() == go) return;
     checkPoint = go;
-    if (!playSound || !gameLink) return;
+    if (!playSound) return;
     // Race, super bonus and portal levels pass checkpoints silently.
-    const LevelType type = gameLink->levelType();
-    const bool quietLevel = gameLink->level() && (type == LevelType::RACE || type == LevelType::SUPER_BONUS ||
-                                                  type == LevelType::PORTAL);
-    if (!quietLevel) gameLink->CheckPointReached();
+    if (gameLink && gameLink->level()) {
+        const LevelType type = gameLink->levelType();
+        if (type == LevelType::RACE || type == LevelType::SUPER_BONUS || type == LevelType::PORTAL) return;
+    }
+    engine::Scene* s = scene();
+    if (auto* sound = s ? s->FindObjectOfType<SoundManager>() : nullptr) sound->PlaySound(sound->unlock, false, true, 0.5f);
+    if (auto* vibration = s ? s->FindObjectOfType<VibrationManager>() : nullptr) vibration->Vibrate();
+    if (gameLink) gameLink->ShowInfoMenuUI(2);
 }
 
 void MovingBall::RotateBodyKeepingBall(Quaternion rotation) {

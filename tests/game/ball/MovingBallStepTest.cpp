@@ -8,7 +8,9 @@
 #include "engine/core/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/ball/BallGameLink.h"
+#include "engine/platform/Haptics.h"
 #include "game/presentation/QualityManager.h"
+#include "game/presentation/VibrationManager.h"
 
 using cirrus::test::BallRig;
 using cirrus::test::FloorLevel;
@@ -123,7 +125,7 @@ public:
     void PortalCheckPointReset(engine::GameObject*) override {}
     void RestartAnimations(bool) override {}
     bool IsAnimatedObstacle(engine::GameObject*) override { return false; }
-    void CheckPointReached() override { ++reached; }
+    void ShowInfoMenuUI(int id) override { reached += id == 2 ? 1 : 100; }
 };
 
 }  // namespace
@@ -149,11 +151,16 @@ TEST(MovingBallStep, ReachingACheckpointGivesFeedbackOnceExceptOnQuietLevels) {
         link.levelObject = c.hasLevel ? rig.world.level() : nullptr;
         link.type = static_cast<com::quivo::game::LevelType>(c.levelType);
         rig.ball->gameLink = &link;
+        rig.world.scene().CreateGameObject("Vibration")->AddComponent<com::quivo::game::VibrationManager>();
+        rig.Steps(1);
+        const int taps = engine::Haptics::TapCount();
         engine::GameObject* cp = rig.world.level()->transform()->GetChild(1)->gameObject();
         rig.ball->CheckPoint(cp, c.playSound);
+        rig.Steps(10);                          // past the vibration's cool-down
         rig.ball->CheckPoint(cp, c.playSound);  // the same checkpoint again: nothing
         EXPECT_EQ(rig.ball->checkPoint.get(), cp);
-        EXPECT_EQ(link.reached, c.feedback);
+        EXPECT_EQ(link.reached, c.feedback) << "checkpoint notice";
+        EXPECT_EQ(engine::Haptics::TapCount() - taps, c.feedback) << "vibration";
         rig.ball->gameLink = nullptr;
     }
 }
