@@ -3,8 +3,6 @@
 #include "engine/scene/GameObject.h"
 #include "game/ball/DetectionZone.h"
 #include "game/flow/GameManager.h"
-#include "game/presentation/SoundManager.h"
-#include "game/presentation/VibrationManager.h"
 
 namespace com::quivo::game {
 
@@ -18,11 +16,7 @@ void GameBallLink::PortalCheckPointReset(engine::GameObject*) {
     // Portals re-open at the checkpoint once portal zones exist; no zone is a portal yet.
 }
 
-void GameBallLink::CheckPointReached() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->unlock, false, true, 0.5f);
-    if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate();
-    game.ShowInfoMenuUI(2);
-}
+void GameBallLink::ShowInfoMenuUI(int id) { game.ShowInfoMenuUI(id); }
 
 engine::GameObject* GameManager::FirstCheckPoint() {
     if (!level) return nullptr;

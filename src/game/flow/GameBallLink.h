@@ -1,7 +1,7 @@
 #pragma once
 // What the player ball asks of the game manager: the level being played, its start
 // checkpoint, the portal reset at a checkpoint and the feedback when a checkpoint is
-// reached. Owned by GameManager, which hands it to its ball at creation.
+// reached (its notice; the ball plays the sound itself). Owned by GameManager, which hands it to its ball at creation.
 #include "game/ball/BallGameLink.h"
 
 namespace com::quivo::game {
@@ -20,7 +20,7 @@ public:
     // object of this game has one yet.
     void RestartAnimations(bool) override {}
     bool IsAnimatedObstacle(engine::GameObject*) override { return false; }
-    void CheckPointReached() override;
+    void ShowInfoMenuUI(int id) override;
 
 private:
     GameManager& game;
