@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/ui/RaiseDetached.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -13,7 +14,7 @@ void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    onClick.Invoke();
+    RaiseDetached(onClick);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // false positive of -Wrestrict); nothing here copies overlapping memory.
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/ScrollSnap.h"
+#include "engine/ui/RaiseDetached.h"
 
 #include <cmath>
 
@@ -112,7 +113,7 @@ void ScrollSnap::JumpToPanel(int i) {
     _position = static_cast<float>(_currentPanel);
     moving = false;
     ApplyLayout();
-    if (previous != _currentPanel) onPanelChanged.Invoke(_currentPanel);
+    if (previous != _currentPanel) RaiseDetached(onPanelChanged, _currentPanel);
 }
 
 void ScrollSnap::MoveContent(float dx) {
@@ -148,12 +149,12 @@ void ScrollSnap::Step(float dt) {
         ApplyLayout();
         const bool changed = _currentPanel != _targetPanel;
         _currentPanel = _targetPanel;
-        if (changed) onPanelChanged.Invoke(_currentPanel);
+        if (changed) RaiseDetached(onPanelChanged, _currentPanel);
         return;
     }
     _position = WrapPosition(p);
     ApplyLayout();
-    if (_targetPanel != _currentPanel) onPanelChanging.Invoke(NearestPanel());
+    if (_targetPanel != _currentPanel) RaiseDetached(onPanelChanging, NearestPanel());
 }
 
 float ScrollSnap::ScreenToUnits(float pixels) const {

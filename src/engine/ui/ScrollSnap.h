@@ -11,6 +11,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RaiseDetached.h"
 #include "engine/runtime/AuthoredEvent.h"
 
 namespace engine {
@@ -61,8 +62,8 @@ public:
     float viewportWidth() const;
     bool isDragging() const { return dragging; }
 
-    void RaisePanelChanging() { onPanelChanging.Invoke(NearestPanel()); }
-    void RaisePanelChanged() { onPanelChanged.Invoke(_currentPanel); }
+    void RaisePanelChanging() { RaiseDetached(onPanelChanging, NearestPanel()); }
+    void RaisePanelChanged() { RaiseDetached(onPanelChanged, _currentPanel); }
 
     // One frame of snapping (Update runs it with the real frame time).
     void Step(float dt);

@@ -2,6 +2,7 @@
 // false positive of -Wrestrict); nothing here copies overlapping memory.
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RaiseDetached.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ void Slider::Set(float v, bool notify) {
     }
     _value = v;
     UpdateVisuals();
-    if (notify) onValueChanged.Invoke(_value);
+    if (notify) RaiseDetached(onValueChanged, _value);
 }
 
 void Slider::minValue(float v) {

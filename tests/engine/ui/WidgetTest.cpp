@@ -151,3 +151,15 @@ TEST(UiSlider, PressAndDragSetTheValueAlongTheTrack) {
     ui.Tap(ui.Screen({200, 0}));
     EXPECT_NEAR(slider->value(), 0.25f, 1e-4f);
 }
+
+TEST(UiButton, AClickMayDestroyItsOwnScreen) {
+    UiTestScene ui;
+    auto* panel = ui.AddBox(ui.root, "Popup", {800, 800});
+    auto* button = ui.AddImage(panel, "Close", {300, 120})->gameObject()->AddComponent<Button>();
+    button->onClick.AddListener([&] { DestroyImmediate(panel); });
+    ui.Layout();
+    ui.Tap(ui.Screen({0, 0}));
+    EXPECT_EQ(ui.root->transform()->childCount(), 0);
+    ui.Tap(ui.Screen({0, 0}));  // nothing left to hit
+    EXPECT_FALSE(EventSystem::current().IsPointerOverGameObject());
+}
