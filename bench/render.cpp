@@ -1,7 +1,8 @@
 // Frame time, draw calls and triangles of the render sandbox track, drawn offscreen by the
 // software GL renderer (Mesa llvmpipe): 1080×1920 (a phone's full resolution) and 540×960
 // (the default window). Each iteration is one whole frame of the game loop, finished on
-// the GPU side (glFinish) so the time includes the rasterising.
+// the GPU side (glFinish) so the time includes the rasterising. The ball rolls with its
+// trail and the camera follows, so shadows and particles change every frame.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -29,7 +30,7 @@ void TrackFrame(benchmark::State& state) {
         engine::Runtime runtime;
         engine::SceneRenderer renderer;
         runtime.SetRenderSystem(&renderer);
-        cirrus::BuildRenderSandbox(runtime.scene(), {.skyId = 3, .trackPieces = 10});
+        cirrus::BuildRenderSandbox(runtime.scene(), {.skyId = 3, .trackPieces = 10, .rolling = true});
         for (int i = 0; i < 3; ++i) runtime.Frame();  // shaders compiled, buffers uploaded, batches merged
         glFinish();
         for (auto _ : state) {

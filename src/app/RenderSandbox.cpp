@@ -10,8 +10,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -168,6 +171,39 @@ bool BuildSweptTrack(Scene& scene, Transform* parent, std::shared_ptr<Material> 
     return true;
 }
 
+// Rolls the sandbox ball along the track frames at a steady speed, spinning it, with the
+// camera keeping its place behind and above (a stand-in for play, for pictures and timing).
+class SandboxRoller : public Behaviour {
+public:
+    std::vector<Frame> frames;
+    float speed = 6.0f;  // units per second
+    float distance = 0.0f;
+    Transform* cameraRig = nullptr;
+    Vector3 cameraOffset;  // in the ball's frame
+    Transform* trail = nullptr;  // kept low behind the ball, under its silhouette
+
+    void Update() override {
+        if (frames.size() < 2) return;
+        distance = std::min(distance + speed * Time::deltaTime(), static_cast<float>(frames.size() - 1) - 0.001f);
+        size_t i = static_cast<size_t>(distance);
+        float t = distance - static_cast<float>(i);
+        const Frame& a = frames[i];
+        const Frame& b = frames[i + 1];
+        Vector3 up = Vector3::Lerp(a.up, b.up, t).normalized();
+        Vector3 forward = Vector3::Lerp(a.forward, b.forward, t).normalized();
+        transform()->position(Vector3::Lerp(a.position, b.position, t) + up * kBallRadius);
+        Vector3 axis = Vector3::Cross(up, forward).normalized();
+        transform()->rotation(Quaternion::AngleAxis(distance / kBallRadius * Mathf::Rad2Deg, axis));
+        if (trail) trail->position(transform()->position() - up * (kBallRadius * 0.7f));
+        if (cameraRig) {
+            Quaternion heading = Quaternion::LookRotation(forward);
+            Quaternion look = heading * Quaternion::Euler(-5, 0, 0) * Quaternion::Euler(20, 0, 0);
+            cameraRig->rotation(look);
+            cameraRig->position(transform()->position() + look * cameraOffset);
+        }
+    }
+};
+
 }  // namespace
 
 RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& options) {
@@ -240,6 +276,30 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
     Vector3 sunDir = out.sun->direction();
     Vector3 away = Vector3::ProjectOnPlane(sunDir, at.up).normalized();
     out.shadowPoint = at.position + away * 0.75f;
+    if (options.rolling) {
+        // The trail: soft puffs left over distance, shrinking and fading.
+        GameObject* trailObject = scene.CreateGameObject("Trail", nullptr);
+        trailObject->transform()->position(ballCentre);
+        auto* trail = trailObject->AddComponent<ParticleSystem>();
+        trail->sharedMaterial(LoadMaterial("materials/Trail", Color(1, 1, 1, 0.7f)));
+        trail->rateOverTime = 0.0f;
+        trail->rateOverDistance = 10.0f;
+        trail->startLifetimeMin = trail->startLifetimeMax = 0.6f;
+        trail->startSpeedMin = trail->startSpeedMax = 0.0f;
+        trail->startSizeMin = trail->startSizeMax = 0.55f;
+        trail->startColor = Color(1.0f, 0.7f, 0.62f, 1.0f);
+        trail->startColor2 = Color(1.0f, 0.88f, 0.8f, 1.0f);
+        trail->sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 0.2f);
+        trail->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+        trail->castShadows(false);
+        auto* roller = out.ball->AddComponent<SandboxRoller>();
+        roller->frames = frames;
+        roller->distance = 6.0f;
+        roller->cameraRig = cameraObject->transform();
+        roller->cameraOffset = Vector3(0, 0.85f, -15.0f);
+        roller->trail = trailObject->transform();
+        trail->simulationSpace = ParticleSimulationSpace::World;
+    }
     return out;
 }
 

@@ -21,6 +21,9 @@ struct RenderSandboxOptions {
     bool shadows = true;
     // The game's swept platforms from assets/shapes (simple strips when they are missing).
     bool sweptTrack = true;
+    // The ball rolls along the track at 6 units per second leaving its trail, the camera
+    // following (off: everything stands still, as the render tests want).
+    bool rolling = false;
 };
 
 struct RenderSandbox {

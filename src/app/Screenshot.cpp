@@ -60,6 +60,7 @@ int RunScreenshot(const ScreenshotRequest& request, const SceneBooter& boot) {
         RenderSandboxOptions options;
         if (request.skyId >= 0) options.skyId = request.skyId;
         options.platformStyle = request.platformStyle;
+        options.rolling = request.frames > 1;
         BuildRenderSandbox(runtime.scene(), options);
     }
     for (int i = 0; i < std::max(1, request.frames); ++i) runtime.Frame();

@@ -1,6 +1,6 @@
 #pragma once
 // `cirrus --screenshot FILE.png [--width W --height H] [--frames N]`: runs the game scene
-// (or, when it cannot be loaded, the render sandbox) offscreen through SDL's offscreen video
+// (or, when it cannot be loaded, the render sandbox, whose ball rolls when N > 1) offscreen through SDL's offscreen video
 // driver with Mesa EGL for N frames of 1/60 s and writes the last frame as a PNG. For tests,
 // bug reports and the gallery in docs/gallery/.
 #include <functional>
