@@ -16,6 +16,7 @@
 #include "engine/scene/Transform.h"
 #include "game/ball/BallGameLink.h"
 #include "game/ball/BallPlayDriver.h"
+#include "game/ball/DetectionZone.h"
 #include "game/ball/GravitySource.h"
 #include "game/ball/MovingBall.h"
 #include "game/foundation/InputManager.h"
@@ -26,17 +27,25 @@ using com::quivo::game::BallPlayDriver;
 using com::quivo::game::MovingBall;
 using engine::GameObject;
 
-// The sandbox's answers for the game around the ball: the loaded level, a checkpoint found
-// by name, and a log line for the notices it has no screen for. It has no portals and no
+// The sandbox's answers for the game around the ball: the loaded level, its start
+// checkpoint, and a log line for the notices it has no screen for. It has no portals and no
 // animated obstacles.
 class SandboxWorld::Link : public com::quivo::game::BallGameLink {
 public:
     explicit Link(SandboxWorld& world) : _world(world) {}
     GameObject* level() override { return _world.level(); }
     com::quivo::game::LevelType levelType() override { return com::quivo::game::LevelType::NORMAL; }
+    // As in the game: the first active checkpoint zone marked as the level's first, else the
+    // first checkpoint zone; a plain sandbox file may instead name an object "CheckPoint…".
     GameObject* FirstCheckPoint() override {
         GameObject* root = _world.level();
-        return root ? Find(root) : nullptr;
+        if (!root) return nullptr;
+        com::quivo::game::DetectionZone* any = nullptr;
+        for (auto* zone : root->GetComponentsInChildren<com::quivo::game::DetectionZone>()) {
+            if (zone->checkPointFirst) return zone->gameObject();
+            if (!any && zone->checkPoint) any = zone;
+        }
+        return any ? any->gameObject() : FindByName(root);
     }
     void PortalCheckPointReset(GameObject*) override {}
     void RestartAnimations(bool) override {}
@@ -44,11 +53,11 @@ public:
     void ShowInfoMenuUI(int id) override { engine::Log::Info("Sandbox: info notice " + std::to_string(id)); }
 
 private:
-    static GameObject* Find(GameObject* go) {
+    static GameObject* FindByName(GameObject* go) {
         if (!go->activeInHierarchy()) return nullptr;
         if (go->name().rfind("CheckPoint", 0) == 0) return go;
         for (engine::Transform* child : go->transform()->children())
-            if (GameObject* found = Find(child->gameObject())) return found;
+            if (GameObject* found = FindByName(child->gameObject())) return found;
         return nullptr;
     }
     SandboxWorld& _world;

@@ -5,8 +5,9 @@
 // level's first checkpoint (or the origin), driven by BallPlayDriver. The sandbox command,
 // the ball tests and the ball benchmark build on it.
 //
-// Until checkpoint zones exist, the level's first checkpoint is its first active object, in
-// hierarchy order, whose name starts with "CheckPoint".
+// The level's first checkpoint is found as the game finds it (checkpoint zones: the one
+// marked first, else the first checkpoint); a level without zones may name an object
+// "CheckPoint…" instead (the first active one in hierarchy order).
 #include <memory>
 #include <string>
 

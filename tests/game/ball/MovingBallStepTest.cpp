@@ -91,6 +91,13 @@ TEST(MovingBallStep, RestartPutsTheBallOneRadiusAboveItsCheckpoint) {
         {"checkpoint on the floor", R"(, {"name": "CheckPoint_0", "position": [3, 0, 7]})", {3, 0.5f, 7}},
         {"tilted checkpoint", R"(, {"name": "CheckPoint_0", "position": [0, 2, 0], "rotation": [0, 0, 90]})",
          {-0.5f, 2, 0}},
+        {"the start zone wins over a named object",
+         R"(, {"name": "CheckPoint_A", "position": [9, 0, 9]},
+            {"name": "Zone_1", "position": [6, 0, 6], "components": [{"type": "BoxCollider", "isTrigger": true},
+              {"type": "DetectionZone", "checkPoint": true}]},
+            {"name": "Zone_0", "position": [4, 0, -3], "components": [{"type": "BoxCollider", "isTrigger": true},
+              {"type": "DetectionZone", "checkPoint": true, "checkPointFirst": true}]})",
+         {4, 0.5f, -3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
