@@ -33,7 +33,10 @@ CIRRUS_REFLECT(HingeJoint) {
 }
 
 HingeJoint::HingeJoint() = default;
-HingeJoint::~HingeJoint() { _hinge.reset(); }
+HingeJoint::~HingeJoint() {
+    _hinge.reset();
+    _physics.reset();
+}
 
 void HingeJoint::Start() {
     _started = true;
@@ -44,10 +47,14 @@ void HingeJoint::OnEnable() {
     if (_started) Create();
 }
 
-void HingeJoint::OnDisable() { _hinge.reset(); }
+void HingeJoint::OnDisable() {
+    _hinge.reset();
+    _physics.reset();
+}
 
 void HingeJoint::Create() {
     _hinge.reset();
+    _physics = PhysicsScene::Acquire(scene());
     Rigidbody* rb = GetComponent<Rigidbody>();
     if (!rb || !rb->body()) {
         std::string line = "HingeJoint on '";

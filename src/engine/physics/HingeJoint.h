@@ -13,6 +13,7 @@
 namespace engine {
 
 class PhysicsHinge;
+class PhysicsScene;
 class Rigidbody;
 
 struct JointMotor {
@@ -60,6 +61,7 @@ public:
 private:
     void Create();
     void Apply();
+    std::shared_ptr<PhysicsScene> _physics;  // kept alive while the hinge exists
     std::unique_ptr<PhysicsHinge> _hinge;
     bool _started = false;
 };

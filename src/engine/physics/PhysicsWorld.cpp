@@ -141,7 +141,10 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (PhysicsHinge* h : _impl->hinges) h->Break();
+    for (PhysicsHinge* h : _impl->hinges) {
+        h->Break();
+        h->_world = nullptr;  // hinges that outlive the world let go of nothing later
+    }
     _impl->hinges.clear();
     // Bodies still owned by components outlive nothing: detach them so their destructors
     // do not touch a dead world.
