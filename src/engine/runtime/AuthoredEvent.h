@@ -73,14 +73,19 @@ class AuthoredEvent {
 public:
     static_assert(sizeof...(Args) <= 1, "authored events pass at most one argument");
 
+    // Calls every binding, then the code listeners. A call may destroy this event's owner:
+    // the bindings run from a copy, and the listeners are skipped once the event is gone.
     void Invoke(Args... args) const {
+        if (bindings.empty() && _listeners.count() == 0) return;
+        std::shared_ptr<const bool> alive = _life.Watch();
+        const std::vector<EventBinding> calls = bindings;
         if constexpr (detail::EventArgKind<Args...>() != ArgKind::None) {
             ArgValue dyn = (detail::ToArg(args), ...);
-            for (const EventBinding& b : bindings) b.Call(&dyn);
+            for (const EventBinding& b : calls) b.Call(&dyn);
         } else {
-            for (const EventBinding& b : bindings) b.Call(nullptr);
+            for (const EventBinding& b : calls) b.Call(nullptr);
         }
-        _listeners.Raise(args...);
+        if (*alive) _listeners.Raise(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -95,6 +100,7 @@ public:
 
 private:
     mutable Event<Args...> _listeners;
+    LifeToken _life;
 };
 
 bool BindEventMethod(EventBinding& b, Object* target, const std::string& method, ArgValue constant, std::string& error);

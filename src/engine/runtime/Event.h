@@ -1,7 +1,7 @@
 #pragma once
 // Event<Args...>: a code-level event. Handlers run in the order they were added. A handler
 // removed while the event is raised is not called afterwards; one added while raising waits
-// for the next raise. Main thread only.
+// for the next raise; a handler may even destroy the event's owner. Main thread only.
 //
 //   static engine::Event<int> LevelUpdated;
 //   auto id = LevelUpdated.Add([](int level) { ... });     // remove with Remove(id)
@@ -10,10 +10,26 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+// Tells a running raise that its event was destroyed by one of the handlers (a component
+// whose event destroys the component itself), so it stops instead of touching freed memory.
+// Copies get a token of their own.
+class LifeToken {
+public:
+    LifeToken() = default;
+    LifeToken(const LifeToken&) : LifeToken() {}
+    LifeToken& operator=(const LifeToken&) { return *this; }
+    ~LifeToken() { *_alive = false; }
+    std::shared_ptr<const bool> Watch() const { return _alive; }
+
+private:
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
 
 template <class... Args>
 class Event {
@@ -64,12 +80,14 @@ public:
     }
 
     void Raise(Args... args) {
+        std::shared_ptr<const bool> alive = _life.Watch();
         ++_raising;
         std::size_t n = _entries.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (!_entries[i].id) continue;
             Handler h = _entries[i].handler;  // a handler may remove itself while running
             h(args...);
+            if (!*alive) return;  // a handler destroyed this event
         }
         --_raising;
         Compact();
@@ -108,6 +126,7 @@ private:
     std::vector<Entry> _entries;
     Id _nextId = 1;
     int _raising = 0;
+    LifeToken _life;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Code-level events: order, removal while raising, member handlers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,22 @@ TEST(Event, MemberHandlersAreRemovedByObjectAndMethod) {
     EXPECT_EQ(a.got, (std::vector<int>{1}));
     EXPECT_EQ(b.got, (std::vector<int>{1, 2}));
     EXPECT_EQ(e.count(), 1u);
+}
+
+TEST(Event, AHandlerMayDestroyTheEventsOwner) {
+    struct Owner {
+        engine::Event<> clicked;
+    };
+    auto owner = std::make_unique<Owner>();
+    int calls = 0;
+    owner->clicked.Add([&] {
+        ++calls;
+        owner.reset();  // e.g. a button whose click closes its own screen
+    });
+    owner->clicked.Add([&] { ++calls; });  // gone with its event: never runs
+    owner->clicked.Raise();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(owner, nullptr);
 }
 
 }  // namespace
