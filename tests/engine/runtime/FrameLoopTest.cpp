@@ -76,6 +76,35 @@ TEST(FrameLoop, FixedStepsFollowScaledTimeAndTheCatchUpCap) {
     }
 }
 
+// Two headless runs of the same scene give the same trace, frame for frame: nothing in the
+// loop reads the wall clock.
+TEST(FrameLoop, HeadlessRunsRepeatExactly) {
+    struct Stepper : Behaviour {
+        std::vector<double>* trace = nullptr;
+        void FixedUpdate() override { trace->push_back(Time::fixedTime()); }
+        void Update() override { trace->push_back(Time::timeAsDouble()); }
+        engine::Routine Slow() {
+            while (true) {
+                co_await engine::WaitForSeconds(0.07f);
+                trace->push_back(-Time::timeAsDouble());
+                Time::timeScale(Time::timeScale() == 1.0f ? 0.5f : 1.0f);
+            }
+        }
+    };
+    auto run = [] {
+        std::vector<double> trace;
+        test::SceneTestContext ctx;
+        auto* s = ctx.Create()->AddComponent<Stepper>();
+        s->trace = &trace;
+        s->StartCoroutine(s->Slow());
+        ctx.Simulate(3.0);
+        return trace;
+    };
+    std::vector<double> first = run();
+    EXPECT_GT(first.size(), 300u);
+    EXPECT_EQ(first, run());
+}
+
 TEST(FrameLoop, DeltaTimeIsScaledAndFixedInsideFixedUpdate) {
     struct Probe : Behaviour {
         float inFixed = -1, inUpdate = -1, unscaled = -1;
