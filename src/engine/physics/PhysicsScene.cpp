@@ -84,7 +84,7 @@ Collider* PhysicsScene::ColliderOf(const PhysicsBody* body, int shape) {
 
 void PhysicsScene::Simulate(float dt) {
     if (!(_world.gravity() == Physics::gravity())) _world.gravity(Physics::gravity());
-    _world.layers() = Physics::layerCollisionMatrix();
+    _world.layers(Physics::layerCollisionMatrix());
     SyncIn(dt);
     _world.Step(dt);
     SyncOut();

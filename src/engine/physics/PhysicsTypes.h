@@ -50,6 +50,7 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     // Bit i is set when `layer` collides with layer i.
     uint32_t Mask(int layer) const { return (layer >= 0 && layer < 32) ? rows[layer] : 0u; }
+    bool operator==(const LayerCollisionMatrix&) const = default;
 
 private:
     std::array<uint32_t, 32> rows{};

@@ -162,6 +162,14 @@ void PhysicsWorld::gravity(Vector3 g) {
     for (PhysicsBody* b : _bodies) b->ApplyGravity();
 }
 
+void PhysicsWorld::layers(const LayerCollisionMatrix& m) {
+    if (m == _layers) return;
+    _layers = m;
+    // New proxies drop their pairs and find them again through the filter on the next step.
+    for (PhysicsBody* b : _bodies)
+        if (b->_impl->inWorld) _impl->world->refreshBroadphaseProxy(b->_impl->body.get());
+}
+
 std::unique_ptr<PhysicsBody> PhysicsWorld::CreateBody(const BodySettings& settings) {
     std::unique_ptr<PhysicsBody> body(new PhysicsBody(this, _nextSerial++, settings));
     _bodies.push_back(body.get());

@@ -72,8 +72,9 @@ public:
     Vector3 gravity() const { return _gravity; }
     void gravity(Vector3 g);
 
-    LayerCollisionMatrix& layers() { return _layers; }
     const LayerCollisionMatrix& layers() const { return _layers; }
+    // Pairs already overlapping are checked again against the new matrix.
+    void layers(const LayerCollisionMatrix& m);
 
     std::unique_ptr<PhysicsBody> CreateBody(const BodySettings& settings);
 

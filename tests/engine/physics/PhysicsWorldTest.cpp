@@ -329,15 +329,29 @@ TEST(PhysicsWorldTest, GravityIsPerBodyAndFollowsTheWorld) {
 }
 
 TEST(PhysicsWorldTest, LayerMatrixAndDetectCollisionsStopContacts) {
-    for (int variant = 0; variant < 3; ++variant) {
+    // 0: collides; 1: layers ignored from the start; 2: collisions off; 3: layers ignored while
+    // the ball already rests on the floor.
+    for (int variant = 0; variant < 4; ++variant) {
         PhysicsWorld world;
         auto floor = world.CreateBody(Box({0, -0.5f, 0}, {10, 1, 10}, BodyType::Static));
         BodySettings b = Ball({0, 0.6f, 0});
         b.layer = 8;
-        if (variant == 1) world.layers().IgnoreLayerCollision(0, 8);
+        if (variant == 1) {
+            LayerCollisionMatrix m;
+            m.IgnoreLayerCollision(0, 8);
+            world.layers(m);
+        }
         auto ball = world.CreateBody(b);
         if (variant == 2) ball->detectCollisions(false);
-        for (int i = 0; i < 30; ++i) world.Step(kDt);
+        for (int i = 0; i < 40; ++i) {
+            if (variant == 3 && i == 10) {
+                EXPECT_NEAR(ball->position().y, 0.5f, 0.01f);
+                LayerCollisionMatrix m;
+                m.IgnoreLayerCollision(8, 0);
+                world.layers(m);
+            }
+            world.Step(kDt);
+        }
         if (variant == 0)
             EXPECT_NEAR(ball->position().y, 0.5f, 0.01f);
         else
