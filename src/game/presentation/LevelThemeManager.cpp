@@ -194,21 +194,20 @@ void SetMainTextures(const std::vector<std::shared_ptr<engine::Material>>& mater
 }  // namespace
 
 void LevelThemeManager::SetTheme(bool select) {
-    if (!currentLevelTheme()) {
-        if (!_missingThemeLogged) engine::Log::Warning("LevelThemeManager: no level theme to apply");
-        _missingThemeLogged = true;
-    } else if (sun) {
-        const LevelTheme& theme = *currentLevelTheme();
-        sun->transform()->localRotation(engine::Quaternion::Euler(theme.sunRotation));
-        if (auto* light = sun->GetComponent<engine::Light>()) {
-            light->color = theme.sunColor;
-            light->shadowStrength = 0.75f;
-        }
-    }
     if (const LevelTheme* theme = currentLevelTheme()) {
+        if (sun) {
+            sun->transform()->localRotation(engine::Quaternion::Euler(theme->sunRotation));
+            if (auto* light = sun->GetComponent<engine::Light>()) {
+                light->color = theme->sunColor;
+                light->shadowStrength = 0.75f;
+            }
+        }
         engine::RenderSettings::fogColor = theme->fogColor;
         for (const auto& camera : cameras)
             if (camera) camera->backgroundColor(theme->fogColor);
+    } else if (!_missingThemeLogged) {
+        engine::Log::Warning("LevelThemeManager: no level theme to apply");
+        _missingThemeLogged = true;
     }
     if (!select) levelThemeSkyHDRSelect(levelThemeSkyHDRCurrrent());
     // Evaluated again: showing the sky may have switched to an extra-level entry's theme.
