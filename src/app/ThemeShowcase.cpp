@@ -29,8 +29,15 @@ bool BuildThemeShowcase(engine::Scene& scene, int theme, int sky) {
     themes->sun = sandbox.sun->gameObject();
     themes->cameras = {sandbox.camera};
     if (sky >= 0) themes->levelThemeSkyHDRCurrrent(sky);
-    themes->levelTheme(theme);
-    engine::Log::Info("cirrus: theme " + std::to_string(themes->levelTheme()) + " under sky " +
+    // Numbers past the theme list show the fixed looks of the extra level types.
+    const int extra = theme - themes->levelThemeCount();
+    if (extra >= 0 && extra < static_cast<int>(themes->levelThemeExtraLevels.size())) {
+        themes->levelTheme(0);
+        themes->SetLevelThemeExtraLevel(extra);
+    } else {
+        themes->levelTheme(theme);
+    }
+    engine::Log::Info("cirrus: theme " + std::to_string(theme) + " under sky " +
                       std::to_string(themes->levelThemeSkyHDRSelect()));
     return true;
 }

@@ -212,4 +212,19 @@ TEST(ThemePrefab, ShippedManagerHoldsTwelveSkiesAndThemesTheSharedTrackMaterials
     manager->levelTheme(1);
     EXPECT_EQ(deck->mainTexture(), manager->levelThemes()[1].platformTexture1);
     EXPECT_EQ(RenderSettings::skybox, AssetDatabase::Main().Load<Material>("skies/Sky_11").shared());
+
+    // Challenge and extra levels use entry 0, races entry 1: each its own sky and theme.
+    ASSERT_EQ(manager->levelThemeExtraLevels.size(), 2u);
+    for (int entry : {0, 1}) {
+        SCOPED_TRACE(entry);
+        CharacterSky* look = manager->levelThemeExtraLevels[static_cast<std::size_t>(entry)].get();
+        ASSERT_NE(look, nullptr);
+        ASSERT_EQ(look->levelThemes.size(), 1u);
+        manager->SetLevelThemeExtraLevel(entry);
+        EXPECT_EQ(RenderSettings::skybox, look->material);
+        EXPECT_EQ(deck->mainTexture(), look->levelThemes[0].platformTexture1);
+    }
+    EXPECT_NE(manager->levelThemeExtraLevels[0]->material, manager->levelThemeExtraLevels[1]->material);
+    manager->SetLevelThemeExtraLevel(-1);
+    EXPECT_EQ(RenderSettings::skybox, AssetDatabase::Main().Load<Material>("skies/Sky_11").shared());
 }
