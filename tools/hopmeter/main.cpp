@@ -2,7 +2,7 @@
 // physics, for anyone tuning the contact code. For each speed, radius and layout it rolls a
 // ball for 10 s at one step of 1/60 s and prints the share of steps more than 5 mm above the
 // surface, the share of steps with a contact, the peak vertical speed and the peak lift.
-//   hopmeter [--rows 0.1] [--columns 6]
+//   hopmeter [--rows 0.1] [--columns 6] [--continuous 1]   (swept contacts for the ball)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,7 +38,7 @@ struct Result {
 };
 
 // layout 0: one strip; 1: five strips (four seams); 2: five strips tessellated alternately.
-Result Roll(float speed, float radius, int layout, float rowStep, int columns) {
+Result Roll(float speed, float radius, int layout, float rowStep, int columns, bool continuous) {
     PhysicsWorld world;
     const float total = speed * 10.0f + 10.0f;
     const int strips = layout == 0 ? 1 : 5;
@@ -57,6 +57,7 @@ Result Roll(float speed, float radius, int layout, float rowStep, int columns) {
     BodySettings b;
     b.position = {0.05f, radius, 0};
     b.maxAngularVelocity = 1000;
+    b.continuous = continuous;
     ShapeSettings sphere;
     sphere.radius = radius;
     b.shapes = {sphere};
@@ -85,21 +86,24 @@ Result Roll(float speed, float radius, int layout, float rowStep, int columns) {
 int main(int argc, char** argv) {
     float rowStep = 0.1f;
     int columns = 6;
+    bool continuous = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--rows")) rowStep = std::max(0.01f, static_cast<float>(std::atof(argv[i + 1])));
         else if (!std::strcmp(argv[i], "--columns")) columns = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--continuous")) continuous = std::atoi(argv[i + 1]) != 0;
         else {
-            std::fprintf(stderr, "usage: hopmeter [--rows STEP] [--columns N]\n");
+            std::fprintf(stderr, "usage: hopmeter [--rows STEP] [--columns N] [--continuous 0|1]\n");
             return 2;
         }
     }
     const char* layouts[] = {"one strip", "four seams", "staggered seams"};
-    std::printf("rows every %.2f units, %d columns, 600 steps of 1/60 s\n", rowStep, columns);
+    std::printf("rows every %.2f units, %d columns, 600 steps of 1/60 s%s\n", rowStep, columns,
+                continuous ? ", swept contacts" : "");
     std::printf("%-16s %6s %6s %8s %9s %9s %9s\n", "layout", "radius", "speed", "hops %", "ground %", "peak vy", "peak lift");
     for (int layout = 0; layout < 3; ++layout)
         for (float radius : {0.35f, 0.5f, 0.85f})
             for (float speed : {4.0f, 8.0f, 10.0f, 14.0f}) {
-                const Result r = Roll(speed, radius, layout, rowStep, columns);
+                const Result r = Roll(speed, radius, layout, rowStep, columns, continuous);
                 std::printf("%-16s %6.2f %6.1f %8.2f %9.2f %9.4f %9.4f\n", layouts[layout], radius, speed, r.hops, r.grounded,
                             r.peakVy, r.peakLift);
             }
