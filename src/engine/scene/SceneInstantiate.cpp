@@ -16,7 +16,7 @@ struct CopyPlan {
     std::vector<std::pair<const Component*, Component*>> components;
 };
 
-GameObject* CloneTree(Scene& scene, const GameObject* src, Transform* parent, CopyPlan& plan) {
+GameObject* CloneObject(Scene& scene, const GameObject* src, Transform* parent, CopyPlan& plan) {
     GameObject* go = scene.CreateGameObject(src->name(), parent);
     plan.ctx.map[src] = go;
     plan.ctx.map[src->transform()] = go->transform();
@@ -44,11 +44,32 @@ GameObject* CloneTree(Scene& scene, const GameObject* src, Transform* parent, Co
         if (auto* b = dynamic_cast<const Behaviour*>(c); b && !b->enabled())
             static_cast<Behaviour*>(copy)->enabled(false);
     }
-    // Children may be added by a component's constructor; copy the original's children only.
-    std::vector<const GameObject*> kids;
-    for (Transform* c : st->children()) kids.push_back(c->gameObject());
-    for (const GameObject* k : kids) CloneTree(scene, k, t, plan);
     return go;
+}
+
+// The original's hierarchy is listed before anything is made, so a copy placed inside the
+// original itself (or children a constructor adds) is never copied again.
+GameObject* CloneTree(Scene& scene, const GameObject* src, Transform* parent, CopyPlan& plan) {
+    struct Node {
+        const GameObject* src;
+        int parent;  // index into nodes, -1 for the root
+    };
+    // Depth first, so the copy is made (and later woken) in hierarchy order.
+    std::vector<Node> nodes;
+    struct Collect {
+        static void Run(const GameObject* g, int parentIndex, std::vector<Node>& out) {
+            int self = static_cast<int>(out.size());
+            out.push_back({g, parentIndex});
+            for (Transform* c : g->transform()->children()) Run(c->gameObject(), self, out);
+        }
+    };
+    Collect::Run(src, -1, nodes);
+    std::vector<GameObject*> made(nodes.size(), nullptr);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Transform* under = nodes[i].parent < 0 ? parent : made[static_cast<std::size_t>(nodes[i].parent)]->transform();
+        made[i] = CloneObject(scene, nodes[i].src, under, plan);
+    }
+    return made.front();
 }
 
 GameObject* InstantiateImpl(Scene& scene, const GameObject* original, Transform* parent,

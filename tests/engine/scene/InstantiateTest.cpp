@@ -114,6 +114,47 @@ TEST(Instantiate, CopiesFieldsAndRepointsReferencesIntoTheCopy) {
     EXPECT_EQ(a->peer.get(), b);
 }
 
+TEST(Instantiate, CopyPlacedInsideItsOwnOriginalCopiesTheOriginalOnly) {
+    test::SceneTestContext ctx;
+    GameObject* a = ctx.Create("A");
+    GameObject* b = ctx.Create("B", a->transform());
+    ctx.Create("C", b->transform());
+    GameObject* copy = ctx.scene().Instantiate(a, b->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform()->parent(), b->transform());
+    EXPECT_NE(copy->transform()->Find("B/C"), nullptr);
+    EXPECT_EQ(copy->transform()->Find("B/C")->childCount(), 0);
+    EXPECT_EQ(ctx.scene().objectCount(), 6u);
+}
+
+std::vector<std::string>* wokeInOrder = nullptr;
+
+class Waker : public engine::Behaviour {
+public:
+    void Awake() override {
+        if (wokeInOrder) wokeInOrder->push_back(gameObject()->name());
+    }
+};
+
+CIRRUS_REFLECT(Waker) {}
+
+TEST(Instantiate, CopyWakesInHierarchyOrder) {
+    test::SceneTestContext ctx;
+    engine::Scene templates("Templates");
+    templates.dormant(true);
+    GameObject* root = templates.CreateGameObject("Root");
+    GameObject* a = templates.CreateGameObject("A", root->transform());  // nothing to wake here
+    GameObject* a1 = templates.CreateGameObject("A1", a->transform());
+    GameObject* b = templates.CreateGameObject("B", root->transform());
+    for (GameObject* g : {b, a1}) g->AddComponent<Waker>();  // added out of order on purpose
+    std::vector<std::string> woke;
+    wokeInOrder = &woke;
+    ctx.scene().Instantiate(root);
+    wokeInOrder = nullptr;
+    // The template never woke; the copy wakes depth first, like the scene's own order.
+    EXPECT_EQ(woke, (std::vector<std::string>{"A1", "B"}));
+}
+
 TEST(Instantiate, ComponentFormReturnsTheMatchingCopy) {
     test::SceneTestContext ctx;
     GameObject* tpl = ctx.Create("T");
