@@ -13,6 +13,8 @@
 #include "game/economy/RewardCoin.h"
 #include "game/flow/LevelManager.h"
 #include "game/foundation/InputManager.h"
+#include "game/services/AppVersionManager.h"
+#include "game/presentation/LevelThemeManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/skins/CharacterManager.h"
@@ -76,6 +78,7 @@ CIRRUS_REFLECT(GameManager) {
         .Method("AddPortal", &GameManager::AddPortal)
         .Method("AdOpen", &GameManager::AdOpen)
         .Method("BreakCamera", &GameManager::BreakCamera)
+        .Method("SetSky", &GameManager::SetSky)
         .Method("NextLevel", &GameManager::NextLevel)
         .Method("RestartLevel", static_cast<void (GameManager::*)()>(&GameManager::RestartLevel))
         .Method("ReplayLevel", &GameManager::ReplayLevel)
@@ -130,16 +133,26 @@ void GameManager::StartUp() {
         movingBall->gameLink = &ballLink;
         movingBall->Awaked();
     }
+    LevelThemeManager* themes = LevelThemeManager::Instance();
+    AppVersionManager* version = AppVersionManager::Instance();
+    if (version && version->appVersionNew) {
+        // The first run of a new version moves players off the fallback sky.
+        if (themes && themes->levelThemeSkyHDRCurrrent() == 1) themes->levelThemeSkyHDRCurrrent(2);
+        version->appVersionNew = false;
+    }
     // Re-assigning the selections makes their setters apply the stored ball and trail.
     if (CharacterManager* characters = CharacterManager::Instance()) {
         characters->currentCharacterIndex(characters->currentCharacterIndex());
         characters->currentTrailIndex(characters->currentTrailIndex());
     }
+    if (themes) SetSky(themes->levelThemeSkyHDRCurrrent());
     CreateLevel(static_cast<int>(LevelType::NORMAL), 0);
 }
 
 void GameManager::Start() {
     engine::Log::Info("start");
+    if (cameraRotationType < 0)
+        if (LevelThemeManager* themes = LevelThemeManager::Instance()) cameraRotationType = themes->cameraAngle();
     if (movingBall) movingBall->Started();
     gamePause(true);
     gameState(GameState::Create);
@@ -174,6 +187,10 @@ void GameManager::FixedUpdate() {
 
 void GameManager::LateUpdate() {
     if (movingBall) movingBall->LateUpdated();
+}
+
+void GameManager::SetSky(int skyId) {
+    if (LevelThemeManager* themes = LevelThemeManager::Instance()) themes->levelThemeSkyHDRCurrrent(skyId);
 }
 
 void GameManager::BreakCamera(engine::Transform* target) {

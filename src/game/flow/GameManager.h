@@ -126,6 +126,8 @@ public:
 
     // --- Forwarders to the ball ---
     void BreakCamera(engine::Transform* target);
+    // The saved sky (LevelThemeManager.levelThemeSkyHDRCurrrent).
+    void SetSky(int skyId);
 
     // --- Levels ---
     void CreateLevel(int levelType, int extraLeveId);

@@ -21,6 +21,7 @@
 #include "game/economy/KeyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/presentation/LevelThemeManager.h"
 #include "game/services/AppMetrica.h"
 #include "game/track/CurvePlatform.h"
 
@@ -42,6 +43,12 @@ std::string LevelTitle(LevelType type, int exLevelNumber) {
         case LevelType::EX_LEVEL: return "Level " + std::to_string(exLevelNumber);
     }
     return "Level";
+}
+
+// The fixed look of an extra level type, -1 for the progress theme.
+int ExtraLevelTheme(LevelType type) {
+    if (type == LevelType::CHALLENGE || type == LevelType::EX_LEVEL) return 0;
+    return type == LevelType::RACE ? 1 : -1;
 }
 
 }  // namespace
@@ -203,6 +210,9 @@ void GameManager::CreateLevel(int levelTypeValue, int extraLeveId) {
     FreezeFrame();
     if (CoinManager* wallet = CoinManager::Instance()) coins = wallet->coins();
     RedrawCoins();
+    LevelThemeManager* themes = LevelThemeManager::Instance();
+    // A new look every four normal levels.
+    if (themes) themes->levelTheme(static_cast<int>(std::floor(static_cast<float>(levelId()) * 0.25f)));
 
     if (level) {
         level->gameObject()->SetActive(false);
@@ -243,6 +253,7 @@ void GameManager::CreateLevel(int levelTypeValue, int extraLeveId) {
     skipLevelMenuActive(type != LevelType::NORMAL && type != LevelType::BONUS);
     HealthRestart();
     HidePopUpBanners();
+    if (themes) themes->SetLevelThemeExtraLevel(ExtraLevelTheme(type));
     if (raceStartUI) {
         raceStartUI->SetActive(false);
         if (raceStartUI->transform()->childCount() > 0)

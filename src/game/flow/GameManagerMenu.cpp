@@ -16,9 +16,11 @@
 #include "game/economy/KeyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/presentation/LevelThemeManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/AppMetrica.h"
 #include "game/skins/Character.h"
+#include "game/skins/CharacterSky.h"
 #include "game/skins/CharacterManager.h"
 
 namespace com::quivo::game {
@@ -77,7 +79,8 @@ void GameManager::StartAttempt(bool replay) {
     levelDatas.level_loop = levels ? levels->loopCount() : 0;
     levelDatas.level_random = false;
     levelDatas.level_replay = replay;
-    // The sky's name comes with the sky skins; until then it stays empty.
+    if (LevelThemeManager* themes = LevelThemeManager::Instance())
+        if (Character* sky = themes->currentSky()) levelDatas.level_world = sky->characterName;
     levelDatas.level_trail = SkinName(CharacterManager::currentTrail.get());
     levelDatas.level_ball = SkinName(CharacterManager::currentCharacter.get());
     levelDatas.level_camera = std::to_string(cameraRotationType);

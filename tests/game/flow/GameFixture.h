@@ -16,6 +16,7 @@
 #include "game/economy/RewardCoin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/presentation/LevelThemeManager.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
 
@@ -61,6 +62,7 @@ struct GameFixture {
     LevelFolder folder;
     SceneTestContext ctx;
     com::quivo::game::LevelManager* levels = nullptr;
+    com::quivo::game::LevelThemeManager* themes = nullptr;
     com::quivo::game::MovingBall* ball = nullptr;
     com::quivo::game::GameManager* game = nullptr;
     com::quivo::game::RewardCoin* advert = nullptr;
@@ -76,6 +78,7 @@ struct GameFixture {
                            &levels->levelRaceCount, &levels->levelPortalCount})
             *count = 1;
         levels->exLevelIdList = {1};
+        themes = ctx.Create("Themes")->AddComponent<LevelThemeManager>();
         ctx.Create("Coins")->AddComponent<CoinManager>();
         ctx.Create("Keys")->AddComponent<KeyManager>();
         advert = ctx.Create("Advert")->AddComponent<RewardCoin>();

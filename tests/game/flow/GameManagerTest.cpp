@@ -238,6 +238,21 @@ TEST(GameManagerLevel, AnExtraLevelParksTheNormalOneWhichComesBackAsItWasLeft) {
     EXPECT_EQ(LevelManager::Instance()->levelRaceManager()->GetLevelStatus(1), 2) << "left";
 }
 
+TEST(GameManagerLevel, ThemeChangesEveryFourLevelsAndExtraLevelsTakeTheirOwnLook) {
+    GameFixture g;
+    struct Case {
+        int progress;
+        int theme;
+    };
+    for (const Case& c : {Case{3, 0}, Case{4, 1}, Case{9, 2}}) {
+        g.game->LevelSelect(c.progress);
+        EXPECT_EQ(g.themes->levelTheme(), c.theme) << "progress index " << c.progress;
+        EXPECT_EQ(g.themes->levelThemeExtraLevelId, -1);
+    }
+    g.game->RestartLevel(Type(LevelType::RACE), 1, false, false);
+    EXPECT_EQ(g.themes->levelThemeExtraLevelId, 1);
+}
+
 TEST(GameManagerLevel, SkippingALevelReportsItAndMovesOn) {
     GameFixture g;
     auto* metrica = g.ctx.Create("Metrica")->AddComponent<AppMetrica>();
