@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
@@ -158,9 +159,9 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, const QueuedContact&
         Component* comp = r.get();
         if (!comp) continue;
         switch (q.phase) {
-            case ContactPhase::Enter: comp->OnCollisionEnter(c); break;
-            case ContactPhase::Stay: comp->OnCollisionStay(c); break;
-            case ContactPhase::Exit: comp->OnCollisionExit(c); break;
+            case ContactPhase::Enter: RunHook(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(c); }); break;
+            case ContactPhase::Stay: RunHook(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(c); }); break;
+            case ContactPhase::Exit: RunHook(comp, "OnCollisionExit", [&] { comp->OnCollisionExit(c); }); break;
         }
     }
 }
@@ -176,9 +177,9 @@ void PhysicsScene::DeliverTrigger(Collider* self, Collider* other, ContactPhase 
         Component* comp = r.get();
         if (!comp) continue;
         switch (phase) {
-            case ContactPhase::Enter: comp->OnTriggerEnter(other); break;
-            case ContactPhase::Stay: comp->OnTriggerStay(other); break;
-            case ContactPhase::Exit: comp->OnTriggerExit(other); break;
+            case ContactPhase::Enter: RunHook(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(other); }); break;
+            case ContactPhase::Stay: RunHook(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(other); }); break;
+            case ContactPhase::Exit: RunHook(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(other); }); break;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/HookGuard.h"
 
 namespace engine {
 
@@ -128,7 +129,7 @@ void Scene::RefreshComponent(Component* c) {
     if (!c->_awoken) {
         c->_awoken = true;
         Ref<Component> alive(c);
-        c->Awake();
+        RunHook(c, "Awake", [c] { c->Awake(); });
         if (!alive || c->_destroying || !go->activeInHierarchy()) return;
     }
     bool want = c->enabledSelf();
@@ -159,7 +160,7 @@ void Scene::EnableComponent(Component* c) {
     c->_runIndex = static_cast<int>(_running.size());
     _running.push_back(c);
     if (!c->_started) _startQueue.emplace_back(c);
-    c->OnEnable();
+    RunHook(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Scene::DisableComponent(Component* c, bool stopRoutines) {
@@ -170,7 +171,7 @@ void Scene::DisableComponent(Component* c, bool stopRoutines) {
         c->_runIndex = -1;
     }
     if (stopRoutines && _routines.count() > 0) _routines.StopAll(c);
-    c->OnDisable();
+    RunHook(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 Scene::DeferActivation::DeferActivation(Scene& scene) : _scene(scene) { ++_scene._deferDepth; }
@@ -217,30 +218,30 @@ void Scene::RunPendingStarts() {
             Component* c = ref.get();
             if (!c || !c->_running || c->_started) continue;
             c->_started = true;
-            c->Start();
+            RunHook(c, "Start", [c] { c->Start(); });
         }
     }
 }
 
 void Scene::FixedUpdate() {
     RunPendingStarts();
-    ForEachRunning([](Component* c) { c->FixedUpdate(); });
+    ForEachRunning([](Component* c) { RunHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
 }
 
 void Scene::Update() {
     RunPendingStarts();
-    ForEachRunning([](Component* c) { c->Update(); });
+    ForEachRunning([](Component* c) { RunHook(c, "Update", [c] { c->Update(); }); });
 }
 
 void Scene::LateUpdate() {
-    ForEachRunning([](Component* c) { c->LateUpdate(); });
+    ForEachRunning([](Component* c) { RunHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
     CompactRunList();
     std::size_t n = _running.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = _running[i]) c->OnApplicationPause(paused);
+        if (Component* c = _running[i]) RunHook(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     CompactRunList();
 }
 
@@ -248,7 +249,7 @@ void Scene::BroadcastApplicationQuit() {
     CompactRunList();
     std::size_t n = _running.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = _running[i]) c->OnApplicationQuit();
+        if (Component* c = _running[i]) RunHook(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     CompactRunList();
 }
 
@@ -318,7 +319,7 @@ void Scene::DestroyGameObjectNow(GameObject* root) {
                 Component* c = g->_components[i].get();
                 c->_destroying = true;
                 if (_routines.count() > 0) _routines.StopAll(c);
-                if (c->_awoken) c->OnDestroy();
+                if (c->_awoken) RunHook(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
     }
     // Detach the subtree from its parent (or the roots).
@@ -352,7 +353,7 @@ void Scene::DestroyComponentNow(Component* c) {
     c->_destroying = true;
     if (c->_running) DisableComponent(c, true);
     if (_routines.count() > 0) _routines.StopAll(c);
-    if (c->_awoken && !_dormant) c->OnDestroy();
+    if (c->_awoken && !_dormant) RunHook(c, "OnDestroy", [c] { c->OnDestroy(); });
     auto& v = go->_components;
     auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);
