@@ -48,7 +48,7 @@ float Noise(vec2 p) {
 float Fbm(vec2 p) {
     float sum = 0.0;
     float amplitude = 0.5;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         sum += amplitude * Noise(p);
         p = p * 2.03 + vec2(17.1, 9.2);
         amplitude *= 0.5;

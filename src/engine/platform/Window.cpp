@@ -112,6 +112,13 @@ const char* Window::shaderHeader() const {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window); }
 
+bool Window::SetSwapInterval(int interval) {
+    if (settings.offscreen) return true;
+    if (SDL_GL_SetSwapInterval(interval) == 0) return true;
+    // No adaptive sync on this driver: wait for every blank instead.
+    return interval < 0 && SDL_GL_SetSwapInterval(1) == 0;
+}
+
 void Window::SetFullscreen(bool on) {
     if (settings.offscreen || on == isFullscreen) return;
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) isFullscreen = on;

@@ -41,6 +41,9 @@ public:
     const char* shaderHeader() const;
 
     void SwapBuffers();
+    // 0: present at once; 1: wait for every vertical blank; -1: adaptive where the driver
+    // offers it (else every blank). Ignored offscreen. Returns false when refused.
+    bool SetSwapInterval(int interval);
     void SetFullscreen(bool on);
     bool fullscreen() const { return isFullscreen; }
     // Handles the window's own events (F11 full screen, resize). Returns true when the

@@ -1,11 +1,13 @@
 #include "engine/render/GraphicsContext.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/render/GLGraphicsBackend.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -46,7 +48,12 @@ std::shared_ptr<Texture2D> GraphicsContext::ReadScreen() {
 }
 
 void GraphicsContext::Present() {
-    if (!_window->offscreen()) _window->SwapBuffers();
+    if (_window->offscreen()) return;
+    if (QualitySettings::vSyncCount != _appliedVSync) {
+        _appliedVSync = QualitySettings::vSyncCount;
+        _window->SetSwapInterval(std::clamp(_appliedVSync, -1, 4));
+    }
+    _window->SwapBuffers();
 }
 
 }  // namespace engine

@@ -23,12 +23,13 @@ public:
     void SyncScreenSize();
     // The screen's pixels as a texture (bottom row first).
     std::shared_ptr<Texture2D> ReadScreen();
-    // Shows the frame (no-op offscreen).
+    // Shows the frame (no-op offscreen), first applying a changed QualitySettings::vSyncCount.
     void Present();
 
 private:
     GraphicsContext() = default;
     std::unique_ptr<Window> _window;
+    int _appliedVSync = -100;  // none applied yet
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ void QualitySettings::Reset() {
     shadowResolution = ShadowResolution::Low;
     shadowProjection = ShadowProjection::StableFit;
     antiAliasing = 0;
-    vSyncCount = 0;
+    vSyncCount = 1;
 }
 
 }  // namespace engine

@@ -16,8 +16,9 @@ struct QualitySettings {
     static inline ShadowProjection shadowProjection = ShadowProjection::StableFit;
     // Multisampling of the screen (0 = off); the offscreen path ignores it.
     static inline int antiAliasing = 0;
-    // 0: no wait for the display; 1: every vertical blank; -1: adaptive where supported.
-    static inline int vSyncCount = 0;
+    // 0: no wait for the display; 1 (default): every vertical blank; -1: adaptive where
+    // supported. Applied to the window at the next present.
+    static inline int vSyncCount = 1;
 
     static int shadowMapSize();
     static void Reset();
