@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/MovingBall.h"
+#include "game/camera/SmoothFollowCamera.h"
 #include "game/economy/RewardCoin.h"
 #include "game/flow/GameManager.h"
 #include "game/presentation/SoundManager.h"
@@ -49,6 +50,7 @@ CIRRUS_REFLECT(DetectionZone) {
         .Field("useCustomGameComplateTime", &DetectionZone::useCustomGameComplateTime)
         .Field("customGameComplateTime", &DetectionZone::customGameComplateTime)
         .Field("superBonusRewardMultiply", &DetectionZone::superBonusRewardMultiply)
+        .Field("cameraLockRotationY", &DetectionZone::cameraLockRotationY)
         .Field("cameraBreak", &DetectionZone::cameraBreak)
         .Field("cameraBreakTarget", &DetectionZone::cameraBreakTarget)
         .Method("TriggerEnterBall", &DetectionZone::TriggerEnterBall)
@@ -75,6 +77,16 @@ void DetectionZone::OnDisable() { DisableEvent.Invoke(); }
 void DetectionZone::OnTriggerEnter(Collider* other) {
     if (Ignored(other)) return;
     StartCoroutine(Enter(engine::Ref<Collider>(other)));
+}
+
+SmoothFollowCamera* DetectionZone::BallCamera(const Collider* other) {
+    auto* ball = other ? other->GetComponent<MovingBall>() : nullptr;
+    return ball ? ball->smoothFollowCamera.get() : nullptr;
+}
+
+void DetectionZone::OnTriggerStay(Collider* other) {
+    if (!cameraLockRotationY || Ignored(other)) return;
+    if (SmoothFollowCamera* camera = BallCamera(other)) camera->LockRotateY(true);
 }
 
 void DetectionZone::OnTriggerExit(Collider* other) {
@@ -134,6 +146,8 @@ void DetectionZone::BallReactions() {
         game->superBonusRewardMultiply = superBonusRewardMultiply;
     } else if (cameraBreak) {
         game->BreakCamera(cameraBreakTarget.get());
+    } else if (cameraLockRotationY) {
+        if (game->movingBall && game->movingBall->smoothFollowCamera) game->movingBall->smoothFollowCamera->LockRotateY(true);
     }
 }
 
@@ -157,6 +171,8 @@ engine::Routine DetectionZone::Exit(engine::Ref<Collider> other) {
     co_await engine::WaitForSeconds(invokeTime);
     if (!other) co_return;
     if (other->GetComponent<MovingBall>()) {
+        if (cameraLockRotationY)
+            if (SmoothFollowCamera* camera = BallCamera(other.get())) camera->LockRotateY(false);
         ballTriggerExit.Invoke();
     } else if (Rigidbody* body = other->attachedRigidbody()) {
         BodyExited(body);

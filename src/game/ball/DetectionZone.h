@@ -26,6 +26,7 @@ class Transform;
 namespace com::quivo::game {
 
 class RewardCoin;
+class SmoothFollowCamera;
 
 class DetectionZone : public engine::Behaviour {
 public:
@@ -52,6 +53,7 @@ public:
     bool useCustomGameComplateTime = false;
     float customGameComplateTime = 4.0f;  // seconds, when enabled (else 3.5)
     int superBonusRewardMultiply = 2;
+    bool cameraLockRotationY = false;  // the camera stops turning about the vertical inside
     bool cameraBreak = false;
     engine::Ref<engine::Transform> cameraBreakTarget;
 
@@ -78,6 +80,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerStay(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 
 private:
@@ -88,6 +91,8 @@ private:
     void BodyEntered(engine::Rigidbody* body);
     void BodyExited(engine::Rigidbody* body);
     bool Ignored(const engine::Collider* other) const;
+    // The follow camera of the ball that is `other`, or null.
+    static SmoothFollowCamera* BallCamera(const engine::Collider* other);
 };
 
 }  // namespace com::quivo::game

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"
+#include "game/camera/SmoothFollowCamera.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/KeyManager.h"
 #include "game/flow/GameManager.h"
@@ -140,6 +141,7 @@ void GameManager::BuildInstance(LevelType type, int extraLeveId) {
     // Platforms sweep their meshes and colliders as they are switched on.
     copy->SetActive(true);
     level = built;
+    if (movingBall && movingBall->smoothFollowCamera) movingBall->smoothFollowCamera->PortalSetup();
     for (auto* platform : copy->GetComponentsInChildren<BezierCurve::CurvePlatform>(true)) {
         const size_t index = platform->IsFence() ? 0 : 1;
         if (index >= physicMaterials.size()) continue;
@@ -237,6 +239,7 @@ void GameManager::CreateLevel(int levelTypeValue, int extraLeveId) {
         level = levelEx.get();
         levelEx.Reset();
         level->gameObject()->SetActive(true);
+        if (movingBall && movingBall->smoothFollowCamera) movingBall->smoothFollowCamera->PortalSetup();
     }
 
     ResetCounters(type);

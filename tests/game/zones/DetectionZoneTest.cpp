@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ball/DetectionZone.h"
+#include "game/camera/SmoothFollowCamera.h"
 #include "game/flow/GameFixture.h"
 
 using namespace com::quivo::game;
@@ -185,6 +186,26 @@ TEST_F(ZoneFixture, IgnoredLayersDestroyedCollidersAndSwitchedOffZonesDoNothing)
     coin->TriggerEnterBall();
     g.ctx.Simulate(0.3);
     EXPECT_EQ(g.game->coinsCollected, 10);
+}
+
+TEST_F(ZoneFixture, CameraLockHoldsWhileTheBallIsInsideAndLetsGoAfterTheDelay) {
+    auto* camera = g.ctx.Create("Camera")->AddComponent<SmoothFollowCamera>();
+    g.ball->smoothFollowCamera = camera;
+    DetectionZone* lock = MakeZone([](DetectionZone& z) {
+        z.cameraLockRotationY = true;
+        z.invokeTime = 0.2f;
+    });
+    camera->useRotationY = true;
+    lock->OnTriggerEnter(ballCollider);
+    g.ctx.Simulate(0.3);
+    EXPECT_FALSE(camera->useRotationY) << "locked";
+    lock->OnTriggerExit(ballCollider);
+    g.ctx.Simulate(0.1);
+    EXPECT_FALSE(camera->useRotationY) << "still within the delay";
+    g.ctx.Simulate(0.2);
+    EXPECT_TRUE(camera->useRotationY) << "unlocked";
+    lock->OnTriggerStay(ballCollider);
+    EXPECT_FALSE(camera->useRotationY) << "staying inside relocks at once";
 }
 
 TEST(DetectionZoneLayers, LayerMaskTest) {
