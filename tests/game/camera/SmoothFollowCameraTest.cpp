@@ -62,7 +62,9 @@ TEST_F(CameraRig, ToggleBlendsOverAQuarterSecondAndEndsExactlyOnThePreset) {
     for (std::size_t i = 0; i + 1 < pitches.size(); ++i) {
         EXPECT_GT(pitches[i], 20.0f);
         EXPECT_LT(pitches[i], 30.0f);
-        if (i > 0) EXPECT_GT(pitches[i], pitches[i - 1]);
+        if (i > 0) {
+            EXPECT_GT(pitches[i], pitches[i - 1]);
+        }
     }
     EXPECT_EQ(pitches.back(), 30.0f);
     EXPECT_EQ(rig->fisrtRotation.x, -10.0f);
