@@ -55,16 +55,20 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
-    template <class F>
-    TypeBuilder& Field(std::string name, F T::*member) {
-        _info.ownFields.push_back({std::move(name), OpsFor<F>(),
-                                   [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+    // A serialised field; the member may belong to a base class of T.
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Field(std::string name, F C::*member) {
+        _info.ownFields.push_back({std::move(name), OpsFor<F>(), [member](void* o) -> void* {
+                                       return &(static_cast<C*>(static_cast<T*>(o))->*member);
+                                   }});
         return *this;
     }
 
-    // A bindable method with no argument.
-    template <class R>
-    TypeBuilder& Method(std::string name, R (T::*fn)()) {
+    // A bindable method with no argument (it may be declared by a base class of T).
+    template <class R, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Method(std::string name, R (C::*fn)()) {
         MethodInfo m;
         m.name = std::move(name);
         m.invoke = [fn](void* o, const ArgValue&) { (static_cast<T*>(o)->*fn)(); };
@@ -72,8 +76,9 @@ public:
         return *this;
     }
 
-    template <class R>
-    TypeBuilder& Method(std::string name, R (T::*fn)() const) {
+    template <class R, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Method(std::string name, R (C::*fn)() const) {
         MethodInfo m;
         m.name = std::move(name);
         m.invoke = [fn](void* o, const ArgValue&) { (static_cast<const T*>(o)->*fn)(); };
@@ -82,8 +87,9 @@ public:
     }
 
     // A bindable method with one argument: int, float, bool, string or an object pointer.
-    template <class R, class A>
-    TypeBuilder& Method(std::string name, R (T::*fn)(A)) {
+    template <class R, class A, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
         using P = std::remove_cvref_t<A>;
         MethodInfo m;
         m.name = std::move(name);

@@ -4,6 +4,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/AuthoredEvent.h"
+#include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
 namespace test = cirrus::test;
@@ -24,6 +25,35 @@ CIRRUS_REFLECT(Screen) {
         .Field("onPage", &Screen::onPage)
         .Method("Close", &Screen::Close)
         .Method("ShowPage", &Screen::ShowPage);
+}
+
+// A type may register fields and methods its base class declares, without registering the base.
+class Panel : public engine::Behaviour {
+public:
+    int shown = 0;
+    void Show() { ++shown; }
+};
+class ShopPanel : public Panel {};
+
+CIRRUS_REFLECT(ShopPanel) {
+    t.Field("shown", &Panel::shown).Method("Show", &Panel::Show);
+}
+
+TEST(AuthoredEvent, MembersDeclaredByABaseClassRegisterOnTheDerivedType) {
+    test::SceneTestContext ctx;
+    auto* shop = ctx.Create("Shop")->AddComponent<ShopPanel>();
+    auto* screen = ctx.Create("Screen")->AddComponent<Screen>();
+    ASSERT_TRUE(screen->onClick.Bind(shop, "Show"));
+    screen->onClick.Invoke();
+    EXPECT_EQ(shop->shown, 1);
+    const engine::TypeInfo* type = engine::TypeRegistry::Find("ShopPanel");
+    ASSERT_NE(type, nullptr);
+    cirrus::test::LogCapture quiet;
+    struct NoRefs final : engine::LoadContext {
+        bool ResolveRef(std::string_view, RefTarget&, std::string&) override { return false; }
+    } load;
+    ASSERT_TRUE(engine::TypeRegistry::ReadFields(*type, type->fromComponent(shop), engine::Json{{"shown", 5}}, load));
+    EXPECT_EQ(shop->shown, 5);
 }
 
 TEST(AuthoredEvent, BindingThatDestroysItsOwnObjectEndsTheRaiseSafely) {
