@@ -2,14 +2,21 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppInput.h"
 #include "app/SandboxTelemetry.h"
+#include "app/SandboxView.h"
 #include "app/SandboxWorld.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/platform/ScriptedPointer.h"
 #include "engine/scene/Transform.h"
 #include "engine/runtime/Time.h"
@@ -40,9 +47,6 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int RunSandbox(const SandboxOptions& options) {
-    if (!options.headless) {
-        engine::Log::Warning("Sandbox: the windowed sandbox follows with the game's renderer; running headless");
-    }
     if (!(options.seconds > 0.0f) || !std::isfinite(options.seconds)) {
         return Fail("--seconds must be a positive number of seconds");
     }
@@ -63,6 +67,17 @@ int RunSandbox(const SandboxOptions& options) {
     SandboxTelemetry telemetry;
     if (!options.telemetry.empty() && !telemetry.Open(options.telemetry, error)) return Fail(error);
 
+    // The window (when asked for) outlives the world drawn into it.
+    std::unique_ptr<engine::GraphicsContext> graphics;
+    if (!options.headless) {
+        engine::WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.offscreen = options.offscreen;
+        graphics = engine::GraphicsContext::Open(settings, &error);
+        if (!graphics) return Fail("no window could be opened (" + error + "); try --headless");
+    }
+
     SandboxWorld world(options.width, options.height);
     world.SetPointer(options.input.empty() ? nullptr : &pointer);
     if (!world.LoadLevel(levelJson, options.file, error)) return Fail(error);
@@ -82,7 +97,30 @@ int RunSandbox(const SandboxOptions& options) {
         telemetry.Write(s);
     };
 
-    world.Simulate(options.seconds);
+    if (graphics) {
+        // Real time in the window: the mouse steers (or the script, when given), the
+        // follow camera watches, until the time is up or the window is closed.
+        graphics->SyncScreenSize();
+        SandboxView::Build(world);
+        AppInput input(graphics.get());
+        if (!options.input.empty()) input.SetScript(std::make_unique<engine::ScriptedPointer>(pointer));
+        engine::SceneRenderer renderer;
+        world.runtime().SetInputSystem(&input);
+        world.runtime().SetRenderSystem(&renderer);
+        if (!options.offscreen) world.runtime().frameTime(std::nullopt);
+        // Offscreen frames are fixed 1/60 s ones, as many as headless runs take.
+        const int frames = static_cast<int>(std::lround(options.seconds / SandboxWorld::kFixedStep));
+        for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
+            if (options.offscreen ? frame >= frames : engine::Time::time() >= options.seconds) break;
+            if (options.offscreen) world.StepFrame();
+            else world.runtime().Frame();
+            graphics->Present();
+        }
+        world.runtime().SetRenderSystem(nullptr);
+        world.runtime().SetInputSystem(nullptr);
+    } else {
+        world.Simulate(options.seconds);
+    }
     engine::Log::Info("Sandbox: " + std::to_string(steps) + " fixed steps, ball at " +
                       SandboxTelemetry::Vector(world.ball()->transform()->position()));
     return 0;
