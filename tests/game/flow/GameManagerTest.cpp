@@ -4,6 +4,7 @@
 #include "engine/runtime/Time.h"
 #include "game/ball/DetectionZone.h"
 #include "game/flow/GameFixture.h"
+#include "engine/ui/Text.h"
 #include "game/services/AppMetrica.h"
 #include "game/services/JsonLinesAnalytics.h"
 #include "support/LogCapture.h"
@@ -178,6 +179,41 @@ TEST(GameManagerState, PauseStopsTimeAndTheLevelTimerWhileTheStateStaysPlay) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     g.ctx.Simulate(0.5);
     EXPECT_GT(g.game->levelTime, timer + 0.4f);
+}
+
+TEST(GameManagerBanners, PickupsLessThanThreeQuartersOfASecondApartAddUpIntoOneBanner) {
+    GameFixture g;
+    g.ctx.StepFrames(10);
+    // Praise panel: child 0 holds child 0 with the four alternatives; coin panel: the label.
+    engine::GameObject* praise = g.ctx.Create("Praise");
+    engine::GameObject* alternatives = g.ctx.Create("Alternatives", g.ctx.Create("Frame", praise->transform())->transform());
+    for (int i = 0; i < 4; ++i) g.ctx.Create("Praise" + std::to_string(i), alternatives->transform());
+    engine::GameObject* coinPanel = g.ctx.Create("CoinInfo");
+    engine::GameObject* holder = g.ctx.Create("Holder", g.ctx.Create("Frame", coinPanel->transform())->transform());
+    auto* label = g.ctx.Create("Label", holder->transform())->AddComponent<engine::Text>();
+    g.game->exelentMenuUI = praise;
+    g.game->coinInfoMenuUI = coinPanel;
+    auto shown = [&] {
+        for (int i = 0; i < 4; ++i)
+            if (alternatives->transform()->GetChild(i)->gameObject()->activeSelf()) return i;
+        return -1;
+    };
+    g.game->TapToPlay();
+    for (int coin : {10, 20, 15}) {
+        g.game->CoinsAddManegerOrUI(coin, false, false);
+        g.ctx.Simulate(0.5);
+        EXPECT_EQ(label->text(), "") << "no banner while pickups keep coming";
+    }
+    g.ctx.Simulate(0.3);
+    EXPECT_EQ(label->text(), "+45");
+    EXPECT_EQ(shown(), 2) << "above 40";
+    EXPECT_EQ(g.game->exelentMenuUICoin, 0);
+    for (auto& alternative : alternatives->transform()->children()) alternative->gameObject()->SetActive(false);
+    g.game->CoinsAddManegerOrUI(10, false, false);
+    g.ctx.Simulate(0.8);
+    EXPECT_EQ(label->text(), "+10");
+    EXPECT_EQ(shown(), -1) << "ten coins earn no praise";
+    EXPECT_EQ(g.game->coinsCollected, 55);
 }
 
 TEST(GameManagerKeys, KeyBarHoldsThreeButEveryPickupCounts) {
