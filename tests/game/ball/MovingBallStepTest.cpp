@@ -247,3 +247,39 @@ TEST(MovingBallStep, FenceContactIsGroundButKeepsTheBallAlignedUp) {
         }
     }
 }
+
+// During a scripted ride the contacts are ignored; the first contact after it gives the ball
+// back the velocity it left the ride with, whatever the contact response did.
+TEST(MovingBallStep, RideIgnoresContactsAndTheFirstContactAfterItKeepsTheExitVelocity) {
+    BallRig rig(FloorLevel());
+    rig.Steps(20);
+    ASSERT_TRUE(rig.ball->OnGround());
+
+    const Vector3 exit{3, 0, 1};
+    int step = 0;
+    bool finishPending = false, groundAfterFinish = true;
+    Vector3 restored;
+    rig.afterInput = [&](MovingBall& b) {
+        ++step;
+        if (step == 1) b.splineAnimation = true;  // riding: the motion model stands aside
+        if (step == 3) {
+            // The ride ends: the ball leaves with `exit`.
+            b.splineAnimationCollisionFinish = true;
+            b.velocity = exit;
+            b.body->velocity(exit);
+        }
+    };
+    rig.beforeInput = [&](MovingBall& b) {
+        if (step == 2) EXPECT_EQ(b.groundContactCount, 0) << "contacts during the ride are ignored";
+        if (step == 3) {
+            finishPending = b.splineAnimationCollisionFinish;
+            groundAfterFinish = b.groundContactCount > 0;
+            restored = b.body->velocity();
+            b.splineAnimation = false;
+        }
+    };
+    rig.Steps(4);
+    EXPECT_FALSE(finishPending) << "the first contact used up the flag";
+    EXPECT_FALSE(groundAfterFinish) << "that contact only restored the velocity";
+    EXPECT_EQ(restored, exit);
+}
