@@ -27,6 +27,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--input", o.sandboxInput, "Sandbox: pointer script, a JSON array of {t, pointer, x, y}");
     app.add_option("--telemetry", o.sandboxTelemetry, "Sandbox: write one JSON line per fixed step here");
     app.add_option("--seconds", o.sandboxSeconds, "Sandbox: game seconds to run")->check(CLI::PositiveNumber);
+    app.add_flag("--autoplay", o.autoplay, "Let the bot play a shipped level (--type, --level, --seed)");
+    app.add_option("--type", o.autoplayType, "Autoplay: level type (normal, bonus, super_bonus, challenge, race, portal, ex_level)");
+    app.add_option("--level", o.autoplayLevel, "Autoplay: level number")->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -19,6 +19,10 @@ struct AppOptions {
     std::string sandboxInput;
     std::string sandboxTelemetry;
     float sandboxSeconds = 10.0f;
+    // The autoplayer on a shipped level: --autoplay --type TYPE --level N (--seed varies the bot).
+    bool autoplay = false;
+    std::string autoplayType = "normal";
+    int autoplayLevel = 1;
     // Window size for play, or the offscreen frame size headless.
     int width = 540;
     int height = 960;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppInput.h"
+#include "app/AutoplayRunner.h"
 #include "app/Sandbox.h"
 #include "app/Screenshot.h"
 #include "app/ThemeShowcase.h"
@@ -129,6 +130,15 @@ int RunGame(const AppOptions& options) {
         sandbox.width = options.width;
         sandbox.height = options.height;
         return RunSandbox(sandbox);
+    }
+    if (options.autoplay) {
+        AutoplayOptions autoplay;
+        autoplay.type = options.autoplayType;
+        autoplay.level = options.autoplayLevel;
+        autoplay.seed = options.seedGiven ? options.seed : 0;
+        autoplay.width = options.width;
+        autoplay.height = options.height;
+        return RunAutoplay(autoplay);
     }
     if (!options.screenshot.empty()) {
         ScreenshotRequest shot{options.screenshot, options.width, options.height, std::max(options.frames, 1),

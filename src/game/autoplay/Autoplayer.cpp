@@ -1,0 +1,147 @@
+#include "game/autoplay/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/ball/BallSteering.h"
+#include "game/ball/MovingBall.h"
+#include "game/track/CurvePlatform.h"
+
+namespace com::quivo::game {
+
+using engine::Mathf;
+using engine::PointerEvent;
+using engine::Vector2;
+using engine::Vector3;
+
+Autoplayer::Autoplayer(const engine::GameObject* level) {
+    if (!level) return;
+    auto* root = const_cast<engine::GameObject*>(level);
+    for (auto* platform : root->GetComponentsInChildren<BezierCurve::CurvePlatform>()) {
+        if (platform->IsFence() || !platform->gameObject()->activeInHierarchy()) continue;
+        const engine::Transform* t = platform->transform();
+        for (const auto& s : platform->GetSpline().GetSamples()) {
+            const Vector3 p = t->TransformPoint(s.position);
+            if (!_route.empty() && (p - _route.back()).magnitude() < 1e-3f) continue;
+            _distance.push_back(_route.empty() ? 0.0f : _distance.back() + (p - _route.back()).magnitude());
+            _route.push_back(p);
+        }
+    }
+}
+
+void Autoplayer::Reset() {
+    _searchAll = true;
+    _down = false;
+}
+
+size_t Autoplayer::Nearest(Vector3 position) const {
+    // Within a window ahead of the last match, so a track that crosses under itself is not
+    // mistaken for the piece the ball is on; after a restart the whole route.
+    size_t from = 0, to = _route.size();
+    if (!_searchAll) {
+        from = _index > 20 ? _index - 20 : 0;
+        to = std::min(_route.size(), _index + 80);
+    }
+    size_t best = from;
+    float bestDistance = INFINITY;
+    for (size_t i = from; i < to; ++i) {
+        const float d = (_route[i] - position).sqrMagnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+size_t Autoplayer::IndexAt(float distance) const {
+    auto it = std::lower_bound(_distance.begin(), _distance.end(), distance);
+    return it == _distance.end() ? _distance.size() - 1 : static_cast<size_t>(it - _distance.begin());
+}
+
+float Autoplayer::TurnAhead(float from, float span) const {
+    const size_t a = IndexAt(from);
+    const size_t b = IndexAt(from + span);
+    if (a + 1 >= _route.size()) return 0.0f;
+    Vector3 start = _route[a + 1] - _route[a];
+    start.y = 0.0f;
+    float largest = 0.0f;
+    for (size_t i = a + 1; i + 1 <= b && i + 1 < _route.size(); ++i) {
+        Vector3 d = _route[i + 1] - _route[i];
+        d.y = 0.0f;
+        if (d.sqrMagnitude() < 1e-8f || start.sqrMagnitude() < 1e-8f) continue;
+        largest = std::max(largest, Vector3::Angle(start, d));
+    }
+    return largest;
+}
+
+std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball) {
+    std::vector<PointerEvent> events;
+    const float w = static_cast<float>(engine::Input::screenWidth());
+    const float h = static_cast<float>(engine::Input::screenHeight());
+    auto push = [&](PointerEvent::Kind kind) {
+        PointerEvent e;
+        e.kind = kind;
+        e.pointerId = 0;
+        e.position = {_finger.x * w, _finger.y * h};
+        events.push_back(e);
+    };
+    if (_route.size() < 2 || !ball.body) return events;
+    if (!_down) {
+        _finger = {0.5f, 0.5f};
+        push(PointerEvent::Kind::Down);
+        _down = true;
+        return events;
+    }
+
+    const Vector3 position = ball.transform()->position();
+    _index = Nearest(position);
+    _searchAll = false;
+
+    const Vector3 velocity = ball.body->velocity();
+    Vector3 up = ball.upAxis.sqrMagnitude() > 0.5f ? ball.upAxis : Vector3::up();
+    const Vector3 flatVelocity = velocity - up * Vector3::Dot(velocity, up);
+    const float speed = flatVelocity.magnitude();
+
+    const float here = _distance[_index];
+    const Vector3 target = _route[IndexAt(here + lookAhead + lookAheadPerSpeed * speed)];
+    Vector3 toTarget = target - position;
+    toTarget -= up * Vector3::Dot(toTarget, up);
+    const Vector3 heading = toTarget.sqrMagnitude() > 1e-6f ? toTarget.normalized() : Vector3::zero();
+
+    // Slow down early enough to take the sharpest turn within the braking distance.
+    const float turn = TurnAhead(here, 2.5f + 0.6f * speed);
+    float wanted = Mathf::Lerp(cruiseSpeed, cornerSpeed, Mathf::Clamp01(turn / 90.0f));
+    if (here + 1.0f >= routeLength()) wanted = cornerSpeed;  // roll into the finish
+    const Vector3 accel = (heading * wanted - flatVelocity) * responsiveness;
+
+    const float maxAcc = ball.maxAcceleration > 1e-3f ? ball.maxAcceleration : 10.0f;
+    const Vector3 right = ball.rightAxis.sqrMagnitude() > 0.5f ? ball.rightAxis : Vector3::right();
+    const Vector3 forward = ball.forwardAxis.sqrMagnitude() > 0.5f ? ball.forwardAxis : Vector3::forward();
+    const float inputX = Mathf::Clamp(Vector3::Dot(accel, right) / maxAcc, -1.0f, 1.0f);
+    const float inputZ = Mathf::Clamp(Vector3::Dot(accel, forward) / maxAcc, -1.0f, 1.0f);
+
+    // Invert the input driver: steering input -> scaled finger motion -> viewport motion.
+    const float ratio = ball.maxSpeed > 0.0f ? velocity.magnitude() / ball.maxSpeed : 1.0f;
+    const float scaledX = Mathf::Clamp(inputX * Mathf::Lerp(2.5f, 1.1f, Mathf::Clamp01(ratio)), -1.0f, 1.0f);
+    // A fast pull back is the brake: stay just above it and let the ball's own drag slow it.
+    const float scaledY = Mathf::Clamp(inputZ * Mathf::Lerp(1.5f, 1.2f, Mathf::Clamp01(ratio)), -0.29f, 1.0f);
+    const bool inAir = !ball.OnGround();
+    const float gain = BallSteering::Gain(inAir ? ball.dragAirRange : ball.dragRange);
+    if (gain <= 0.0f) return events;
+    const Vector2 next{_finger.x + scaledX / gain, _finger.y + scaledY / (gain * h / w)};
+    if (next.x < 0.02f || next.x > 0.98f || next.y < 0.02f || next.y > 0.98f) {
+        push(PointerEvent::Kind::Up);
+        _down = false;
+        return events;
+    }
+    _finger = next;
+    push(PointerEvent::Kind::Move);
+    return events;
+}
+
+}  // namespace com::quivo::game

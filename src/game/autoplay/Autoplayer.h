@@ -1,0 +1,62 @@
+#pragma once
+// Autoplayer: a bot that plays a level through the same pointer input a finger gives. Each
+// frame it looks at the ball and the track ahead (the centre lines of the level's walkable
+// platforms, in hierarchy order) and moves one held finger by the drag that steers the ball
+// towards a point further along the centre line, at a speed that drops before sharp turns.
+// When the finger would leave the screen it lifts and presses again in the middle.
+//
+// The route is read once at construction: the level must not move its platforms afterwards.
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/platform/Input.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace com::quivo::game {
+
+class MovingBall;
+
+class Autoplayer {
+public:
+    // Tuning, units and defaults.
+    float cruiseSpeed = 8.5f;     // target speed on straights, units/s (the ball caps at 10)
+    float cornerSpeed = 4.5f;     // target speed into a turn of 90 degrees or more, units/s
+    float lookAhead = 1.6f;       // pursuit point ahead of the ball at rest, units of path
+    float lookAheadPerSpeed = 0.2f;  // extra pursuit distance per unit/s of speed
+    float responsiveness = 3.0f;  // 1/s: how quickly a velocity error is steered away
+
+    // level: root of the level instance; its CurvePlatform children that are not fences
+    // make the route.
+    explicit Autoplayer(const engine::GameObject* level);
+
+    // The route: world points along the centre lines, about 0.1 units apart.
+    const std::vector<engine::Vector3>& route() const { return _route; }
+    // Path distance of the route point nearest the ball at the last Frame, units.
+    float progress() const { return _distance.empty() ? 0.0f : _distance[_index]; }
+    float routeLength() const { return _distance.empty() ? 0.0f : _distance.back(); }
+
+    // The finger events for the next frame (pixels; screen size from engine::Input), given
+    // the ball as it stands after the last frame. Push them before the frame runs.
+    std::vector<engine::PointerEvent> Frame(const MovingBall& ball);
+
+    // After the ball was put back at a checkpoint: the finger lifts and the route is
+    // searched again around the ball.
+    void Reset();
+
+private:
+    size_t Nearest(engine::Vector3 position) const;
+    size_t IndexAt(float distance) const;
+    float TurnAhead(float from, float span) const;  // largest heading change, degrees
+
+    std::vector<engine::Vector3> _route;
+    std::vector<float> _distance;  // path distance of each route point
+    size_t _index = 0;
+    bool _searchAll = true;
+    bool _down = false;
+    engine::Vector2 _finger{0.5f, 0.5f};  // viewport units
+};
+
+}  // namespace com::quivo::game

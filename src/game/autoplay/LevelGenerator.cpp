@@ -1,0 +1,268 @@
+#include "game/autoplay/LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "game/track/CurveData.h"
+#include "game/track/Spline.h"
+
+namespace com::quivo::game {
+
+using engine::Quaternion;
+using engine::Vector3;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// A point on the track being laid: where the next piece starts and which way it heads. The
+// rotation maps a platform's path space (+X along the path, +Y up) into the level.
+struct Cursor {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+struct Piece {
+    BezierCurve::CurveData curve;
+    bool fences = false;   // walls 1.2 beside the path
+    float narrow = 1.0f;   // width factor at the middle of the piece (1: none)
+    int material = 1;
+};
+
+json Vec(Vector3 v) {
+    auto r = [](float x) { return std::round(x * 10000.0f) / 10000.0f; };
+    return json::array({r(v.x), r(v.y), r(v.z)});
+}
+
+class Builder {
+public:
+    Builder(const LevelRecipe& recipe) : _recipe(recipe), _random(recipe.seed * 7919u + 17u) {
+        _cursor.rotation = Quaternion::Euler(0, -90, 0);  // the track leaves along +z
+    }
+
+    json Build() {
+        const float d = _recipe.difficulty;
+        const int pieces = _recipe.bonus ? 5 : 4 + static_cast<int>(std::round(d * 9.0f)) + Int(0, 2);
+        json children = json::array();
+
+        Piece start;
+        start.curve.length = 6;
+        start.material = _material = 1 + static_cast<int>(_recipe.seed % 3);
+        AddZone(children, "start", "CheckPoint_0", _cursor, 1.5f, {{"checkPointFirst", true}, {"checkPoint", true}});
+        Lay(children, start, true, false);
+
+        int checkpoint = 1;
+        int keysLeft = _recipe.keys;
+        for (int i = 0; i < pieces; ++i) {
+            const Cursor here = _cursor;
+            Piece p = Choose(i);
+            Lay(children, p, false, false);
+            // Checkpoints every few pieces on normal levels, at the start of a piece.
+            if (!_recipe.bonus && i > 0 && i % 4 == 0)
+                AddZone(children, "", "CheckPoint_" + std::to_string(checkpoint++), here, 0.8f, {{"checkPoint", true}});
+            AddCoins(children, here, p);
+            if (keysLeft > 0 && (i == pieces / 2 || i + keysLeft >= pieces)) {
+                AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), here, 1.2f, {{"keyAdd", true}},
+                        0.0f, 1.0f);
+                --keysLeft;
+            }
+        }
+        Piece finish;
+        finish.curve.length = 6;
+        const Cursor finishStart = _cursor;
+        Lay(children, finish, false, true);
+        AddZone(children, "", "Finish", finishStart, 3.0f,
+                {{"gameComplate", true}});
+        AddFallZone(children);
+
+        json root;
+        root["name"] = _recipe.name;
+        root["components"] = json::array(
+            {{{"type", "Level"}, {"levelId", _recipe.levelId}, {"checkPointFirst", "@start"}}});
+        root["children"] = children;
+        return root;
+    }
+
+private:
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_random); }
+    float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_random); }
+    float Sign() { return Int(0, 1) ? 1.0f : -1.0f; }
+
+    Piece Choose(int index) {
+        const float d = _recipe.difficulty;
+        Piece p;
+        p.material = _material;
+        // A slope down is followed by the piece that levels it out again.
+        if (_pitch != 0.0f) {
+            p.curve.length = 3;
+            p.curve.angle = -_pitch;
+            p.curve.directionAngle = 90;
+            _pitch = 0.0f;
+            return p;
+        }
+        if (_recipe.bonus) {
+            p.curve.length = Int(5, 8);
+            p.curve.angle = index % 2 ? Sign() * Real(20, 45) : 0.0f;
+            return p;
+        }
+        const int roll = Int(0, 99);
+        if (roll < 25 || (index == 0 && d < 0.3f)) {  // straight, narrowing on harder levels
+            p.curve.length = Int(4, 8);
+            if (d > 0.25f && Int(0, 99) < static_cast<int>(d * 70.0f)) p.narrow = 1.0f - 0.35f * d;
+        } else if (roll < 65) {  // flat curve; fenced when tight for its length
+            p.curve.length = Int(4, 8);
+            const float perUnit = Real(8.0f, 10.0f + 18.0f * d);
+            p.curve.angle = Sign() * std::min(perUnit * static_cast<float>(p.curve.length), 40.0f + 80.0f * d);
+            p.fences = std::fabs(p.curve.angle) / static_cast<float>(p.curve.length) <= 20.0f &&
+                       Int(0, 99) < 60;
+            if (!p.fences && d > 0.4f && Int(0, 1)) p.curve.tilt = -std::copysign(Real(4.0f, 4.0f + 6.0f * d), p.curve.angle);
+        } else if (roll < 82) {  // slope down (levelled out by the next piece)
+            p.curve.length = 3;
+            _pitch = -Real(6.0f, 8.0f + 10.0f * d);
+            p.curve.angle = _pitch;
+            p.curve.directionAngle = 90;
+        } else {  // a gentle rise
+            p.curve.length = 4;
+            p.curve.angle = Real(4.0f, 6.0f + 4.0f * d);
+            p.curve.directionAngle = 90;
+            _pitch = p.curve.angle;  // levelled out by the next piece
+        }
+        return p;
+    }
+
+    // Adds the platform object for p at the cursor and moves the cursor to its end.
+    void Lay(json& children, const Piece& p, bool startCap, bool finishCap) {
+        BezierCurve::Spline spline;
+        BezierCurve::CurveData part = p.curve;
+        const float k = 1.0f / static_cast<float>(p.curve.length);
+        part.length = 1;
+        part.angle *= k;
+        part.tilt *= k;
+        spline.AddCurves(std::vector<BezierCurve::CurveData>(static_cast<size_t>(p.curve.length), part));
+
+        json shapes = json::array({"asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"});
+        json top = json::object();
+        if (startCap) top["startCap"] = true;
+        if (finishCap) top["finishCap"] = true;
+        if (p.narrow < 1.0f)
+            top["scaleCurveZ"] = {{"keys", json::array({json::array({0, 1}), json::array({0.5, p.narrow}),
+                                                         json::array({1, 1})})}};
+        json transforms = json::array({top, json::object(), json::object()});
+        json materials = json::array({"asset:materials/Platform" + std::to_string(p.material),
+                                      "asset:materials/Border1", "asset:materials/Border1"});
+        if (p.fences) {
+            for (float side : {-1.2f, 1.2f}) {
+                shapes.push_back("asset:shapes/Fence");
+                transforms.push_back({{"offset", json::array({side, 0})}, {"startFence", true}, {"finishFence", true}});
+                materials.push_back("asset:materials/Fence1");
+            }
+        }
+        json platform;
+        platform["name"] = "Platform_" + std::to_string(_platforms++);
+        platform["position"] = Vec(_cursor.position);
+        platform["rotation"] = Vec(_cursor.rotation.eulerAngles());
+        platform["components"] = json::array(
+            {{{"type", "MeshFilter"}},
+             {{"type", "MeshCollider"}},
+             {{"type", "MeshRenderer"}, {"materials", materials}},
+             {{"type", "CurvePlatform"},
+              {"curveData",
+               {{"length", p.curve.length}, {"angle", p.curve.angle}, {"directionAngle", p.curve.directionAngle},
+                {"tilt", p.curve.tilt}}},
+              {"platformShapes", shapes},
+              {"platformShapeTransforms", transforms}}});
+        children.push_back(platform);
+
+        const auto end = spline.GetSample(spline.length());
+        Track(spline);
+        _cursor.position = _cursor.position + _cursor.rotation * end.position;
+        _cursor.rotation = _cursor.rotation * end.rotation;
+    }
+
+    // Remembers the extent of the track for the fall zone.
+    void Track(const BezierCurve::Spline& spline) {
+        for (const auto& s : spline.GetSamples()) {
+            const Vector3 p = _cursor.position + _cursor.rotation * s.position;
+            _min = Vector3::Min(_min, p);
+            _max = Vector3::Max(_max, p);
+        }
+    }
+
+    // A trigger zone `along` units down the path from `at`, facing along the track.
+    void AddZone(json& children, const std::string& id, const std::string& name, const Cursor& at, float along,
+                 json flags, float side = 0.0f, float size = 0.0f) {
+        const Vector3 forward = at.rotation * Vector3::right();
+        const Vector3 up = at.rotation * Vector3::up();
+        const Vector3 lateral = at.rotation * Vector3::forward();
+        json zone;
+        if (!id.empty()) zone["id"] = id;
+        zone["name"] = name;
+        zone["position"] = Vec(at.position + forward * along + lateral * side);
+        zone["rotation"] = Vec(Quaternion::LookRotation(forward, up).eulerAngles());
+        const bool pickup = size > 0.0f;
+        json box = {{"type", "BoxCollider"}, {"isTrigger", true}};
+        box["size"] = pickup ? Vec(Vector3{size, size, size}) : Vec(Vector3{3.0f, 2.0f, 0.5f});
+        box["center"] = Vec(Vector3{0, pickup ? 0.5f : 1.0f, 0});
+        json detection = {{"type", "DetectionZone"}};
+        for (auto& [key, value] : flags.items()) detection[key] = value;
+        zone["components"] = json::array({box, detection});
+        children.push_back(zone);
+    }
+
+    void AddCoins(json& children, const Cursor& at, const Piece& p) {
+        if (!_recipe.bonus && Int(0, 99) < 45) return;
+        const int count = _recipe.bonus ? p.curve.length : std::min(4, p.curve.length - 1);
+        BezierCurve::Spline spline;
+        BezierCurve::CurveData part = p.curve;
+        const float k = 1.0f / static_cast<float>(p.curve.length);
+        part.length = 1;
+        part.angle *= k;
+        part.tilt *= k;
+        spline.AddCurves(std::vector<BezierCurve::CurveData>(static_cast<size_t>(p.curve.length), part));
+        const float side = _recipe.bonus ? 0.0f : Real(-0.4f, 0.4f) * _recipe.difficulty;
+        for (int c = 0; c < count; ++c) {
+            const float along = (static_cast<float>(c) + 0.5f) * static_cast<float>(p.curve.length) / static_cast<float>(count);
+            const auto s = spline.GetSample(along);
+            Cursor there{at.position + at.rotation * s.position, at.rotation * s.rotation};
+            AddZone(children, "", "Coin_" + std::to_string(_coins++), there, 0.0f, {{"coinAdd", true}, {"coin", 10}},
+                    side, 0.8f);
+        }
+    }
+
+    void AddFallZone(json& children) {
+        const Vector3 centre = (_min + _max) * 0.5f;
+        const Vector3 extent = _max - _min;
+        json zone;
+        zone["name"] = "FallZone";
+        zone["position"] = Vec({centre.x, _min.y - 6.0f, centre.z});
+        zone["components"] = json::array(
+            {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({extent.x + 60.0f, 2.0f, extent.z + 60.0f})}},
+             {{"type", "DetectionZone"}, {"restartLevel", true}}});
+        children.push_back(zone);
+    }
+
+    const LevelRecipe& _recipe;
+    std::mt19937 _random;
+    Cursor _cursor;
+    float _pitch = 0.0f;
+    int _material = 1;
+    int _platforms = 0;
+    int _coins = 0;
+    Vector3 _min{INFINITY, INFINITY, INFINITY};
+    Vector3 _max{-INFINITY, -INFINITY, -INFINITY};
+};
+
+}  // namespace
+
+json LevelGenerator::Generate(const LevelRecipe& recipe) {
+    if (!(recipe.difficulty >= 0.0f && recipe.difficulty <= 1.0f))
+        throw std::invalid_argument("difficulty must be within [0, 1]");
+    if (recipe.keys < 0) throw std::invalid_argument("key count must not be negative");
+    return Builder(recipe).Build();
+}
+
+}  // namespace com::quivo::game

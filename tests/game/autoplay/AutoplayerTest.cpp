@@ -1,0 +1,120 @@
+// The autoplayer on real track with the real ball: it follows the centre line through
+// turns to the finish, and the runner reports results and bad levels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AutoplayRunner.h"
+#include "app/SandboxWorld.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/autoplay/Autoplayer.h"
+#include "game/ball/MovingBall.h"
+
+namespace {
+
+// Six units straight along +z, a quarter turn (angle +90 or -90 degrees) over six units, six
+// units straight, the finish half way along the last piece, and a fall zone below.
+std::string TurnLevel(float angle, bool withFinish = true) {
+    const float r = 6.0f / (std::fabs(angle) * 3.14159265f / 180.0f);
+    const float side = angle > 0 ? -1.0f : 1.0f;  // a positive turn bends towards -x
+    const float ex = side * r, ez = 6.0f + r;
+    const float heading = angle > 0 ? 180.0f : 0.0f;
+    const float fx = ex + side * 3.0f;
+    auto num = [](float v) { return std::to_string(v); };
+    auto platform = [&](const std::string& name, float x, float z, float yaw, float turn) {
+        return R"({"name": ")" + name + R"(", "position": [)" + num(x) + ", 0, " + num(z) + R"(], "rotation": [0, )" +
+               num(yaw) + R"(, 0],
+          "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
+            {"type": "CurvePlatform", "curveData": {"length": 6, "angle": )" + num(turn) +
+               R"(, "directionAngle": 0, "tilt": 0},
+             "platformShapes": ["asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"],
+             "platformShapeTransforms": [{}, {}, {}]}]})";
+    };
+    std::string level = R"({"name": "Level_1", "children": [
+        {"id": "start", "name": "CheckPoint_0", "position": [0, 0, 1.5],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 0.5], "center": [0, 1, 0]},
+                        {"type": "DetectionZone", "checkPointFirst": true, "checkPoint": true}]},
+        )" + platform("A", 0, 0, -90, 0) + ",\n" + platform("B", 0, 6, -90, angle) + ",\n" +
+                        platform("C", ex, ez, heading, 0) + ",\n";
+    if (withFinish)
+        level += R"({"name": "Finish", "position": [)" + num(fx) + ", 0, " + num(ez) + R"(], "rotation": [0, 90, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 0.5], "center": [0, 1, 0]},
+                        {"type": "DetectionZone", "gameComplate": true}]},)";
+    level += R"({"name": "FallZone", "position": [0, -8, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [100, 2, 100]},
+                        {"type": "DetectionZone", "restartLevel": true}]}]})";
+    return level;
+}
+
+TEST(Autoplayer, KeepsTheBallOnTheCentreLineThroughTurnsBothWays) {
+    for (float angle : {90.0f, -90.0f}) {
+        SCOPED_TRACE("turn " + std::to_string(angle));
+        cirrus::SandboxWorld world;
+        std::string error;
+        ASSERT_TRUE(world.LoadLevel(nlohmann::json::parse(TurnLevel(angle)), "turn", error)) << error;
+        ASSERT_TRUE(world.CreateBall("prefabs/Ball", error)) << error;
+        com::quivo::game::Autoplayer bot(world.level());
+        ASSERT_GT(bot.routeLength(), 17.9f) << "three platforms of six units";
+
+        float worst = 0.0f;
+        int frames = 0;
+        for (; frames < 600 && bot.progress() < bot.routeLength() - 0.5f; ++frames) {
+            for (const auto& e : bot.Frame(*world.ball())) engine::Input::Push(e);
+            world.StepFrame();
+            const engine::Vector3 p = world.ball()->transform()->position();
+            float nearest = INFINITY;
+            for (const auto& q : bot.route()) nearest = std::min(nearest, (engine::Vector3{p.x, q.y, p.z} - q).magnitude());
+            worst = std::max(worst, nearest);
+        }
+        EXPECT_LT(frames, 600) << "reached the end of the route within ten seconds";
+        EXPECT_LT(worst, 0.6f) << "the deck is 0.9 to each side of the centre line";
+        EXPECT_GT(world.ball()->transform()->position().y, 0.0f) << "still on the track";
+    }
+}
+
+TEST(AutoplayRunner, PlaysALevelToTheFinishAndReportsOneLine) {
+    const auto result = cirrus::PlayLevel(nlohmann::json::parse(TurnLevel(90.0f)), "turn", {});
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.falls, 0);
+    EXPECT_GT(result.time, 1.5f);
+    EXPECT_LT(result.time, 8.0f);
+    const std::string line = result.Line("normal", 1);
+    EXPECT_EQ(line.rfind("autoplay: type=normal level=1 result=finished time=", 0), 0u) << line;
+    EXPECT_NE(line.find(" coins=0 falls=0"), std::string::npos) << line;
+}
+
+TEST(AutoplayRunner, BadLevelsAndNamesAreErrorsNotResults) {
+    auto noFinish = cirrus::PlayLevel(nlohmann::json::parse(TurnLevel(90.0f, false)), "nofinish.json", {});
+    EXPECT_NE(noFinish.error.find("nofinish.json: the level has no finish zone"), std::string::npos) << noFinish.error;
+    EXPECT_FALSE(noFinish.finished);
+
+    cirrus::AutoplayOptions missing;
+    missing.level = 9999;
+    EXPECT_NE(cirrus::PlayShippedLevel(missing).error.find("cannot read"), std::string::npos);
+    EXPECT_EQ(cirrus::RunAutoplay(missing), 2);
+
+    struct Case {
+        const char* name;
+        bool known;
+        com::quivo::game::LevelType type;
+    };
+    using com::quivo::game::LevelType;
+    for (const Case& c : {Case{"normal", true, LevelType::NORMAL}, Case{"Bonus", true, LevelType::BONUS},
+                          Case{"super_bonus", true, LevelType::SUPER_BONUS}, Case{"SuperBonus", true, LevelType::SUPER_BONUS},
+                          Case{"ex_level", true, LevelType::EX_LEVEL}, Case{"tutorial", false, LevelType::NORMAL}}) {
+        LevelType parsed = LevelType::NORMAL;
+        EXPECT_EQ(cirrus::ParseLevelType(c.name, parsed), c.known) << c.name;
+        if (c.known) {
+            EXPECT_EQ(parsed, c.type) << c.name;
+        }
+    }
+}
+
+}  // namespace

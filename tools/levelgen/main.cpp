@@ -1,0 +1,121 @@
+// levelgen: writes level templates from a seed and a difficulty, and proves each one with
+// the autoplayer before it is written. A level the bot cannot finish is generated again
+// from the next seed (up to --attempts times) and never written as it was.
+//
+//   levelgen --out assets/Levels --normal 40 --bonus 3 --seed 1
+//   levelgen --type normal --level 7 --difficulty 0.4 --seed 12 --file /tmp/Level_7.json
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/AutoplayRunner.h"
+#include "engine/core/Log.h"
+#include "game/autoplay/LevelGenerator.h"
+
+namespace fs = std::filesystem;
+using com::quivo::game::LevelGenerator;
+using com::quivo::game::LevelRecipe;
+
+namespace {
+
+// Keys on the first levels, so a player holds three early; later every fifth level has one.
+int KeysFor(int level) { return level <= 3 || level % 5 == 0 ? 1 : 0; }
+
+bool Write(const fs::path& file, const nlohmann::ordered_json& json) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    // One object per line: small files whose diffs show which piece changed.
+    std::ofstream out(file);
+    out << "{\"name\": " << json["name"].dump() << ",\n \"components\": " << json["components"].dump()
+        << ",\n \"children\": [\n";
+    const auto& children = json["children"];
+    for (size_t i = 0; i < children.size(); ++i) out << "  " << children[i].dump() << (i + 1 < children.size() ? ",\n" : "\n");
+    out << " ]}\n";
+    return static_cast<bool>(out);
+}
+
+// Generates until the autoplayer finishes the level; returns the seed used, or 0.
+unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level, bool verify) {
+    for (int a = 0; a < attempts; ++a, ++recipe.seed) {
+        level = LevelGenerator::Generate(recipe);
+        if (!verify) return recipe.seed;
+        cirrus::AutoplayOptions options;
+        const auto result = cirrus::PlayLevel(nlohmann::json::parse(level.dump()), recipe.name, options);
+        std::fprintf(stderr, "  %s seed %u: %s%s\n", recipe.name.c_str(), recipe.seed,
+                     result.Line(recipe.bonus ? "bonus" : "normal", recipe.levelId).c_str(),
+                     result.error.empty() ? "" : (" " + result.error).c_str());
+        if (result.finished && result.falls == 0) return recipe.seed;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Cirrus level generator"};
+    std::string out = "assets/Levels", type = "normal", file;
+    int normal = 0, bonus = 0, level = 1, attempts = 12;
+    unsigned seed = 1;
+    float difficulty = -1.0f;
+    bool noVerify = false;
+    app.add_option("--out", out, "Asset folder of the levels (Levels/<Type>/Level_<n>.json below it)");
+    app.add_option("--normal", normal, "Write normal levels 1..N with rising difficulty");
+    app.add_option("--bonus", bonus, "Write bonus levels 1..N");
+    app.add_option("--seed", seed, "Base seed; level n starts from seed * 1000 + n");
+    app.add_option("--type", type, "One level: its type (normal or bonus)");
+    app.add_option("--level", level, "One level: its number");
+    app.add_option("--difficulty", difficulty, "One level: difficulty 0..1 (default from the number)");
+    app.add_option("--file", file, "One level: write it here");
+    app.add_option("--attempts", attempts, "Seeds tried per level before giving up");
+    app.add_flag("--no-verify", noVerify, "Skip the autoplayer check");
+    CLI11_PARSE(app, argc, argv);
+    engine::Log::SetLevel(engine::LogLevel::Warning);
+
+    auto make = [&](bool isBonus, int n, float d, const fs::path& target) {
+        LevelRecipe recipe;
+        recipe.name = "Level_" + std::to_string(n);
+        recipe.levelId = n;
+        recipe.bonus = isBonus;
+        recipe.difficulty = d;
+        recipe.keys = isBonus ? 0 : KeysFor(n);
+        recipe.seed = seed * 1000u + static_cast<unsigned>(n) * 37u + (isBonus ? 500u : 0u);
+        nlohmann::ordered_json json;
+        const unsigned used = Proven(recipe, attempts, json, !noVerify);
+        if (!used) {
+            std::fprintf(stderr, "levelgen: %s %d not finished by the autoplayer in %d attempts; not written\n",
+                         isBonus ? "bonus" : "normal", n, attempts);
+            return false;
+        }
+        if (!Write(target, json)) {
+            std::fprintf(stderr, "levelgen: cannot write %s\n", target.string().c_str());
+            return false;
+        }
+        std::printf("%s (seed %u, difficulty %.2f)\n", target.string().c_str(), used, d);
+        return true;
+    };
+
+    bool ok = true;
+    if (normal == 0 && bonus == 0) {
+        const bool isBonus = type == "bonus";
+        if (!isBonus && type != "normal") {
+            std::fprintf(stderr, "levelgen: --type is normal or bonus\n");
+            return 2;
+        }
+        const float d = difficulty >= 0.0f ? difficulty : std::min(1.0f, static_cast<float>(level - 1) / 39.0f);
+        const fs::path target = file.empty() ? fs::path(out) / (isBonus ? "Bonus" : "Normal") /
+                                                   ("Level_" + std::to_string(level) + ".json")
+                                             : fs::path(file);
+        return make(isBonus, level, d, target) ? 0 : 1;
+    }
+    for (int n = 1; n <= normal; ++n)
+        ok = make(false, n, normal > 1 ? static_cast<float>(n - 1) / static_cast<float>(normal - 1) : 0.0f,
+                  fs::path(out) / "Normal" / ("Level_" + std::to_string(n) + ".json")) && ok;
+    for (int n = 1; n <= bonus; ++n)
+        ok = make(true, n, 0.2f, fs::path(out) / "Bonus" / ("Level_" + std::to_string(n) + ".json")) && ok;
+    return ok ? 0 : 1;
+}
