@@ -33,14 +33,19 @@ void TrackFrame(benchmark::State& state) {
         cirrus::BuildRenderSandbox(runtime.scene(), {.skyId = 3, .trackPieces = 10, .rolling = true});
         for (int i = 0; i < 3; ++i) runtime.Frame();  // shaders compiled, buffers uploaded, batches merged
         glFinish();
+        double drawCalls = 0, triangles = 0, casters = 0;
         for (auto _ : state) {
             runtime.Frame();
             glFinish();
+            const engine::RenderStats& s = engine::Graphics::lastFrame();
+            drawCalls += s.drawCalls;
+            triangles += s.triangles;
+            casters += s.shadowCasters;
         }
-        const engine::RenderStats& s = engine::Graphics::lastFrame();
-        state.counters["drawCalls"] = s.drawCalls;
-        state.counters["triangles"] = s.triangles;
-        state.counters["shadowCasters"] = s.shadowCasters;
+        // Per-frame means: the ball rolls on, so what is in view changes from frame to frame.
+        state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+        state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+        state.counters["shadowCasters"] = benchmark::Counter(casters, benchmark::Counter::kAvgIterations);
     }
     engine::SceneRenderer::batching = true;
     engine::RenderSettings::Reset();

@@ -184,7 +184,9 @@ public:
 
     void Update() override {
         if (frames.size() < 2) return;
-        distance = std::min(distance + speed * Time::deltaTime(), static_cast<float>(frames.size() - 1) - 0.001f);
+        // At the end of the track it starts again from the first stretch.
+        distance += speed * Time::deltaTime();
+        if (distance >= static_cast<float>(frames.size() - 1)) distance = std::fmod(distance, static_cast<float>(frames.size() - 1));
         size_t i = static_cast<size_t>(distance);
         float t = distance - static_cast<float>(i);
         const Frame& a = frames[i];
