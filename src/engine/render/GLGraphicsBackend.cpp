@@ -529,6 +529,19 @@ bool GLGraphicsBackend::ReadPixels(const RenderTexture* source, int x, int y, in
     return glGetError() == GL_NO_ERROR;
 }
 
+void GLGraphicsBackend::Blit(const RenderTexture& source, RenderTexture* destination, int width, int height) {
+    auto from = textures.find(source.id());
+    if (from == textures.end() || !from->second.fbo) return;  // never rendered into: nothing to copy
+    GLuint to = destination ? RenderTargetEntry(*destination)->fbo : 0;
+    int w = destination ? destination->width() : width, h = destination ? destination->height() : height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->second.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      source.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    SetRenderTarget(target, screenWidth, screenHeight);
+}
+
 void GLGraphicsBackend::CopyToTexture(RenderTexture& destination, int x, int y, int w, int h) {
     GLuint from = target ? textures[target->id()].fbo : 0;
     TextureEntry* to = RenderTargetEntry(destination);

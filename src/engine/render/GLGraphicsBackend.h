@@ -37,6 +37,7 @@ public:
     void EndShadowPass() override;
     bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
     void CopyToTexture(RenderTexture& destination, int x, int y, int w, int h) override;
+    void Blit(const RenderTexture& source, RenderTexture* destination, int screenWidth, int screenHeight) override;
     void ReleaseTexture(uint64_t textureId) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/platform/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullGraphicsBackend.h"
@@ -59,6 +60,10 @@ void Graphics::DrawDynamic(const DynamicDraw& draw) {
     if (draw.material != lastMaterial) currentStats.batches++;
     lastMaterial = draw.material;
     backend().DrawDynamic(draw);
+}
+
+void Graphics::Blit(const RenderTexture& source, RenderTexture* destination) {
+    backend().Blit(source, destination, Input::screenWidth(), Input::screenHeight());
 }
 
 void Graphics::DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 struct RenderStats {
     int drawCalls = 0;  // meshes, sky passes and dynamic batches issued
     int triangles = 0;
@@ -30,6 +32,8 @@ public:
                          const MaterialPropertyBlock* block, const Matrix4x4& model);
     static void DrawSky(const Material& material);
     static void DrawDynamic(const DynamicDraw& draw);
+    // Copies a render texture onto another or, with destination null, onto the screen.
+    static void Blit(const RenderTexture& source, RenderTexture* destination);
     static void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model);
 
     // Statistics of the frame being drawn, and of the last finished frame.

@@ -85,6 +85,9 @@ public:
     virtual bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
     // Copies the current target's pixels into destination (screen capture).
     virtual void CopyToTexture(RenderTexture& destination, int x, int y, int w, int h) = 0;
+    // Copies source's pixels onto destination (null: the screen, of size screenWidth ×
+    // screenHeight), scaled to fill it, with source's filter mode (a render scaler's last step).
+    virtual void Blit(const RenderTexture& source, RenderTexture* destination, int screenWidth, int screenHeight) = 0;
     // Frees the GPU copy of a texture that no longer exists.
     virtual void ReleaseTexture(uint64_t textureId) = 0;
 };

@@ -20,6 +20,7 @@ public:
     void EndShadowPass() override {}
     bool ReadPixels(const RenderTexture*, int, int, int, int, std::vector<uint8_t>&) override { return false; }
     void CopyToTexture(RenderTexture&, int, int, int, int) override {}
+    void Blit(const RenderTexture&, RenderTexture*, int, int) override {}
     void ReleaseTexture(uint64_t) override {}
 };
 

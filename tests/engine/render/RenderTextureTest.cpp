@@ -123,3 +123,22 @@ TEST_F(RenderTextureTest, ADepthOnlyCameraDrawsOverTheEarlierPictureAndCaptureCo
     EXPECT_GT(pixels[0], 240);
     EXPECT_LT(pixels[2], 15);
 }
+
+TEST_F(RenderTextureTest, BlitScalesATextureOntoTheScreen) {
+    // A smaller picture drawn into a texture, then copied up to fill the screen.
+    Camera* cam = MakeCamera("Scaled", kWorldColor, CameraClearFlags::SolidColor);
+    auto small = std::make_shared<RenderTexture>(kSize / 2, kSize / 2, 24);
+    cam->targetTexture(small);
+    auto red = std::make_shared<Material>("Unlit");
+    red->color(Color::red());
+    MakeQuad(red, {0, 0, 0}, 1.0f);
+    SceneRenderer renderer;
+    renderer.Render(scene);
+    Graphics::backend().SetRenderTarget(nullptr, kSize, kSize);
+    Graphics::backend().Clear(true, true, Color::black());
+    Graphics::Blit(*small, nullptr);
+    auto image = context->ReadScreen();
+    ASSERT_TRUE(image);
+    ExpectColor(image->GetPixel(kSize / 2, kSize / 2), Color::red(), "the quad, scaled up");
+    ExpectColor(image->GetPixel(3, kSize - 3), kWorldColor, "the texture's background fills the corners");
+}
