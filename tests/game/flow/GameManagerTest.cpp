@@ -289,6 +289,40 @@ TEST(GameManagerLevel, ThemeChangesEveryFourLevelsAndExtraLevelsTakeTheirOwnLook
     EXPECT_EQ(g.themes->levelThemeExtraLevelId, 1);
 }
 
+TEST(GameManagerPayout, EachLevelTypePaysByItsOwnRule) {
+    struct Case {
+        LevelType type;
+        int coins, rings, multiply;
+        int paid;
+        int status;  // the extra level's status afterwards
+    };
+    const Case cases[] = {
+        {LevelType::NORMAL, 4, 0, 2, 10, -1},       // raised to the minimum
+        {LevelType::PORTAL, 0, 0, 2, 50, 3},        // nothing at all pays 50
+        {LevelType::PORTAL, 20, 3, 2, 320, 3},      // 100 a ring
+        {LevelType::SUPER_BONUS, 30, 0, 3, 90, 3},  // the finish zone's multiplier
+        {LevelType::CHALLENGE, 15, 0, 2, 515, 3},
+        {LevelType::BONUS, 40, 0, 2, 40, 3},
+    };
+    for (const Case& c : cases) {
+        engine::PlayerPrefs::Reset();  // a fresh install per case
+        GameFixture g;
+        if (c.type != LevelType::NORMAL) g.game->ExtraLevelOpen(Type(c.type));
+        g.game->TapToPlay();
+        g.game->CoinsAddManegerOrUI(c.coins, false, false);
+        for (int i = 0; i < c.rings; ++i) g.game->AddPortal();
+        g.game->superBonusRewardMultiply = c.multiply;
+        g.game->GameComplete(0.0f);
+        g.ctx.StepFrames(2);
+        const char* name = LevelTypeName(c.type).c_str();
+        EXPECT_EQ(g.game->coinsCollected, c.paid) << name;
+        EXPECT_EQ(CoinManager::Instance()->coins(), c.paid) << name;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("LEVEL", 0), c.type == LevelType::NORMAL ? 1 : 0) << name;
+        if (c.status >= 0)
+            EXPECT_EQ(LevelManager::Instance()->ExtraManager(c.type)->GetLevelStatus(1), c.status) << name;
+    }
+}
+
 TEST(GameManagerLevel, SkippingALevelReportsItAndMovesOn) {
     GameFixture g;
     auto* metrica = g.ctx.Create("Metrica")->AddComponent<AppMetrica>();
