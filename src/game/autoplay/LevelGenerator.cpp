@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Mathf.h"
@@ -46,7 +47,7 @@ public:
 
     json Build() {
         const float d = _recipe.difficulty;
-        const int pieces = _recipe.bonus ? 5 : 4 + static_cast<int>(std::round(d * 9.0f)) + Int(0, 2);
+        const int pieces = _recipe.bonus ? 7 : 8 + static_cast<int>(std::round(d * 16.0f)) + Int(0, 3);
         json children = json::array();
 
         Piece start;
@@ -59,7 +60,8 @@ public:
         int keysLeft = _recipe.keys;
         for (int i = 0; i < pieces; ++i) {
             const Cursor here = _cursor;
-            Piece p = Choose(i);
+            Piece p;
+            if (!ChooseClear(i, p)) break;
             Lay(children, p, false, false);
             // Checkpoints every few pieces on normal levels, at the start of a piece.
             if (!_recipe.bonus && i > 0 && i % 4 == 0)
@@ -71,10 +73,14 @@ public:
                 --keysLeft;
             }
         }
+        if (_pitch != 0.0f) Lay(children, Choose(pieces), false, false);  // level out a slope cut short
         Piece finish;
         finish.curve.length = 6;
         const Cursor finishStart = _cursor;
         Lay(children, finish, false, true);
+        for (; keysLeft > 0; --keysLeft)  // a track cut short still holds its keys
+            AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), finishStart, 1.2f,
+                    {{"keyAdd", true}}, 0.0f, 1.0f);
         AddZone(children, "", "Finish", finishStart, 3.0f,
                 {{"gameComplate", true}});
         AddFallZone(children);
@@ -92,15 +98,23 @@ private:
     float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_random); }
     float Sign() { return Int(0, 1) ? 1.0f : -1.0f; }
 
+    // The piece that levels out the slope begun by the last one.
+    Piece LevelOut() const {
+        Piece p;
+        p.material = _material;
+        p.curve.length = 3;
+        p.curve.angle = -_pitch;
+        p.curve.directionAngle = 90;
+        return p;
+    }
+
     Piece Choose(int index) {
         const float d = _recipe.difficulty;
         Piece p;
         p.material = _material;
         // A slope down is followed by the piece that levels it out again.
         if (_pitch != 0.0f) {
-            p.curve.length = 3;
-            p.curve.angle = -_pitch;
-            p.curve.directionAngle = 90;
+            p = LevelOut();
             _pitch = 0.0f;
             return p;
         }
@@ -134,8 +148,7 @@ private:
         return p;
     }
 
-    // Adds the platform object for p at the cursor and moves the cursor to its end.
-    void Lay(json& children, const Piece& p, bool startCap, bool finishCap) {
+    static BezierCurve::Spline SplineOf(const Piece& p) {
         BezierCurve::Spline spline;
         BezierCurve::CurveData part = p.curve;
         const float k = 1.0f / static_cast<float>(p.curve.length);
@@ -143,6 +156,47 @@ private:
         part.angle *= k;
         part.tilt *= k;
         spline.AddCurves(std::vector<BezierCurve::CurveData>(static_cast<size_t>(p.curve.length), part));
+        return spline;
+    }
+
+    // True when the piece laid at the cursor keeps clear of the track laid so far (except the
+    // two pieces before it, which lead into it): 5 units apart sideways unless 4 apart in height.
+    // `end` receives the cursor after the piece.
+    bool Clear(const Piece& p, const Cursor& from, Cursor& end) const {
+        const auto spline = SplineOf(p);
+        const auto last = spline.GetSample(spline.length());
+        end = {from.position + from.rotation * last.position, from.rotation * last.rotation};
+        for (const auto& s : spline.GetSamples()) {
+            const Vector3 q = from.position + from.rotation * s.position;
+            for (const auto& [point, piece] : _laid) {
+                if (piece + 1 >= _platforms) continue;
+                const float dx = q.x - point.x, dz = q.z - point.z;
+                if (dx * dx + dz * dz < 25.0f && std::fabs(q.y - point.y) < 4.0f) return false;
+            }
+        }
+        return true;
+    }
+
+    // A piece that does not run into the track already laid, in a few tries; false when
+    // there is none (the track then ends there).
+    bool ChooseClear(int index, Piece& piece) {
+        const float pitch = _pitch;
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            _pitch = pitch;
+            piece = Choose(index);
+            Cursor end, after;
+            if (!Clear(piece, _cursor, end)) continue;
+            // A slope begun here must have room to level out.
+            if (_pitch != 0.0f && !Clear(LevelOut(), end, after)) continue;
+            return true;
+        }
+        _pitch = pitch;
+        return false;
+    }
+
+    // Adds the platform object for p at the cursor and moves the cursor to its end.
+    void Lay(json& children, const Piece& p, bool startCap, bool finishCap) {
+        const BezierCurve::Spline spline = SplineOf(p);
 
         json shapes = json::array({"asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"});
         json top = json::object();
@@ -187,6 +241,7 @@ private:
     void Track(const BezierCurve::Spline& spline) {
         for (const auto& s : spline.GetSamples()) {
             const Vector3 p = _cursor.position + _cursor.rotation * s.position;
+            _laid.push_back({p, _platforms});
             _min = Vector3::Min(_min, p);
             _max = Vector3::Max(_max, p);
         }
@@ -216,13 +271,7 @@ private:
     void AddCoins(json& children, const Cursor& at, const Piece& p) {
         if (!_recipe.bonus && Int(0, 99) < 45) return;
         const int count = _recipe.bonus ? p.curve.length : std::min(4, p.curve.length - 1);
-        BezierCurve::Spline spline;
-        BezierCurve::CurveData part = p.curve;
-        const float k = 1.0f / static_cast<float>(p.curve.length);
-        part.length = 1;
-        part.angle *= k;
-        part.tilt *= k;
-        spline.AddCurves(std::vector<BezierCurve::CurveData>(static_cast<size_t>(p.curve.length), part));
+        const BezierCurve::Spline spline = SplineOf(p);
         const float side = _recipe.bonus ? 0.0f : Real(-0.4f, 0.4f) * _recipe.difficulty;
         for (int c = 0; c < count; ++c) {
             const float along = (static_cast<float>(c) + 0.5f) * static_cast<float>(p.curve.length) / static_cast<float>(count);
@@ -254,6 +303,7 @@ private:
     int _coins = 0;
     Vector3 _min{INFINITY, INFINITY, INFINITY};
     Vector3 _max{-INFINITY, -INFINITY, -INFINITY};
+    std::vector<std::pair<Vector3, int>> _laid;  // every sample laid, with its platform number
 };
 
 }  // namespace

@@ -86,6 +86,37 @@ TEST(LevelGenerator, PlatformsJoinEndToEndWithTheirHeading) {
     }
 }
 
+TEST(LevelGenerator, TrackNeverRunsIntoItself) {
+    // Long, twisty levels turn back on themselves unless pieces are kept apart; a loop
+    // through the start once left the ball stuck against a later piece's kerb.
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        LevelRecipe r;
+        r.seed = seed;
+        r.difficulty = 1.0f;
+        const json level = LevelGenerator::Generate(r);
+        std::vector<std::vector<Vector3>> pieces;
+        for (const json* p : WithComponent(level, "CurvePlatform")) {
+            const json& data = (*p)["components"][3]["curveData"];
+            com::quivo::BezierCurve::CurvePlatform piece;
+            piece.curveData = {data["length"].get<int>(), data["angle"].get<float>(), data["directionAngle"].get<float>(),
+                               data["tilt"].get<float>()};
+            const Quaternion rotation = Quaternion::Euler(Vec((*p)["rotation"]));
+            pieces.emplace_back();
+            for (const auto& s : piece.GetSpline().GetSamples())
+                pieces.back().push_back(Vec((*p)["position"]) + rotation * s.position);
+        }
+        // The finish straight is not steered around: the autoplayer check rejects such levels.
+        for (size_t a = 0; a + 1 < pieces.size(); ++a)
+            for (size_t b = a + 3; b + 1 < pieces.size(); ++b)
+                for (const auto& p : pieces[a])
+                    for (const auto& q : pieces[b]) {
+                        const float flat = std::hypot(p.x - q.x, p.z - q.z);
+                        ASSERT_FALSE(flat < 4.9f && std::fabs(p.y - q.y) < 3.9f)
+                            << "seed " << seed << ": pieces " << a << " and " << b << " meet";
+                    }
+    }
+}
+
 TEST(LevelGenerator, EveryPieceSweepsAndTheLevelHasItsZones) {
     for (const auto& recipe : Recipes()) {
         SCOPED_TRACE("seed " + std::to_string(recipe.seed) + " difficulty " + std::to_string(recipe.difficulty));
