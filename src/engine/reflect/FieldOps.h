@@ -246,7 +246,11 @@ struct FieldTraits<Ref<T>> {
             p = target.component ? dynamic_cast<T*>(target.component) : target.gameObject->template GetComponent<T>();
         }
         if (!p) {
-            ctx.Error("'" + j.get<std::string>() + "' does not name an object of the field's type");
+            // Appended piecewise: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
+            std::string message = "'";
+            message += j.get<std::string>();
+            message += "' does not name an object of the field's type";
+            ctx.Error(message);
             return false;
         }
         v = Ref<T>(p);
