@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -171,7 +173,8 @@ TEST_F(ChestScene, CurvesThatFindNothingAreReportedAndTheRestStillPlay) {
 }
 
 TEST(AnimationAssets, ClipsAndControllersLoadByPath) {
-    fs::path root = fs::temp_directory_path() / "cirrus_anim_assets";
+    cirrus::test::TempDir temp;  // this run's own folder: parallel runs share no files
+    fs::path root = temp.path();
     fs::create_directories(root / "anim");
     std::ofstream(root / "anim" / "Spin.json") << R"({ "wrapMode": "Loop", "curves": [
         { "property": "rotation.y", "keys": [[0, 0], [2, 360]] } ] })";
@@ -196,5 +199,4 @@ TEST(AnimationAssets, ClipsAndControllersLoadByPath) {
         EXPECT_FALSE(assets.Load<AnimatorController>("anim/Broken", &error));
         EXPECT_NE(error.find("anim/Bad"), std::string::npos) << error;
     }
-    fs::remove_all(root);
 }

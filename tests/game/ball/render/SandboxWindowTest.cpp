@@ -9,6 +9,7 @@
 
 #include "app/Sandbox.h"
 #include "engine/platform/Window.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,9 @@ TEST(SandboxWindow, RollsTheBallBehindTheFollowCamera) {
     if (!engine::Window::Create({.width = 64, .height = 48, .offscreen = true}, &error))
         GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
 
-    const fs::path dir = fs::temp_directory_path() / "cirrus-sandbox-window";
-    fs::create_directories(dir);
+    // A folder of this run's own: parallel test runs must not share files.
+    cirrus::test::TempDir temp;
+    const fs::path dir = temp.path();
     std::ofstream(dir / "level.json") << R"({"name": "Level", "children": [
         {"name": "CheckPoint_0", "position": [0, 0, 2]},
         {"name": "Deck", "rotation": [0, -90, 0],
@@ -48,5 +50,4 @@ TEST(SandboxWindow, RollsTheBallBehindTheFollowCamera) {
     while (std::getline(in, line)) ++lines, last = line;
     EXPECT_EQ(lines, 90);
     EXPECT_GT(nlohmann::json::parse(last)["position"][2].get<float>(), 2.5f) << last;
-    fs::remove_all(dir);
 }
