@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppInput.h"
+#include "app/SandboxView.h"
 #include "app/SandboxWorld.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
@@ -59,10 +66,44 @@ std::string AutoplayResult::Line(const std::string& type, int level) const {
 
 AutoplayResult PlayLevel(const nlohmann::json& json, const std::string& file, const AutoplayOptions& options) {
     AutoplayResult result;
+    // The window (when asked for) outlives the world drawn into it.
+    std::unique_ptr<engine::GraphicsContext> graphics;
+    if (!options.headless) {
+        engine::WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        graphics = engine::GraphicsContext::Open(settings, &result.error);
+        if (!graphics) {
+            result.error = "no window could be opened (" + result.error + "); try --headless";
+            return result;
+        }
+        graphics->SyncScreenSize();
+    }
     SandboxWorld world(options.width, options.height);
     if (!world.LoadLevel(json, file, result.error)) return result;
     if (!world.CreateBall("prefabs/Ball", result.error)) return result;
     auto* ball = world.ball();
+
+    // Watching: the follow camera behind the ball (and the steering frame, as in the game),
+    // the window's events pumped each frame, frames paced to real time.
+    std::unique_ptr<AppInput> input;
+    engine::SceneRenderer renderer;
+    if (graphics) {
+        SandboxView::Build(world);
+        input = std::make_unique<AppInput>(graphics.get());
+        world.runtime().SetInputSystem(input.get());
+        world.runtime().SetRenderSystem(&renderer);
+    }
+    struct Detach {
+        SandboxWorld& world;
+        bool active;
+        ~Detach() {
+            if (!active) return;
+            world.runtime().SetRenderSystem(nullptr);
+            world.runtime().SetInputSystem(nullptr);
+        }
+    } detach{world, graphics != nullptr};
+    auto next = std::chrono::steady_clock::now();
 
     std::vector<DetectionZone*> finishes, checkpoints, coins;
     for (auto* zone : world.level()->GetComponentsInChildren<DetectionZone>()) {
@@ -99,6 +140,12 @@ AutoplayResult PlayLevel(const nlohmann::json& json, const std::string& file, co
     for (; frame < maxFrames; ++frame) {
         for (const auto& e : bot.Frame(*ball)) engine::Input::Push(e);
         world.StepFrame();
+        if (graphics) {
+            graphics->Present();
+            if (engine::Application::quitRequested()) break;
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
         for (size_t i = 0; i < checkpoints.size(); ++i) {
             if (reached[i] || !checkpoints[i]->triggerEnterBall) continue;
             reached[i] = true;

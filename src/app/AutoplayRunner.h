@@ -5,7 +5,7 @@
 // checkpoint reached becomes the restart point, a fall puts the ball back there.
 //
 //   cirrus --headless --autoplay --type TYPE --level N [--seed S]
-// ends with one line
+// ends with one line (without --headless a window shows the bot playing first)
 //   autoplay: type=TYPE level=N result=finished|failed time=SECONDS coins=C falls=F
 #include <string>
 
@@ -22,6 +22,7 @@ struct AutoplayOptions {
     float maxSeconds = 150.0f;    // game time before the run counts as failed
     int maxFalls = 8;             // falls before the run counts as failed
     int width = 540, height = 960;
+    bool headless = true;         // false: a window shows the bot playing, in real time
 };
 
 struct AutoplayResult {

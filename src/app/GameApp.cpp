@@ -138,6 +138,7 @@ int RunGame(const AppOptions& options) {
         autoplay.seed = options.seedGiven ? options.seed : 0;
         autoplay.width = options.width;
         autoplay.height = options.height;
+        autoplay.headless = options.headless;
         return RunAutoplay(autoplay);
     }
     if (!options.screenshot.empty()) {
