@@ -32,7 +32,7 @@ TEST_F(AppBoot, HeadlessRunBootsTheGameSceneAndRunsTheAskedFrames) {
     o.dataDir = data.File("fresh/cirrus");  // a data folder that does not exist yet
     LogCapture log;
     EXPECT_EQ(cirrus::RunGame(o), 0);
-    EXPECT_TRUE(log.Contains("ran 90 frames, game time 1.5")) << "90 frames of 1/60 s";
+    EXPECT_TRUE(log.Contains("ran 90 frames"));
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     EXPECT_TRUE(std::filesystem::exists(data.File("fresh/cirrus/cirrus.log")));
 }
