@@ -63,9 +63,18 @@ TEST(Autoplayer, KeepsTheBallOnTheCentreLineThroughTurnsBothWays) {
         ASSERT_GT(bot.routeLength(), 17.9f) << "three platforms of six units";
 
         float worst = 0.0f;
-        int frames = 0;
+        int frames = 0, presses = 0;
+        bool down = false;
         for (; frames < 600 && bot.progress() < bot.routeLength() - 0.5f; ++frames) {
-            for (const auto& e : bot.Frame(*world.ball())) engine::Input::Push(e);
+            for (const auto& e : bot.Frame(*world.ball())) {
+                // A finger: pressed before it moves, lifted before it presses again, on screen.
+                using Kind = engine::PointerEvent::Kind;
+                EXPECT_EQ(down, e.kind != Kind::Down);
+                down = e.kind != Kind::Up;
+                presses += e.kind == Kind::Down ? 1 : 0;
+                EXPECT_TRUE(e.position.x >= 0 && e.position.x <= 540 && e.position.y >= 0 && e.position.y <= 960);
+                engine::Input::Push(e);
+            }
             world.StepFrame();
             const engine::Vector3 p = world.ball()->transform()->position();
             float nearest = INFINITY;
@@ -73,6 +82,7 @@ TEST(Autoplayer, KeepsTheBallOnTheCentreLineThroughTurnsBothWays) {
             worst = std::max(worst, nearest);
         }
         EXPECT_LT(frames, 600) << "reached the end of the route within ten seconds";
+        EXPECT_GE(presses, 2) << "the finger ran out of screen and pressed again";
         EXPECT_LT(worst, 0.6f) << "the deck is 0.9 to each side of the centre line";
         EXPECT_GT(world.ball()->transform()->position().y, 0.0f) << "still on the track";
     }
@@ -88,6 +98,22 @@ TEST(AutoplayRunner, PlaysALevelToTheFinishAndReportsOneLine) {
     const std::string line = result.Line("normal", 1);
     EXPECT_EQ(line.rfind("autoplay: type=normal level=1 result=finished time=", 0), 0u) << line;
     EXPECT_NE(line.find(" coins=0 falls=0"), std::string::npos) << line;
+}
+
+TEST(AutoplayRunner, AFallRestartsAtTheCheckpointAndTooManyFailTheRun) {
+    // Without the bend the route jumps a 5 unit gap: the ball drops into it every time.
+    auto level = nlohmann::json::parse(TurnLevel(90.0f));
+    auto& children = level["children"];
+    children.erase(std::remove_if(children.begin(), children.end(), [](const auto& c) { return c["name"] == "B"; }),
+                   children.end());
+    cirrus::AutoplayOptions options;
+    options.maxFalls = 2;
+    const auto result = cirrus::PlayLevel(level, "gap", options);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_FALSE(result.finished);
+    EXPECT_EQ(result.falls, 3) << "each restart put the ball back on the track to fall again";
+    EXPECT_LT(result.time, 30.0f) << "gave up on the falls, not on the clock";
+    EXPECT_NE(result.Line("normal", 3).find("result=failed"), std::string::npos);
 }
 
 TEST(AutoplayRunner, BadLevelsAndNamesAreErrorsNotResults) {
