@@ -7,6 +7,7 @@
 
 #include "app/AppInput.h"
 #include "app/AutoplayRunner.h"
+#include "app/FramePacer.h"
 #include "app/Sandbox.h"
 #include "app/Screenshot.h"
 #include "app/ThemeShowcase.h"
@@ -24,6 +25,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/UiSystem.h"
+#include "game/presentation/FrameRateSettings.h"
 
 namespace cirrus {
 
@@ -105,10 +107,12 @@ int RunWindowed(const AppOptions& options) {
     engine::UiSystem ui;  // screens: taps after the input poll, drawn over the scene
     ui.Install(runtime);
     if (!BootScene(runtime, options)) return 1;
+    FramePacer pacer;
     for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
         if (options.frames >= 0 && frame >= options.frames) break;
         runtime.Frame();
         graphics->Present();
+        pacer.Wait(com::quivo::game::FrameRateSettings::targetFrameRate);
         if (options.stats && frame % 60 == 0) engine::Log::Info("render: " + FormatRenderStats());
     }
     Shutdown(runtime);
