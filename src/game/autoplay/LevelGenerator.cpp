@@ -53,7 +53,7 @@ public:
         Piece start;
         start.curve.length = 6;
         start.material = _material = 1 + static_cast<int>(_recipe.seed % 3);
-        AddZone(children, "start", "CheckPoint_0", _cursor, 1.5f, {{"checkPointFirst", true}, {"checkPoint", true}});
+        AddZone(children, "start", "CheckPoint_0", "prefabs/props/CheckPoint", _cursor, 1.5f, {{"checkPointFirst", true}});
         Lay(children, start, true, false);
 
         int checkpoint = 1;
@@ -65,11 +65,10 @@ public:
             Lay(children, p, false, false);
             // Checkpoints every few pieces on normal levels, at the start of a piece.
             if (!_recipe.bonus && i > 0 && i % 4 == 0)
-                AddZone(children, "", "CheckPoint_" + std::to_string(checkpoint++), here, 0.8f, {{"checkPoint", true}});
+                AddZone(children, "", "CheckPoint_" + std::to_string(checkpoint++), "prefabs/props/CheckPoint", here, 0.8f);
             AddCoins(children, here, p);
             if (keysLeft > 0 && (i == pieces / 2 || i + keysLeft >= pieces)) {
-                AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), here, 1.2f, {{"keyAdd", true}},
-                        0.0f, 1.0f);
+                AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), "prefabs/props/Key", here, 1.2f);
                 --keysLeft;
             }
         }
@@ -79,10 +78,8 @@ public:
         const Cursor finishStart = _cursor;
         Lay(children, finish, false, true);
         for (; keysLeft > 0; --keysLeft)  // a track cut short still holds its keys
-            AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), finishStart, 1.2f,
-                    {{"keyAdd", true}}, 0.0f, 1.0f);
-        AddZone(children, "", "Finish", finishStart, 3.0f,
-                {{"gameComplate", true}});
+            AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), "prefabs/props/Key", finishStart, 1.2f);
+        AddZone(children, "", "Finish", "prefabs/props/Finish", finishStart, 3.0f);
         AddFallZone(children);
 
         json root;
@@ -247,25 +244,22 @@ private:
         }
     }
 
-    // A trigger zone `along` units down the path from `at`, facing along the track.
-    void AddZone(json& children, const std::string& id, const std::string& name, const Cursor& at, float along,
-                 json flags, float side = 0.0f, float size = 0.0f) {
+    // A zone prefab (trigger box, DetectionZone and its visual) placed `along` units down the
+    // path from `at`, `side` units across, facing along the track; `zone` overrides fields of
+    // its DetectionZone.
+    void AddZone(json& children, const std::string& id, const std::string& name, const std::string& prefab,
+                 const Cursor& at, float along, json zone = json::object(), float side = 0.0f) {
         const Vector3 forward = at.rotation * Vector3::right();
         const Vector3 up = at.rotation * Vector3::up();
         const Vector3 lateral = at.rotation * Vector3::forward();
-        json zone;
-        if (!id.empty()) zone["id"] = id;
-        zone["name"] = name;
-        zone["position"] = Vec(at.position + forward * along + lateral * side);
-        zone["rotation"] = Vec(Quaternion::LookRotation(forward, up).eulerAngles());
-        const bool pickup = size > 0.0f;
-        json box = {{"type", "BoxCollider"}, {"isTrigger", true}};
-        box["size"] = pickup ? Vec(Vector3{size, size, size}) : Vec(Vector3{3.0f, 2.0f, 0.5f});
-        box["center"] = Vec(Vector3{0, pickup ? 0.5f : 1.0f, 0});
-        json detection = {{"type", "DetectionZone"}};
-        for (auto& [key, value] : flags.items()) detection[key] = value;
-        zone["components"] = json::array({box, detection});
-        children.push_back(zone);
+        json placed;
+        placed["prefab"] = prefab;
+        if (!id.empty()) placed["id"] = id;
+        placed["name"] = name;
+        placed["position"] = Vec(at.position + forward * along + lateral * side);
+        placed["rotation"] = Vec(Quaternion::LookRotation(forward, up).eulerAngles());
+        if (!zone.empty()) placed["overrides"] = {{"DetectionZone", zone}};
+        children.push_back(placed);
     }
 
     void AddCoins(json& children, const Cursor& at, const Piece& p) {
@@ -277,8 +271,7 @@ private:
             const float along = (static_cast<float>(c) + 0.5f) * static_cast<float>(p.curve.length) / static_cast<float>(count);
             const auto s = spline.GetSample(along);
             Cursor there{at.position + at.rotation * s.position, at.rotation * s.rotation};
-            AddZone(children, "", "Coin_" + std::to_string(_coins++), there, 0.0f, {{"coinAdd", true}, {"coin", 10}},
-                    side, 0.8f);
+            AddZone(children, "", "Coin_" + std::to_string(_coins++), "prefabs/props/Coin", there, 0.0f, json::object(), side);
         }
     }
 

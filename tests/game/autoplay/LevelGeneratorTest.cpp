@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,10 +44,23 @@ std::vector<LevelRecipe> Recipes() {
     return recipes;
 }
 
+// The components of a child as built: its own, or those of the prefab it places with the
+// placement's overrides applied.
+json ComponentsOf(const json& child) {
+    if (!child.contains("prefab")) return child["components"];
+    std::ifstream in(std::string(CIRRUS_TEST_ASSETS) + "/" + child["prefab"].get<std::string>() + ".json");
+    if (!in) ADD_FAILURE() << "no prefab " << child["prefab"];
+    json components = in ? json::parse(in)["components"] : json::array();
+    if (child.contains("overrides"))
+        for (auto& c : components)
+            if (child["overrides"].contains(c["type"].get<std::string>())) c.update(child["overrides"][c["type"].get<std::string>()]);
+    return components;
+}
+
 std::vector<const json*> WithComponent(const json& level, const std::string& type, const std::string& flag = "") {
     std::vector<const json*> found;
     for (const auto& child : level["children"])
-        for (const auto& c : child["components"])
+        for (const auto& c : ComponentsOf(child))
             if (c["type"] == type && (flag.empty() || c.value(flag, false))) found.push_back(&child);
     return found;
 }
