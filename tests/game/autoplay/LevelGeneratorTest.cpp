@@ -15,6 +15,8 @@
 #include "engine/core/Quaternion.h"
 #include "engine/scene/GameObject.h"
 #include "game/autoplay/LevelGenerator.h"
+#include "game/ball/DetectionZone.h"
+#include "engine/scene/Transform.h"
 #include "game/track/CurvePlatform.h"
 #include "game/track/Spline.h"
 
@@ -193,3 +195,38 @@ TEST(LevelGenerator, RejectsRecipesOutsideItsRange) {
 }
 
 }  // namespace
+
+// A taken coin or key switches off its look at once; its zone stays on (so it keeps its
+// one-time state until the level is rebuilt) and untouched pickups stay visible.
+TEST(LevelGenerator, TakenPickupsHideTheirLookAndKeepTheirZone) {
+    LevelRecipe recipe;
+    recipe.seed = 3;
+    recipe.keys = 1;
+    cirrus::SandboxWorld world;
+    std::string error;
+    ASSERT_TRUE(world.LoadLevel(nlohmann::json::parse(LevelGenerator::Generate(recipe).dump()), "generated", error))
+        << error;
+    ASSERT_TRUE(world.CreateBall("prefabs/Ball", error)) << error;
+    std::vector<com::quivo::game::DetectionZone*> coins, keys;
+    for (auto* zone : world.level()->GetComponentsInChildren<com::quivo::game::DetectionZone>()) {
+        if (zone->coinAdd) coins.push_back(zone);
+        if (zone->keyAdd) keys.push_back(zone);
+    }
+    ASSERT_GE(coins.size(), 2u);
+    ASSERT_EQ(keys.size(), 1u);
+    auto look = [](com::quivo::game::DetectionZone* zone) { return zone->transform()->Find("Visual"); };
+    for (auto* zone : {coins[0], coins[1], keys[0]}) {
+        ASSERT_NE(look(zone), nullptr) << zone->gameObject()->name();
+        EXPECT_TRUE(look(zone)->gameObject()->activeInHierarchy());
+    }
+    world.StepFrame();
+    coins[0]->TriggerEnterBall();
+    keys[0]->TriggerEnterBall();
+    world.Simulate(0.1f);
+    for (auto* taken : {coins[0], keys[0]}) {
+        EXPECT_TRUE(taken->triggerEnterBall) << taken->gameObject()->name();
+        EXPECT_FALSE(look(taken)->gameObject()->activeSelf()) << taken->gameObject()->name();
+        EXPECT_TRUE(taken->gameObject()->activeInHierarchy()) << taken->gameObject()->name();
+    }
+    EXPECT_TRUE(look(coins[1])->gameObject()->activeInHierarchy());
+}
