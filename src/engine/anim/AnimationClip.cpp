@@ -176,22 +176,16 @@ float AnimationClip::WrapTime(float time) const {
 namespace {
 
 const AssetKindRegistrar kAnimationClipKind{[] {
-    AssetKind kind;
-    kind.name = "AnimationClip";
-    kind.type = typeid(AnimationClip);
-    kind.extensions = {".json"};
-    kind.parseJson = true;
-    kind.create = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
+    AssetRegistry::RegisterJson<AnimationClip>("AnimationClip", [](const JsonReader& json, AssetLoadContext& ctx) {
         std::string error;
-        auto clip = AnimationClip::FromJson(ctx.source().json, ctx.path(), error);
+        auto clip = AnimationClip::FromJson(json.json(), ctx.path(), error);
         if (!clip) throw AssetError(error);
         if (clip->name.empty()) {
             const std::string& path = ctx.path();
             clip->name = path.substr(path.find_last_of('/') + 1);
         }
         return clip;
-    };
-    AssetRegistry::Register(std::move(kind));
+    });
 }};
 
 }  // namespace

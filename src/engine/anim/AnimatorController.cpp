@@ -145,20 +145,15 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 namespace {
 
 const AssetKindRegistrar kAnimatorControllerKind{[] {
-    AssetKind kind;
-    kind.name = "AnimatorController";
-    kind.type = typeid(AnimatorController);
-    kind.extensions = {".json"};
-    kind.parseJson = true;
-    kind.create = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
-        std::string error;
-        auto c = AnimatorController::FromJson(
-            ctx.source().json, ctx.path(),
-            [&](const std::string& path) { return ctx.Dependency<AnimationClip>(path).shared(); }, error);
-        if (!c) throw AssetError(error);
-        return c;
-    };
-    AssetRegistry::Register(std::move(kind));
+    AssetRegistry::RegisterJson<AnimatorController>(
+        "AnimatorController", [](const JsonReader& json, AssetLoadContext& ctx) {
+            std::string error;
+            auto c = AnimatorController::FromJson(
+                json.json(), ctx.path(),
+                [&](const std::string& path) { return ctx.Dependency<AnimationClip>(path).shared(); }, error);
+            if (!c) throw AssetError(error);
+            return c;
+        });
 }};
 
 }  // namespace
