@@ -53,8 +53,13 @@ public:
         }
         text.remove_prefix(1);
         std::size_t colon = text.find(':');
-        std::string id(text.substr(0, colon));
+        std::string_view target = text.substr(0, colon);
         std::string_view type = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+        // "@id/Child/Grandchild" reaches into a node by child names, so a scene can point at
+        // objects inside a placed prefab (its screens, say) without giving them ids.
+        std::size_t slash = target.find('/');
+        std::string id(target.substr(0, slash));
+        std::string_view inside = slash == std::string_view::npos ? std::string_view() : target.substr(slash + 1);
         GameObject* go = self;
         if (!id.empty()) {
             auto it = ids.find(id);
@@ -63,6 +68,14 @@ public:
                 return false;
             }
             go = it->second;
+        }
+        if (go && !inside.empty()) {
+            Transform* found = go->transform()->Find(inside);
+            if (!found) {
+                error = "object '" + go->name() + "' has no child path '" + std::string(inside) + "'";
+                return false;
+            }
+            go = found->gameObject();
         }
         if (!go) {
             error = "'@' has no object here";

@@ -190,6 +190,35 @@ TEST(PrefabLoad, BuildsTheHierarchyWithReferencesPlacementsAndBindings) {
     EXPECT_FALSE(lamp->activeSelf());
 }
 
+TEST(PrefabLoad, ReferencesReachIntoAPlacedPrefabByChildNames) {
+    Assets assets;
+    assets.dir.Write("ui/Screen.json", R"({ "name": "Screen", "children": [
+        { "name": "Panel", "children": [ { "name": "Title", "components": [ { "type": "Gate" } ] } ] } ] })");
+    assets.dir.Write("Scene.json", R"({ "name": "Root",
+        "components": [ { "type": "Zone", "respawn": "@screen/Panel", "gate": "@screen/Panel/Title:Gate",
+                          "self": "@/Menu/Panel/Title" } ],
+        "children": [ { "id": "screen", "name": "Menu", "prefab": "ui/Screen" } ] })");
+    test::SceneTestContext ctx;
+    auto scene = assets.Load("Scene");
+    ASSERT_TRUE(scene);
+    GameObject* root = scene->Instantiate(ctx.scene(), nullptr);
+    Transform* panel = root->transform()->Find("Menu/Panel");
+    ASSERT_NE(panel, nullptr);
+    auto* zone = root->GetComponent<Zone>();
+    EXPECT_EQ(zone->respawn.get(), panel);
+    EXPECT_EQ(zone->gate.get(), panel->Find("Title")->gameObject()->GetComponent<Gate>());
+    EXPECT_EQ(zone->self.get(), panel->Find("Title")->gameObject());
+
+    // A child path that is not there fails the file with the path in the message.
+    assets.dir.Write("Broken.json", R"({ "name": "Root", "components": [ { "type": "Zone", "respawn": "@screen/Panel/Nope" } ],
+        "children": [ { "id": "screen", "prefab": "ui/Screen" } ] })");
+    test::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(assets.Load("Broken", &error));
+    EXPECT_NE(error.find("Zone.respawn"), std::string::npos) << error;
+    EXPECT_NE(error.find("no child path 'Panel/Nope'"), std::string::npos) << error;
+}
+
 TEST(PrefabLoad, TemplateNeverWakesAndCopiesAreIndependent) {
     Assets assets;
     test::SceneTestContext ctx;
