@@ -1,6 +1,5 @@
 // GameManager: menu changes as far as play needs them (the start of an attempt, pause and
-// resume), the skip button, the praise and info banners, the coin counters and the money
-// side of the completion payout.
+// resume), the skip button, the praise and info banners.
 //
 // The screens themselves (menu clips, layouts, the complete screen's blocks, rate-us and the
 // extra-level chooser) come with the menu router: it listens to MenuChanged and reads uiID.
@@ -184,61 +183,6 @@ engine::Routine GameManager::ExelentMenuRoutine() {
     if (praise >= 0) ShowExelentMenuUI(praise);
     ShowCoinInfoMenuUI(sum);
     exelentMenuUICoin = 0;
-}
-
-void GameManager::CoinsAddManegerOrUI(int coin, bool ui, bool skins) {
-    if (skins) {
-        if (CoinManager* wallet = CoinManager::Instance()) coins = wallet->coins();
-        RedrawCoins();
-    } else if (ui) {
-        coins += coin;
-        RedrawCoins();
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->score, false, true, 0.5f);
-    } else if (_gameState != GameState::Complete) {
-        // Coins touched after the finish are not counted.
-        coinsCollected += coin;
-        if (coinCollectedText) coinCollectedText->text(Plus(coinsCollected));
-        ShowExelentMenuUIWait(coin);
-    }
-}
-
-void GameManager::SaveGameCompleteData() {
-    skipLevelMenuActive(false);
-    switch (levelType) {
-        case LevelType::NORMAL: levelId(levelId() + 1); break;
-        case LevelType::SUPER_BONUS:
-            coinsCollected *= superBonusRewardMultiply;
-            break;
-        case LevelType::CHALLENGE:
-            coinsCollected += 500;
-            ExtraLevelComplete();
-            break;
-        case LevelType::PORTAL:
-            coinsCollected += 100 * portalCollected;
-            if (coinsCollected == 0) coinsCollected = 50;
-            break;
-        default: break;  // the race prize by finishing place comes with the ghost race
-    }
-    if (levelType != LevelType::NORMAL && levelType != LevelType::CHALLENGE) ExtraLevelComplete();
-    gamePause(false);
-    gameState(GameState::Complete);
-
-    CoinManager* wallet = CoinManager::Instance();
-    if (coinsCollected < 0) {
-        engine::Log::Error("anaaa " + std::to_string(coins) + " " + std::to_string(wallet ? wallet->coins() : 0));
-        coinsCollected = 0;
-    } else if (coinsCollected < 10) {
-        coinsCollected = 10;
-    }
-    if (KeyManager* keys = KeyManager::Instance(); keys && _keysCurrent > keys->keys())
-        keys->AddKeys(_keysCurrent - keys->keys());
-    for (auto& text : levelCompleteCollectedTexts)
-        if (text) text->text(std::to_string(coinsCollected));
-    if (wallet) wallet->AddCoins(coinsCollected);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->rewarded, false, true, 1.5f);
-
-    CloseAttempt("win");
-    engine::Log::Info("level " + std::to_string(levelId()) + " Time: " + std::to_string(static_cast<int>(levelTime)));
 }
 
 }  // namespace com::quivo::game
