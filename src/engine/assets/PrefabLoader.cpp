@@ -293,10 +293,26 @@ void Builder::SetFields() {
         FieldScope scope(_ctx, "overrides");
         for (auto it = o.json->begin(); it != o.json->end(); ++it) {
             FieldScope type(_ctx, it.key());
-            Component* c = FindComponentNamed(o.go, it.key());
+            // "Type" is on the placed root; "Child/Path:Type" on an object inside the copy,
+            // so a scene can bind a screen's buttons to its own managers.
+            const std::string& key = it.key();
+            const std::size_t colon = key.rfind(':');
+            GameObject* target = o.go;
+            std::string typeName = key;
+            if (colon != std::string::npos) {
+                Transform* found = o.go->transform()->Find(std::string_view(key).substr(0, colon));
+                if (!found) {
+                    _ctx.Error("the placed prefab has no child path '" + key.substr(0, colon) + "'");
+                    continue;
+                }
+                target = found->gameObject();
+                typeName = key.substr(colon + 1);
+            }
+            Component* c = FindComponentNamed(target, typeName);
             const TypeInfo* info = c ? TypeRegistry::Of(c) : nullptr;
             if (!c || !info || !info->fromComponent) {
-                _ctx.Error("the placed prefab's root has no registered component " + it.key());
+                _ctx.Error(std::string(colon == std::string::npos ? "the placed prefab's root" : "'" + target->name() + "'") +
+                           " has no registered component " + typeName);
                 continue;
             }
             TypeRegistry::ReadFields(*info, info->fromComponent(c), it.value(), _ctx);

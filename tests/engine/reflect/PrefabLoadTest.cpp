@@ -197,7 +197,10 @@ TEST(PrefabLoad, ReferencesReachIntoAPlacedPrefabByChildNames) {
     assets.dir.Write("Scene.json", R"({ "name": "Root",
         "components": [ { "type": "Zone", "respawn": "@screen/Panel", "gate": "@screen/Panel/Title:Gate",
                           "self": "@/Menu/Panel/Title" } ],
-        "children": [ { "id": "screen", "name": "Menu", "prefab": "ui/Screen" } ] })");
+        "children": [ { "id": "screen", "name": "Menu", "prefab": "ui/Screen",
+                        "overrides": { "Panel/Title:Gate": { "isOpen": true } } },
+                      { "id": "button", "name": "Button", "prefab": "props/Coin",
+                        "overrides": { "Zone": { "gate": "@screen/Panel/Title" } } } ] })");
     test::SceneTestContext ctx;
     auto scene = assets.Load("Scene");
     ASSERT_TRUE(scene);
@@ -208,6 +211,10 @@ TEST(PrefabLoad, ReferencesReachIntoAPlacedPrefabByChildNames) {
     EXPECT_EQ(zone->respawn.get(), panel);
     EXPECT_EQ(zone->gate.get(), panel->Find("Title")->gameObject()->GetComponent<Gate>());
     EXPECT_EQ(zone->self.get(), panel->Find("Title")->gameObject());
+    // Overrides reach inside the copy by path, and their references resolve in the outer file.
+    Gate* title = panel->Find("Title")->gameObject()->GetComponent<Gate>();
+    EXPECT_TRUE(title->isOpen);
+    EXPECT_EQ(root->transform()->Find("Button")->gameObject()->GetComponent<Zone>()->gate.get(), title);
 
     // A child path that is not there fails the file with the path in the message.
     assets.dir.Write("Broken.json", R"({ "name": "Root", "components": [ { "type": "Zone", "respawn": "@screen/Panel/Nope" } ],
@@ -216,6 +223,11 @@ TEST(PrefabLoad, ReferencesReachIntoAPlacedPrefabByChildNames) {
     std::string error;
     EXPECT_FALSE(assets.Load("Broken", &error));
     EXPECT_NE(error.find("Zone.respawn"), std::string::npos) << error;
+    EXPECT_NE(error.find("no child path 'Panel/Nope'"), std::string::npos) << error;
+
+    assets.dir.Write("BadOverride.json", R"({ "name": "Root",
+        "children": [ { "prefab": "ui/Screen", "overrides": { "Panel/Nope:Gate": { "isOpen": true } } } ] })");
+    EXPECT_FALSE(assets.Load("BadOverride", &error));
     EXPECT_NE(error.find("no child path 'Panel/Nope'"), std::string::npos) << error;
 }
 
