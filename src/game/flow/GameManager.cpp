@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,6 +29,7 @@ CIRRUS_REFLECT(GameManager) {
         .Field("movingBall", &GameManager::movingBall)
         .Field("levelsParent", &GameManager::levelsParent)
         .Field("physicMaterials", &GameManager::physicMaterials)
+        .Field("animationUI", &GameManager::animationUI)
         .Field("tapToPlayUI", &GameManager::tapToPlayUI)
         .Field("mainUI", &GameManager::mainUI)
         .Field("coinsUI", &GameManager::coinsUI)

@@ -28,6 +28,7 @@
 #include "game/foundation/SceneSingleton.h"
 
 namespace engine {
+class Animation;
 class GameObject;
 class Image;
 class PhysicMaterial;
@@ -59,6 +60,8 @@ public:
     // --- Scene references (authored) ---
     engine::Ref<MovingBall> movingBall;
     engine::Ref<engine::GameObject> levelsParent;
+    // The player of the menu transition clips ("Menu_01" ...), on the interface root.
+    engine::Ref<engine::Animation> animationUI;
     // [0] on fence platforms' colliders, [1] on every other platform.
     std::vector<std::shared_ptr<engine::PhysicMaterial>> physicMaterials;
     engine::Ref<engine::GameObject> tapToPlayUI, mainUI, coinsUI, keysUI, gameBarUI, pauseUI, continueUI, completeUI,
