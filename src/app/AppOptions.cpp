@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/ScreenShowcase.h"
+
 namespace cirrus {
 
 int ParseAppOptions(int argc, char** argv, AppOptions& o) {
@@ -22,6 +24,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--screenshot", o.screenshot, "Render offscreen after --frames frames, write this PNG, quit (--scene sandbox: the render sandbox)");
     app.add_option("--sky", o.sky, "Sky id for the render sandbox (screenshots without a game scene)");
     app.add_option("--theme", o.theme, "Level theme dressing the render sandbox (with --scene sandbox)");
+    app.add_option("--screen", o.screen, "Drive the game into a screen first (with --screenshot: its picture)")
+        ->check(CLI::IsMember(ScreenShowcase::Names()));
     app.add_flag("--stats", o.stats, "Print draw calls and triangles per frame");
     app.add_option("--sandbox", o.sandbox, "Roll the ball on a level prefab file (the feel sandbox)");
     app.add_option("--input", o.sandboxInput, "Sandbox: pointer script, a JSON array of {t, pointer, x, y}");

@@ -31,6 +31,9 @@ struct AppOptions {
     int sky = -1;               // sky shown by the render sandbox (-1: its default)
     int theme = -1;             // level theme dressing the render sandbox (-1: none)
     bool stats = false;
+    // A screen of the game to drive into after boot (start, play, pause, complete, ...):
+    // photographed with --screenshot, shown in a window otherwise. Empty: the start as booted.
+    std::string screen;
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop at once

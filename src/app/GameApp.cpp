@@ -9,6 +9,7 @@
 #include "app/AutoplayRunner.h"
 #include "app/FramePacer.h"
 #include "app/Sandbox.h"
+#include "app/ScreenShowcase.h"
 #include "app/Screenshot.h"
 #include "app/ThemeShowcase.h"
 #include "engine/assets/AssetDatabase.h"
@@ -58,6 +59,12 @@ bool BootScene(engine::Runtime& runtime, const AppOptions& options) {
     if (!root) {
         engine::Log::Error("cirrus: the scene \"" + options.scene + "\" could not be loaded from " +
                            engine::Application::assetRoot());
+        return false;
+    }
+    if (options.screen.empty()) return true;
+    std::string error;
+    if (!ScreenShowcase::Drive(runtime, options.screen, error)) {
+        engine::Log::Error("cirrus: the screen \"" + options.screen + "\" could not be shown: " + error);
         return false;
     }
     return true;
@@ -149,10 +156,19 @@ int RunGame(const AppOptions& options) {
         ScreenshotRequest shot{options.screenshot, options.width, options.height, std::max(options.frames, 1),
                                options.sky, 1, options.stats};
         // "--scene sandbox" photographs the render sandbox instead of a game scene.
-        return RunScreenshot(shot, [&options](engine::Runtime& r) {
+        bool booted = false;
+        const int code = RunScreenshot(shot, [&options, &booted](engine::Runtime& r) {
             if (options.scene == "sandbox" && options.theme >= 0) return BuildThemeShowcase(r.scene(), options.theme, options.sky);
-            return options.scene != "sandbox" && BootScene(r, options);
+            booted = options.scene != "sandbox" && BootScene(r, options);
+            return booted;
         });
+        // A screen asked for and not reached is a failure, not a picture of the sandbox.
+        if (!options.screen.empty() && !booted) {
+            std::error_code ec;
+            std::filesystem::remove(options.screenshot, ec);
+            return 1;
+        }
+        return code;
     }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

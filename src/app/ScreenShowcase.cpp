@@ -1,0 +1,186 @@
+#include "app/ScreenShowcase.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/runtime/FrameSystems.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "game/autoplay/Autoplayer.h"
+#include "game/ball/MovingBall.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+
+namespace cirrus {
+
+using com::quivo::game::Autoplayer;
+using com::quivo::game::GameManager;
+using com::quivo::game::GameState;
+
+namespace {
+
+constexpr int kFps = 60;
+
+// Steps the runtime at 1/60 s per frame whatever it was set to (a window runs in real time),
+// and puts the frame time back when done.
+class Driver {
+public:
+    Driver(engine::Runtime& runtime, GameManager& game)
+        : _runtime(runtime), _game(game), _frameTime(runtime.frameTime()), _render(runtime.renderSystem()) {
+        _runtime.frameTime(1.0 / kFps);
+    }
+    ~Driver() {
+        _runtime.SetRenderSystem(_render);
+        _runtime.frameTime(_frameTime);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) _runtime.Frame();
+    }
+    void Seconds(float s) { Step(static_cast<int>(s * kFps + 0.5f)); }
+
+    // The bot's finger on the ball for up to `seconds`, until `done` holds.
+    void Play(float seconds, const std::function<bool()>& done = {}) {
+        if (!_game.level || !_game.movingBall) return;
+        if (!_bot) _bot = std::make_unique<Autoplayer>(_game.level->gameObject());
+        const int frames = static_cast<int>(seconds * kFps);
+        for (int i = 0; i < frames && !(done && done()); ++i) {
+            for (const engine::PointerEvent& e : _bot->Frame(*_game.movingBall)) engine::Input::Push(e);
+            _runtime.Frame();
+        }
+    }
+    void LiftFinger() {
+        if (!engine::Input::touchActive()) return;
+        engine::Input::Push({engine::PointerEvent::Kind::Up, engine::Input::pointerPosition(), 0});
+        Step(1);
+    }
+
+    // A finger tap in the middle of the screen, as the player starts a level.
+    void Tap() {
+        const engine::Vector2 centre{engine::Input::screenWidth() * 0.5f, engine::Input::screenHeight() * 0.5f};
+        engine::Input::Push({engine::PointerEvent::Kind::Down, centre, 0});
+        engine::Input::Push({engine::PointerEvent::Kind::Up, centre, 0});
+        Step(2);
+    }
+    // Starts play with a tap on the prompt; through the manager if the prompt is not up.
+    void StartPlay() {
+        const bool prompt = _game.tapToPlayUI && _game.tapToPlayUI->activeInHierarchy();
+        if (prompt) Tap();
+        if (_game.gameState() != GameState::Play) {
+            if (prompt) engine::Log::Warning("screens: the tap-to-play prompt did not start the level; starting it directly");
+            else engine::Log::Info("screens: no tap-to-play prompt is up; the level starts through the game manager");
+            _game.TapToPlay();
+            Step(1);
+        }
+        if (_bot) _bot->Reset();
+    }
+
+    void RenderOff() { _runtime.SetRenderSystem(nullptr); }
+    void RenderOn() { _runtime.SetRenderSystem(_render); }
+
+private:
+    engine::Runtime& _runtime;
+    GameManager& _game;
+    std::optional<double> _frameTime;
+    engine::RenderSystem* _render;
+    std::unique_ptr<Autoplayer> _bot;
+};
+
+// True when ok; otherwise the reason goes to error.
+bool Check(bool ok, const char* reason, std::string& error) {
+    if (!ok) error = reason;
+    return ok;
+}
+
+bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& error) {
+    d.Step(10);  // the first start settles: level built, start menu up
+    if (name == "start") return true;
+    if (name == "settings" || name == "skins" || name == "levels") {
+        game.SetMenuUI(name == "settings" ? 7 : name == "skins" ? 4 : 8);
+        d.Seconds(1.0f);  // the panel's clip plays out
+        return true;
+    }
+    d.RenderOff();
+    d.StartPlay();
+    if (name == "outoflives") {
+        // Five falls, each as the fall zone reports one, with a tap to go again in between.
+        for (int fall = 0; fall < 5; ++fall) {
+            d.Play(0.5f);
+            d.LiftFinger();
+            game.RestartEvent();
+            game.Restart(nullptr);
+            d.Seconds(0.3f);
+            if (fall < 4) d.StartPlay();
+        }
+        d.RenderOn();
+        d.Seconds(0.5f);
+        return true;
+    }
+    if (name == "complete") {
+        d.Play(120.0f, [&game] { return game.gameState() == GameState::Complete; });
+        if (game.gameState() != GameState::Complete) {
+            engine::Log::Warning("screens: the bot did not reach the finish; completing the level directly");
+            game.GameComplete(3.5f);
+        }
+        d.Play(3.6f);  // the ball rolls on while the completion routine waits
+        d.LiftFinger();
+        d.RenderOn();
+        d.Seconds(1.5f);  // the complete screen's clip
+        return Check(game.uiID == 5 || game.uiID == 55, "the complete screen did not open", error);
+    }
+    d.Play(2.5f);
+    d.RenderOn();
+    if (name == "play") {
+        d.Play(0.5f);
+        return true;
+    }
+    if (name == "pause") {
+        d.LiftFinger();
+        game.SetMenuUI(3);
+        d.Step(30);
+        return Check(game.uiID == 3, "the pause menu did not open", error);
+    }
+    if (name == "freeze") {
+        d.Play(0.2f);
+        d.LiftFinger();
+        game.SkipLevelAdsOpen();  // the frame freezes while an advert would show
+        d.Step(3);
+        return true;
+    }
+    error = "unknown screen \"" + name + "\"";
+    return false;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ScreenShowcase::Names() {
+    static const std::vector<std::string> names{"start",    "play",  "pause",  "complete", "outoflives",
+                                                "settings", "skins", "levels", "freeze"};
+    return names;
+}
+
+bool ScreenShowcase::IsKnown(const std::string& name) {
+    const auto& names = Names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool ScreenShowcase::Drive(engine::Runtime& runtime, const std::string& name, std::string& error) {
+    if (!IsKnown(name)) {
+        error = "unknown screen \"" + name + "\"";
+        return false;
+    }
+    runtime.Frame(1.0 / kFps);  // Awake and Start of the booted scene
+    GameManager* game = GameManager::Instance();
+    if (!game) {
+        error = "the scene has no GameManager";
+        return false;
+    }
+    Driver driver(runtime, *game);
+    return Reach(driver, *game, name, error);
+}
+
+}  // namespace cirrus

@@ -1,0 +1,79 @@
+// cirrus --screen NAME: every named screen is reached through the real game, headless.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/ScreenShowcase.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/platform/Input.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/GameManager.h"
+#include "support/LogCapture.h"
+#include "support/SceneTestContext.h"
+
+using namespace com::quivo::game;
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    int uiID;
+    std::function<bool(GameManager&)> shows;  // what the player sees there
+    const char* what;
+};
+
+bool Active(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+
+class ScreensShowcase : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreensShowcase, DrivesTheRealGameIntoTheScreen) {
+    const ScreenCase& c = GetParam();
+    cirrus::test::LogCapture log;
+    cirrus::test::SceneTestContext ctx;
+    engine::UiSystem ui;
+    ui.Install(ctx.runtime());
+    engine::Input::Reset();
+    engine::Input::SetScreenSize(540, 960);
+    auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
+    ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
+
+    std::string error;
+    ASSERT_TRUE(cirrus::ScreenShowcase::Drive(ctx.runtime(), c.name, error)) << error;
+    GameManager* game = GameManager::Instance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->uiID, c.uiID);
+    EXPECT_TRUE(c.shows(*game)) << c.what;
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    for (const std::string& w : log.At(engine::LogLevel::Warning))
+        EXPECT_EQ(w.find("screens:"), std::string::npos) << "reached only by a shortcut: " << w;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScreen, ScreensShowcase,
+    ::testing::Values(
+        ScreenCase{"start", 0, [](GameManager& g) { return g.gameState() == GameState::Create && Active(g.tapToPlayUI); },
+                   "waiting for the tap"},
+        ScreenCase{"play", 2, [](GameManager& g) { return g.gameState() == GameState::Play; }, "rolling"},
+        ScreenCase{"pause", 3, [](GameManager&) { return engine::Time::timeScale() == 0.0f; }, "a stopped game"},
+        ScreenCase{"complete", 5, [](GameManager& g) { return g.gameState() == GameState::Complete; },
+                   "the finish reached by the bot"},
+        ScreenCase{"outoflives", 1, [](GameManager& g) { return Active(g.noBallslUI); }, "the out-of-lives panel"},
+        ScreenCase{"settings", 7, [](GameManager&) { return true; }, ""},
+        ScreenCase{"skins", 4, [](GameManager&) { return true; }, ""},
+        ScreenCase{"levels", 8, [](GameManager&) { return true; }, ""},
+        ScreenCase{"freeze", 2, [](GameManager& g) { return Active(g.Restart_UI); }, "the frozen frame"}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+TEST(ScreensShowcaseNames, AnUnknownScreenIsRefused) {
+    cirrus::test::SceneTestContext ctx;
+    std::string error;
+    EXPECT_FALSE(cirrus::ScreenShowcase::Drive(ctx.runtime(), "credits", error));
+    EXPECT_NE(error.find("credits"), std::string::npos);
+    EXPECT_FALSE(cirrus::ScreenShowcase::Drive(ctx.runtime(), "start", error)) << "no game scene booted";
+    EXPECT_NE(error.find("GameManager"), std::string::npos);
+}
+
+}  // namespace
