@@ -54,6 +54,17 @@ void AppMetrica::LogUnlockLevelExtra(const std::string& level_number, const std:
     engine::Log::Info("Metrica Level Unlock_" + leveltype + "_" + level_number);
 }
 
+void AppMetrica::LogUnlockAchivement(const std::string& skinName, const std::string& skinType,
+                                     const std::string& unlock_type) {
+    if (!enable) return;
+    Report({"skin_unlock", {{"skin_name", skinName}, {"skin_type", skinType}, {"unlock_type", unlock_type}}}, false);
+}
+
+void AppMetrica::LogRateUs(int rate, const std::string& level_number) {
+    if (!enable) return;
+    Report({"rate_Us", {{"rate_result", rate}, {"level_number", level_number}}}, true);
+}
+
 void AppMetrica::LogParameters(const std::string& first, const AnalyticsEvent& event) {
     engine::Log::Info(first);
     for (const auto& [key, value] : event.parameters) {

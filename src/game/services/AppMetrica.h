@@ -25,6 +25,11 @@ public:
     // "level_extra_unlock" with the extra level's number and its type in lower case.
     void LogUnlockLevelExtra(const std::string& level_number, const std::string& leveltype);
 
+    // "skin_unlock" (not flushed): the skin's name, "ball"/"trail"/"world" and how it was won.
+    void LogUnlockAchivement(const std::string& skinName, const std::string& skinType, const std::string& unlock_type);
+    // "rate_Us" with the rating and the 1-based level number in decimal.
+    void LogRateUs(int rate, const std::string& level_number);
+
     // Replaces the service (tests; the desktop build writes JSON lines in the data folder).
     static void SetService(std::shared_ptr<com::quivo::game::AnalyticsService> service);
     static com::quivo::game::AnalyticsService& Service();
