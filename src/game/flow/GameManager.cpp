@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ball/MovingBall.h"
 #include "game/economy/RewardCoin.h"
+#include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/LevelManager.h"
 #include "game/foundation/InputManager.h"
 #include "game/services/AppVersionManager.h"
@@ -65,6 +66,8 @@ CIRRUS_REFLECT(GameManager) {
         .Field("soundOffBtn", &GameManager::soundOffBtn)
         .Field("vibrateOnBtn", &GameManager::vibrateOnBtn)
         .Field("vibrateOffBtn", &GameManager::vibrateOffBtn)
+        .Field("extraLevelButtonUI", &GameManager::extraLevelButtonUI)
+        .Field("UnlockSkinExit", &GameManager::UnlockSkinExit)
         .Method("TapToPlay", &GameManager::TapToPlay)
         .Method("RaceStart", &GameManager::RaceStart)
         .Method("GameComplete", &GameManager::GameComplete)
@@ -94,7 +97,15 @@ CIRRUS_REFLECT(GameManager) {
         .Method("ExtraLevelClose", &GameManager::ExtraLevelClose)
         .Method("SetMenuUI", &GameManager::SetMenuUI)
         .Method("ShowExelentMenuUI", &GameManager::ShowExelentMenuUI)
-        .Method("ShowInfoMenuUI", &GameManager::ShowInfoMenuUI);
+        .Method("ShowInfoMenuUI", &GameManager::ShowInfoMenuUI)
+        .Method("ShowCoinInfoMenuUI", &GameManager::ShowCoinInfoMenuUI)
+        .Method("skipLevelMenuActive", static_cast<void (GameManager::*)(bool)>(&GameManager::skipLevelMenuActive))
+        .Method("SetUnlockSkinMenu", &GameManager::SetUnlockSkinMenu)
+        .Method("SkinUnlock", &GameManager::SkinUnlock)
+        .Method("RateUsMenu", &GameManager::RateUsMenu)
+        .Method("RateusMenuForce", &GameManager::RateusMenuForce)
+        .Method("CardsMenuShow", &GameManager::CardsMenuShow)
+        .Method("VibrateTypeNext", &GameManager::VibrateTypeNext);
 }
 
 namespace {

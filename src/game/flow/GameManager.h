@@ -7,8 +7,10 @@
 // Files by concern: GameManager.cpp (fields, start-up, per-step driving, forwarders),
 // GameManagerState.cpp (state, pause, tap, restart, completion), GameManagerLives.cpp
 // (lives, keys, checkpoints, pickups), GameManagerLevel.cpp (building levels, level changes),
-// GameManagerMenu.cpp (menu changes, banners, coin counters, payout), GameManagerBallLink.cpp
-// (what the ball asks of the game, through GameBallLink).
+// GameManagerRouter.cpp (SetMenuUI: clips, screen layouts, pause, the start of an attempt),
+// GameManagerMenu.cpp (skip button, counters, skin-unlock stages, rate-us, the extra-level
+// offer, settings), GameManagerBanners.cpp (praise and info banners), GameManagerPayout.cpp
+// (payout, coin counters), GameBallLink (what the ball asks of the game).
 //
 // Lifetime: one per scene (SceneSingleton); level instances it builds live under
 // levelsParent until the next build destroys them.
@@ -25,6 +27,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelDatas.h"
 #include "game/flow/LevelType.h"
+#include "game/flow/MenuClips.h"
 #include "game/foundation/SceneSingleton.h"
 
 namespace engine {
@@ -41,6 +44,7 @@ class Transform;
 namespace com::quivo::game {
 
 class DetectionZone;
+class ExtraLevelButtonUI;
 class InputManager;
 class MovingBall;
 class RewardCoin;
@@ -76,6 +80,8 @@ public:
     std::vector<engine::Ref<engine::Image>> keyIcons;
     std::string keysSprite_Fill, keysSprite_Empty;  // sprite names of the key bar
     engine::Ref<engine::GameObject> musicOnBtn, musicOffBtn, soundOnBtn, soundOffBtn, vibrateOnBtn, vibrateOffBtn;
+    engine::Ref<ExtraLevelButtonUI> extraLevelButtonUI;  // the extra-level chooser (menu 9)
+    engine::Ref<RewardCoin> UnlockSkinExit;  // interstitial when no ball is left to earn
 
     // --- Run-time state ---
     int uiID = 0;
@@ -153,6 +159,7 @@ public:
     void LevelSelect(int progressIndex);
 
     // --- Menus, banners, coin counters, payout ---
+    // The one menu router: clips, screen layouts, pause and the start of an attempt.
     void SetMenuUI(int id);
     bool skipLevelMenuActive() const { return skipLevelActive; }
     void skipLevelMenuActive(bool v);
@@ -162,6 +169,16 @@ public:
     void ShowCoinInfoMenuUI(int coin);
     void ShowExelentMenuUIWait(int coin);
     void CoinsAddManegerOrUI(int coin, bool ui, bool skins);
+    // Skin-unlock stages of the complete screen ("Menu_02_A" …); true = after the video.
+    void SetUnlockSkinMenu(bool rewarded);
+    void SkinUnlock();
+    // Rate-us prompt; RateusMenuForce runs when the complete screen returns to the start
+    // menu and falls back to the extra-level offer (CardsMenuShow).
+    void RateUsMenu(bool show);
+    void RateusMenuForce();
+    void CardsMenuShow();
+    // Developer panel: next vibration pattern, its number written into `text` when given.
+    void VibrateTypeNext(engine::Text* text);
     void SaveGameCompleteData();
 
     // The level's start checkpoint: its Level.checkPointFirst, else the first active zone
@@ -180,6 +197,13 @@ public:
 private:
     void StartUp();
     void RedrawCoins();
+    enum class MenuLayout { Menu, Ready, Pause, Resume };
+    void ApplyMenuLayout(MenuLayout layout);
+    void RevealFirstLevels(int id);
+    void StartLevelMenu(bool fromRequest, bool replay);
+    void ShowInLevelScreen(bool waitingForTap);
+    void LeavePauseMenu();
+    void RestoreSkipButtons();
     void RedrawKeyBar();
     void HidePopUpBanners();
     void SetBallActive(bool active);
@@ -201,6 +225,7 @@ private:
     int _health = -1;
     int _keysCurrent = 0;
     bool attemptStarted = false;  // a LevelDatas exists for this run
+    MenuClips menuClips;
     engine::Coroutine exelentMenuRoutine;
     engine::Coroutine completeRoutine;
     engine::Coroutine resumeRenderRoutine;

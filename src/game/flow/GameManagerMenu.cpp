@@ -1,63 +1,36 @@
-// GameManager: menu changes as far as play needs them (the start of an attempt, pause and
-// resume), the skip button, the praise and info banners.
-//
-// The screens themselves (menu clips, layouts, the complete screen's blocks, rate-us and the
-// extra-level chooser) come with the menu router: it listens to MenuChanged and reads uiID.
-#include <algorithm>
+// GameManager: the small screen rules around the router — the skip-level button, the
+// counters a level type shows, the skin-unlock stages of the complete screen, the rate-us
+// prompt and the extra-level offer that may follow a completed level, and the developer
+// panel's vibration pattern.
+#include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/economy/CoinManager.h"
-#include "game/economy/KeyManager.h"
+#include "game/economy/RewardCoin.h"
+#include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/presentation/LevelThemeManager.h"
-#include "game/presentation/SoundManager.h"
-#include "game/services/AppMetrica.h"
-#include "game/skins/Character.h"
-#include "game/skins/CharacterSky.h"
-#include "game/skins/CharacterManager.h"
+#include "game/presentation/VibrationManager.h"
+#include "game/services/AppInfo.h"
+#include "game/services/AppVersionManager.h"
+#include "game/services/RateUsManager.h"
+#include "game/skins/CharacterUnlockManager.h"
 
 namespace com::quivo::game {
 
 namespace {
 
-// "+N" (built by appending: GCC 12 warns falsely on "+" + std::to_string).
-std::string Plus(int n) {
-    std::string s = std::to_string(n);
-    s.insert(s.begin(), '+');
-    return s;
+engine::Animation* AppearClip(const engine::Ref<engine::GameObject>& button) {
+    return button ? button->GetComponent<engine::Animation>() : nullptr;
 }
 
-std::string SkinName(engine::GameObject* skin) {
-    if (!skin) return "";
-    if (auto* character = skin->GetComponent<Character>()) return character->characterName;
-    return skin->name();
-}
-
-// The panel's first child's first child holds the alternatives.
-engine::Transform* Alternatives(engine::GameObject* panel) {
-    if (!panel || panel->transform()->childCount() == 0) return nullptr;
-    engine::Transform* first = panel->transform()->GetChild(0);
-    return first->childCount() > 0 ? first->GetChild(0) : nullptr;
-}
-
-void Replay(engine::GameObject* panel) {
-    // Hidden and shown again, so its appear animation restarts.
-    panel->SetActive(false);
-    panel->SetActive(true);
-}
-
-void ShowAlternative(engine::GameObject* panel, int id) {
-    if (!panel) return;
-    if (engine::Transform* alternatives = Alternatives(panel))
-        for (int i = 0; i < alternatives->childCount(); ++i)
-            alternatives->GetChild(i)->gameObject()->SetActive(i == id);
-    Replay(panel);
+bool IsBonusLike(LevelType type) {
+    return type == LevelType::BONUS || type == LevelType::SUPER_BONUS || type == LevelType::RACE ||
+           type == LevelType::PORTAL;
 }
 
 }  // namespace
@@ -66,70 +39,10 @@ void GameManager::RedrawCoins() {
     if (coinText) coinText->text(std::to_string(coins));
 }
 
-void GameManager::StartAttempt(bool replay) {
-    levelTimeStart = true;
-    levelTime = 0.0f;
-    LevelManager* levels = LevelManager::Instance();
-    CoinManager* wallet = CoinManager::Instance();
-    levelDatas = LevelDatas{};
-    levelDatas.level_number = levelId() + 1;
-    levelDatas.level_type = LevelTypeName(levelType);
-    levelDatas.level_count = levels ? levels->levelCount() : 0;
-    levelDatas.level_loop = levels ? levels->loopCount() : 0;
-    levelDatas.level_random = false;
-    levelDatas.level_replay = replay;
-    if (LevelThemeManager* themes = LevelThemeManager::Instance())
-        if (Character* sky = themes->currentSky()) levelDatas.level_world = sky->characterName;
-    levelDatas.level_trail = SkinName(CharacterManager::currentTrail.get());
-    levelDatas.level_ball = SkinName(CharacterManager::currentCharacter.get());
-    levelDatas.level_camera = std::to_string(cameraRotationType);
-    levelDatas.level_health_total = healthFirst;
-    levelDatas.level_coin_total = wallet ? wallet->coins() : 0;
-    attemptStarted = true;
-    if (AppMetrica* metrica = AppMetrica::Instance()) metrica->LogLevelStart(levelDatas);
-}
-
-void GameManager::SetMenuUI(int id) {
-    int cur = uiID;
-    if (id == cur) return;
-    bool fromRequest = false;
-    bool replay = false;
-    if (id == 21 || id == 22 || id == 23) {
-        replay = id == 22 ? attemptStarted : id == 23 ? (attemptStarted && levelDatas.level_replay) : false;
-        fromRequest = true;
-        cur = 0;
-        id = 2;
-    }
-    int next = id;
-    if (cur == 0 && (id == 1 || id == 2)) {
-        if (!fromRequest) {
-            if (CoinManager* wallet = CoinManager::Instance()) coins = wallet->coins();
-            RedrawCoins();
-        }
-        StartAttempt(replay);
-    } else if ((cur == 1 || cur == 2) && id == 5) {
-        next = _keysCurrent >= 3 ? 55 : 5;
-    } else if ((cur == 5 || cur == 10) && id == 0) {
-        if (CoinManager* wallet = CoinManager::Instance()) coins = wallet->coins();
-        RedrawCoins();
-    } else if ((cur == 1 || cur == 2) && id == 3) {
-        // Pausing is a menu change: the state stays Play while time stands still.
-        engine::Time::timeScale(0.0f);
-        if (SoundManager* sound = SoundManager::Instance()) sound->pause(true);
-        levelTimeStart = false;
-    } else if (cur == 3 && id == 2) {
-        engine::Time::timeScale(1.0f);
-        if (SoundManager* sound = SoundManager::Instance()) sound->pause(false);
-        levelTimeStart = true;
-    }
-    if (customUI) customUI->SetActive(false);
-    uiID = next;
-    MenuChanged.Raise(uiID);
-}
-
 void GameManager::skipLevelMenuActive(bool v) {
-    if (level && (levelType == LevelType::BONUS || levelType == LevelType::SUPER_BONUS ||
-                  levelType == LevelType::RACE || levelType == LevelType::PORTAL)) {
+    MenuClips::ResetToStart(AppearClip(skipLevelUI));
+    MenuClips::ResetToStart(AppearClip(skipLevelChallengeUI));
+    if (level && IsBonusLike(levelType)) {
         if (skipLevelUI) skipLevelUI->SetActive(false);
         if (skipLevelChallengeUI) skipLevelChallengeUI->SetActive(false);
         return;
@@ -138,7 +51,13 @@ void GameManager::skipLevelMenuActive(bool v) {
     engine::Ref<engine::GameObject>& chosen = challengeButton ? skipLevelChallengeUI : skipLevelUI;
     engine::Ref<engine::GameObject>& other = challengeButton ? skipLevelUI : skipLevelChallengeUI;
     if (other) other->SetActive(false);
-    if (chosen) chosen->SetActive(v);
+    if (chosen) {
+        const bool wasShown = chosen->activeSelf();
+        chosen->SetActive(v);
+        // Appearing slides in; a button already on screen just keeps its final pose.
+        if (wasShown) MenuClips::JumpToEnd(AppearClip(chosen));
+        else if (v) MenuClips::PlayAppear(AppearClip(chosen));
+    }
     skipLevelActive = v;
 }
 
@@ -155,34 +74,90 @@ void GameManager::CheckUIButtons(bool start) {
         for (engine::Image* image : keyCounter->GetComponentsInChildren<engine::Image>(true)) image->color.a = 1.0f;
 }
 
-void GameManager::ShowExelentMenuUI(int id) { ShowAlternative(exelentMenuUI.get(), id); }
-
-void GameManager::ShowInfoMenuUI(int id) { ShowAlternative(infoMenuUI.get(), id); }
-
-void GameManager::ShowCoinInfoMenuUI(int coin) {
-    engine::GameObject* panel = coinInfoMenuUI.get();
-    if (!panel) return;
-    if (engine::Transform* holder = Alternatives(panel); holder && holder->childCount() > 0) {
-        engine::GameObject* label = holder->GetChild(0)->gameObject();
-        if (auto* text = label->GetComponent<engine::Text>()) text->text(Plus(coin));
-        label->SetActive(true);
+void GameManager::SetUnlockSkinMenu(bool rewarded) {
+    if (animationUI) animationUI->Stop();
+    CharacterUnlockManager* unlock = CharacterUnlockManager::Instance();
+    if (!unlock) return;
+    engine::Animation* clips = animationUI.get();
+    if (!rewarded) {
+        static const char* const kStages[] = {"Menu_02_A", "Menu_02_B", "Menu_02_C", "Menu_02_D"};
+        const int stage = unlock->SkinUnlockMenuId();
+        if (stage >= 0 && stage <= 3) menuClips.Play(clips, kStages[stage]);
+        // Every ball of the unlock track is owned: an interstitial instead.
+        else if (stage == 4 && UnlockSkinExit) UnlockSkinExit->ShowInterstitial();
+        return;
     }
-    Replay(panel);
+    const int stored = unlock->skinUnlockMenuId();
+    engine::Log::Info("skinUnlockMenuId: " + std::to_string(stored));
+    if (stored == 1) {
+        menuClips.Play(clips, "Menu_02_E");
+        unlock->skinUnlockMenuId(3);
+    } else if (stored == 2 || stored == 3) {
+        menuClips.Play(clips, stored == 2 ? "Menu_02_F" : "Menu_02_G");
+        unlock->skinUnlockMenuId(3);
+        unlock->SkinUnlockMenuId();
+    }
 }
 
-void GameManager::ShowExelentMenuUIWait(int coin) {
-    exelentMenuUICoin += coin;
-    StopCoroutine(exelentMenuRoutine);
-    exelentMenuRoutine = StartCoroutine(ExelentMenuRoutine());
+void GameManager::SkinUnlock() {
+    if (CharacterUnlockManager* unlock = CharacterUnlockManager::Instance()) unlock->SkinUnlock();
 }
 
-engine::Routine GameManager::ExelentMenuRoutine() {
-    co_await engine::WaitForSeconds(0.75f);
-    const int sum = exelentMenuUICoin;
-    const int praise = sum > 70 ? 3 : sum > 40 ? 2 : sum > 30 ? 1 : sum > 10 ? 0 : -1;
-    if (praise >= 0) ShowExelentMenuUI(praise);
-    ShowCoinInfoMenuUI(sum);
-    exelentMenuUICoin = 0;
+void GameManager::RateUsMenu(bool show) {
+    if (!show) {
+        if (rateUs_UI) rateUs_UI->SetActive(false);
+        return;
+    }
+    RateUsManager* rate = RateUsManager::Instance();
+    if (!rate) return;
+    if (rate->rateUs() != 0 || rate->rateUsShow() > 3) {
+        // Rated already, or asked often enough: straight to the store page.
+        if (AppInfo* info = AppInfo::Instance()) info->RateApp();
+        engine::Log::Info("RateApp");
+        return;
+    }
+    rate->RateUsShow();
+    if (rateUs_UI) rateUs_UI->SetActive(true);
+    engine::Log::Info("rateUs: " + std::to_string(rate->rateUs()));
+    engine::Log::Info("rateUsShow: " + std::to_string(rate->rateUsShow()));
+}
+
+void GameManager::RateusMenuForce() {
+    RateUsManager* rate = RateUsManager::Instance();
+    if (rate && rate->rateUsShowReady()) RateUsMenu(true);
+    else CardsMenuShow();
+}
+
+void GameManager::CardsMenuShow() {
+    if (levelType != LevelType::NORMAL) return;
+    LevelManager* levels = LevelManager::Instance();
+    const LevelType offer = levels ? levels->currentCardLevelType() : LevelType::NORMAL;
+    if (offer != LevelType::NORMAL) {
+        uiID = 0;
+        SetMenuUI(9);
+        if (ExtraLevelButtonUI* chooser = extraLevelButtonUI.get()) {
+            const int picked = levels->GetCardExtraLevelType();
+            if (picked > 0) {
+                chooser->GoToPanelNow(picked - 1, false);
+            } else {
+                // BONUS and SUPER_BONUS offers come without a back button.
+                const bool hideBack = offer == LevelType::BONUS || offer == LevelType::SUPER_BONUS;
+                chooser->GoToPanelNow(static_cast<int>(offer) - 1, hideBack);
+            }
+        }
+        return;
+    }
+    AppVersionManager* version = AppVersionManager::Instance();
+    if (!version) return;
+    if (version->updateCompleteFlexible) version->UpdateFlexibleComplete();
+    else if (version->updateAvaibleAndroid) version->UpdateShowMenu(0);
+}
+
+void GameManager::VibrateTypeNext(engine::Text* text) {
+    VibrationManager* vibration = VibrationManager::Instance();
+    if (!vibration) return;
+    const int type = vibration->VibrateTypeNext();
+    if (text) text->text(std::to_string(type));
 }
 
 }  // namespace com::quivo::game
