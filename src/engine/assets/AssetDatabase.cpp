@@ -177,6 +177,7 @@ std::shared_ptr<AssetRequest> AssetDatabase::LoadAsync(std::type_index type, con
         return request;
     }
     if (auto it = _inFlight.find(key); it != _inFlight.end()) {
+        request->_job = it->second.job;
         it->second.requests.push_back(request);
         return request;
     }
@@ -187,6 +188,7 @@ std::shared_ptr<AssetRequest> AssetDatabase::LoadAsync(std::type_index type, con
         _answered.emplace_back(request, nullptr);
         return request;
     }
+    request->_job = job;
     _inFlight[key] = Pending{job, {request}};
     _worker.Submit(job);
     return request;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetWorker.h"
 
 namespace engine {
 
@@ -21,6 +22,14 @@ public:
     // The loaded asset once done; empty when the load failed.
     const std::shared_ptr<Asset>& asset() const { return _asset; }
     const std::string& error() const { return _error; }
+    // Loads still queued behind others are read first when their priority is higher
+    // (default 0). Raising it after the request started still counts while it waits.
+    int priority() const { return _priority; }
+    void priority(int value) {
+        _priority = value;
+        if (auto job = _job.lock())
+            if (value > job->priority.load()) job->priority = value;
+    }
 
 private:
     friend class AssetDatabase;
@@ -29,6 +38,8 @@ private:
     bool _done = false;
     std::shared_ptr<Asset> _asset;
     std::string _error;
+    int _priority = 0;
+    std::weak_ptr<AssetJob> _job;  // the read it waits for, while on the worker
     std::function<void(float)> _onProgress;
     std::function<void(const std::shared_ptr<Asset>&)> _onDone;
 };

@@ -55,8 +55,11 @@ void AssetWorker::Run() {
             std::unique_lock<std::mutex> lock(_mutex);
             _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
             if (_stop) return;
-            job = std::move(_queue.front());
-            _queue.pop_front();
+            auto next = _queue.begin();
+            for (auto it = _queue.begin(); it != _queue.end(); ++it)
+                if ((*it)->priority.load() > (*next)->priority.load()) next = it;
+            job = std::move(*next);
+            _queue.erase(next);
         }
         try {
             ReadAndPrepare(job->kind, job->source, &job->progress);

@@ -19,6 +19,7 @@ struct AssetJob {
     AssetKind kind;
     AssetSource source;
     std::atomic<float> progress{0.0f};  // 0 .. 1 through reading, parsing and preparing
+    std::atomic<int> priority{0};       // queued jobs with a higher priority are read first
     std::string error;                  // set when a step threw
 };
 
@@ -29,6 +30,8 @@ public:
     AssetWorker(const AssetWorker&) = delete;
     AssetWorker& operator=(const AssetWorker&) = delete;
 
+    // Queues a job; among queued jobs the worker takes the highest priority first, in
+    // submission order among equals.
     void Submit(std::shared_ptr<AssetJob> job);
     // Jobs finished since the last call, in the order they finished.
     std::vector<std::shared_ptr<AssetJob>> TakeFinished();

@@ -31,6 +31,11 @@ Scene& Runtime::LoadScene(std::unique_ptr<Scene> scene) {
     return *_scene;
 }
 
+void Runtime::LoadSceneAtEndOfFrame(std::string name, std::function<void(Scene&)> populate) {
+    _pendingSceneName = std::move(name);
+    _pendingScene = std::move(populate);
+}
+
 void Runtime::Frame() {
     if (_frameTime) {
         Frame(*_frameTime);
@@ -76,6 +81,13 @@ void Runtime::Frame(double realDeltaSeconds) {
 
     // Objects destroyed during the frame go now, after everyone has seen them.
     scene.FlushDestroys();
+
+    // A scene switch asked for during the frame: nothing of the old scene runs any more.
+    if (_pendingScene) {
+        auto populate = std::move(_pendingScene);
+        _pendingScene = nullptr;
+        populate(LoadScene(std::make_unique<Scene>(std::move(_pendingSceneName))));
+    }
 }
 
 void Runtime::Pause(bool paused) { _scene->BroadcastApplicationPause(paused); }

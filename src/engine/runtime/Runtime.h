@@ -6,8 +6,10 @@
 //   -> end-of-frame routines -> pending destroys.
 // One Runtime at a time (it resets the static Time on creation). Main thread only.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/runtime/FrameSystems.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +30,11 @@ public:
     Scene& scene() { return *_scene; }
     // Replaces the playing scene (the old one is torn down: OnDisable, OnDestroy).
     Scene& LoadScene(std::unique_ptr<Scene> scene);
+    // Replaces the playing scene at the end of this frame, after its pending destroys: a new
+    // scene named name becomes the playing one and populate fills it. The way for code that
+    // runs inside a scene (a loading screen's routine) to switch scenes; a later request in
+    // the same frame wins.
+    void LoadSceneAtEndOfFrame(std::string name, std::function<void(Scene&)> populate);
 
     void SetInputSystem(InputSystem* s) { _input = s; }
     void SetPhysicsSystem(PhysicsSystem* s) { _physics = s; }
@@ -59,6 +66,8 @@ private:
     RenderSystem* _render = nullptr;
     std::optional<double> _frameTime = 1.0 / 60.0;
     std::optional<std::chrono::steady_clock::time_point> _lastFrame;
+    std::string _pendingSceneName;
+    std::function<void(Scene&)> _pendingScene;
     bool _quitting = false;
 };
 
