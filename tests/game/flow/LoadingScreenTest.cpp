@@ -10,11 +10,13 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
 #include "support/LogCapture.h"
@@ -235,6 +237,48 @@ TEST_F(LoadingScreen, AnUnknownSceneIsReportedAndTheGameCarriesOn) {
     ctx.StepFrames(5);
     EXPECT_TRUE(root);
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, {"build index 7"}));
+}
+
+// The shipped game scene with its loading screen on top, booted as the program boots it.
+struct GameSceneLoading : ::testing::Test {
+    LogCapture log;
+    SceneTestContext ctx;
+    engine::UiSystem ui;
+
+    void SetUp() override {
+        ui.Install(ctx.runtime());
+        engine::Input::Reset();
+        engine::Input::SetScreenSize(540, 960);
+        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
+        ASSERT_TRUE(scene);
+        ASSERT_TRUE(scene->Instantiate(ctx.scene()));
+    }
+    LoadingScreenBarSystem* loading() { return ctx.scene().FindObjectOfType<LoadingScreenBarSystem>(); }
+    void Tap() {
+        engine::Input::Push({engine::PointerEvent::Kind::Down, {270, 480}, 0});
+        engine::Input::Push({engine::PointerEvent::Kind::Up, {270, 480}, 0});
+        ctx.StepFrames(2);
+    }
+};
+
+TEST_F(GameSceneLoading, TheSplashHoldsTapsBackButTheFadeLetsThemThrough) {
+    ctx.StepFrame();
+    ASSERT_NE(loading(), nullptr);
+    Tap();
+    GameManager* game = GameManager::Instance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->gameState(), GameState::Create) << "a tap on the splash does not start the level";
+
+    for (int frame = 0; frame < 30 && !loading()->screenShot->activeSelf(); ++frame) ctx.StepFrame();
+    ASSERT_TRUE(loading()->screenShot->activeSelf()) << "the fade has begun";
+    Tap();
+    EXPECT_EQ(game->gameState(), GameState::Play) << "the fading picture lets the tap reach the game";
+
+    ctx.Simulate(1.5);
+    EXPECT_EQ(loading(), nullptr) << "the loading screen is gone";
+    ASSERT_TRUE(game->level);
+    EXPECT_EQ(game->level->levelId, 1);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 }  // namespace
