@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/MenuRouterFixture.h"
+#include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/services/AppInfo.h"
 #include "game/skins/Character.h"
@@ -186,6 +187,43 @@ TEST(MenuRouterOffers, WithoutAnOfferAWaitingAppUpdateIsInstalledOrStarted) {
     f.version->updateAvaibleAndroid = true;
     f.game->CardsMenuShow();
     EXPECT_TRUE(f.version->updateAvaibleAndroid);
+}
+
+TEST(MenuRouterSettings, TheSwitchButtonsShowTheStoredSettingsAtCreation) {
+    struct Case {
+        int music, sound, vibration;  // stored switches, 1 on, 0 off
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 0, 1}}) {
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::SetInt(SoundManager::MUSIC_KEY, c.music);
+        engine::PlayerPrefs::SetInt(SoundManager::SOUND_KEY, c.sound);
+        engine::PlayerPrefs::SetInt(VibrationManager::VIBRATION_KEY, c.vibration);
+        cirrus::test::LevelFolder folder;
+        cirrus::test::SceneTestContext ctx;
+        auto* levels = ctx.Create("LevelManager")->AddComponent<LevelManager>();
+        levels->levelIdLists = {{{1, 2}}};
+        ctx.Create("Sound")->AddComponent<SoundManager>();
+        ctx.Create("Vibration")->AddComponent<VibrationManager>();
+        engine::GameObject* holder = ctx.Create("Game");
+        holder->SetActive(false);
+        auto* game = holder->AddComponent<GameManager>();
+        std::vector<engine::GameObject*> buttons;
+        for (const char* name : {"MusicOn", "MusicOff", "SoundOn", "SoundOff", "VibrateOn", "VibrateOff"})
+            buttons.push_back(ctx.Create(name));
+        game->musicOnBtn = buttons[0];
+        game->musicOffBtn = buttons[1];
+        game->soundOnBtn = buttons[2];
+        game->soundOffBtn = buttons[3];
+        game->vibrateOnBtn = buttons[4];
+        game->vibrateOffBtn = buttons[5];
+        game->levelsParent = ctx.Create("Levels");
+        holder->SetActive(true);
+        const bool on[] = {c.music == 1, c.sound == 1, c.vibration == 1};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(buttons[2 * i]->activeSelf(), on[i]) << buttons[2 * i]->name();
+            EXPECT_EQ(buttons[2 * i + 1]->activeSelf(), !on[i]) << buttons[2 * i + 1]->name();
+        }
+    }
 }
 
 TEST(MenuRouterSettings, VibrateTypeNextWritesTheNewPatternNumber) {
