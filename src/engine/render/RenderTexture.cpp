@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/SceneRenderer.h"
+
 namespace engine {
 
 RenderTexture* RenderTexture::active = nullptr;
@@ -10,6 +12,8 @@ RenderTexture::RenderTexture(int w, int h, int depthBits)
     : Texture(std::max(w, 1), std::max(h, 1)), _depth(depthBits > 0 ? 24 : 0) {
     wrapMode = TextureWrapMode::Clamp;
 }
+
+RenderTexture::~RenderTexture() { SceneRenderer::CancelCapture(*this); }
 
 void RenderTexture::Resize(int w, int h) {
     w = std::max(w, 1);

@@ -12,6 +12,8 @@ class RenderTexture : public Texture {
 public:
     // depthBits: 0 (no depth buffer) or 24.
     RenderTexture(int w, int h, int depthBits = 24);
+    // A capture still waiting for the next drawn frame is dropped with the texture.
+    ~RenderTexture() override;
 
     int depth() const { return _depth; }
     bool isRenderTexture() const override { return true; }

@@ -125,6 +125,11 @@ void SceneRenderer::Render(Scene& scene) {
 
 void SceneRenderer::CaptureScreenIntoRenderTexture(RenderTexture& texture) { PendingCaptures().push_back(&texture); }
 
+void SceneRenderer::CancelCapture(const RenderTexture& texture) {
+    auto& pending = PendingCaptures();
+    pending.erase(std::remove(pending.begin(), pending.end(), &texture), pending.end());
+}
+
 void SceneRenderer::RenderCamera(Camera& camera) {
     camera.RunPreRenderHooks();
     Graphics::current().cameras++;

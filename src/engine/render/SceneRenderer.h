@@ -25,6 +25,9 @@ public:
     // Copies the screen into texture once the current frame is drawn (the texture is
     // resized to the screen). With no frame being drawn it happens after the next one.
     static void CaptureScreenIntoRenderTexture(RenderTexture& texture);
+    // Forgets texture's waiting captures (a texture going away before the next drawn frame,
+    // as in headless runs that draw nothing).
+    static void CancelCapture(const RenderTexture& texture);
 
     // Merge still opaque draws that share a material (on by default).
     static inline bool batching = true;
