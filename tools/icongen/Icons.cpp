@@ -1,0 +1,43 @@
+#include "Icons.h"
+
+#include <utility>
+
+namespace icongen {
+
+Icon Glyph(std::string name, Shape shape) {
+    Icon icon;
+    icon.name = std::move(name);
+    icon.shape = std::move(shape);
+    return icon;
+}
+
+Icon Fitted(std::string name, Shape shape) {
+    Icon icon = Glyph(std::move(name), std::move(shape));
+    icon.fit = true;
+    return icon;
+}
+
+const std::vector<Icon>& AllIcons() {
+    static const std::vector<Icon> icons = [] {
+        std::vector<Icon> all;
+        AddRewardIcons(all);
+        AddControlIcons(all);
+        AddButtonShapes(all);
+        return all;
+    }();
+    return icons;
+}
+
+Picture Draw(const Icon& icon, float scale) {
+    const int w = int(icon.width * scale + 0.5f), h = int(icon.height * scale + 0.5f);
+    Picture picture = Rasterize(icon.shape, w, h, scale, icon.light);
+    if (!icon.fit) return picture;
+    const PixelBox box = CoverageBox(picture, 0.5f);
+    if (box.x1 == 0) return picture;
+    // Shift by the box's offset from the centre, in design units, and draw again.
+    const Vec offset{(w - box.x0 - box.x1) * 0.5f / scale, (h - box.y0 - box.y1) * 0.5f / scale};
+    Shading light = icon.light ? Shading([=](Vec p) { return icon.light(p - offset); }) : nullptr;
+    return Rasterize(Move(icon.shape, offset), w, h, scale, light);
+}
+
+}  // namespace icongen
