@@ -10,10 +10,12 @@
 #include "engine/runtime/FrameSystems.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/flow/LoadingScreenBarSystem.h"
 
 namespace cirrus {
 
@@ -98,6 +100,9 @@ bool Check(bool ok, const char* reason, std::string& error) {
 
 bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& error) {
     d.Step(10);  // the first start settles: level built, start menu up
+    // The loading screen fades out over the first second; a player sees the menus after it.
+    for (int i = 0; i < 180 && engine::Scene::active()->FindObjectOfType<com::quivo::game::LoadingScreenBarSystem>(); ++i)
+        d.Step(1);
     if (name == "start") return true;
     if (name == "settings" || name == "skins" || name == "levels") {
         game.SetMenuUI(name == "settings" ? 7 : name == "skins" ? 4 : 8);
