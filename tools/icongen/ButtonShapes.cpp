@@ -32,7 +32,7 @@ void AddButtonShapes(std::vector<Icon>& icons) {
     // Sliced: the ends are 64 px, the middle columns are all alike and stretch.
     Icon pill = Glyph("pill", Box({128, 64}, {124, 60}, 60));
     pill.width = 256;
-    pill.light = Shade(Box({128, 60}, {120, 56}, 56), Box({128, 34}, {92, 10}, 10));
+    pill.light = Shade(Box({128, 60}, {120, 56}, 56), Box({128, 36}, {96, 16}, 16));
     pill.fullBleed = true;
     icons.push_back(pill);
 }

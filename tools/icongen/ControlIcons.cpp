@@ -15,12 +15,12 @@ Shape Play() { return Grow(Polygon({{44, 30}, {44, 98}, {100, 64}}), 9); }
 
 Shape Restart() {
     const Vec c{64, 66};
-    const float r = 40;
+    const float r = 38;
     // The arrow runs clockwise and ends at the top, its head pointing along the turn.
     Shape arc = Arc(c, r, -40, 295, kBold);
     const float end = -40 + 295;
     const Vec tip = Polar(c, r, end + 22);
-    Shape head = Grow(Polygon({Polar(c, r - 22, end), tip, Polar(c, r + 22, end)}), 4);
+    Shape head = Grow(Polygon({Polar(c, r - 21, end), tip, Polar(c, r + 21, end)}), 4);
     return Union({arc, head});
 }
 
@@ -73,8 +73,8 @@ Shape Lock() {
 }
 
 Shape Gear() {
-    std::vector<Shape> parts{Circle(kCentre, 41)};
-    for (int i = 0; i < 8; ++i) parts.push_back(Turn(Box({64, 18}, {11, 12}, 4), kCentre, 45.0f * i));
+    std::vector<Shape> parts{Circle(kCentre, 40)};
+    for (int i = 0; i < 8; ++i) parts.push_back(Turn(Box({64, 20}, {11, 12}, 4), kCentre, 45.0f * i));
     return Subtract(Union(std::move(parts)), Circle(kCentre, 17));
 }
 

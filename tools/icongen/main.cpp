@@ -35,7 +35,7 @@ float Difference(const Picture& a, const Picture& b) {
 bool InsideMargin(const Icon& icon, const Picture& p) {
     if (icon.fullBleed) return true;
     const PixelBox box = CoverageBox(p, 0.05f);
-    const int m = int(kMargin) - 2;
+    const int m = int(kMargin) - 1;
     return box.x0 >= m && box.y0 >= m && box.x1 <= p.width - m && box.y1 <= p.height - m;
 }
 

@@ -112,7 +112,7 @@ TEST(IconFiles, CommittedPicturesMatchTheirRecipes) {
         if (icon.fullBleed) continue;
         const PixelBox box = CoverageBox(drawn, 0.05f);
         EXPECT_GT(box.x1, box.x0) << icon.name << " is empty";
-        const int m = int(kMargin) - 2;
+        const int m = int(kMargin) - 1;
         EXPECT_TRUE(box.x0 >= m && box.y0 >= m && box.x1 <= drawn.width - m && box.y1 <= drawn.height - m)
             << icon.name << " reaches into the margin: " << box.x0 << ".." << box.x1 << " x " << box.y0 << ".." << box.y1;
     }
