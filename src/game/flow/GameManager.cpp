@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ball/MovingBall.h"
 #include "game/economy/RewardCoin.h"
+#include "game/economy/SlotMachine.h"
 #include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/LevelManager.h"
 #include "game/foundation/InputManager.h"
@@ -52,6 +53,7 @@ CIRRUS_REFLECT(GameManager) {
         .Field("characterSelectionUI", &GameManager::characterSelectionUI)
         .Field("coinText", &GameManager::coinText)
         .Field("coinCollectedText", &GameManager::coinCollectedText)
+        .Field("slotMachine", &GameManager::slotMachine)
         .Field("levelTexts", &GameManager::levelTexts)
         .Field("levelIdTexts", &GameManager::levelIdTexts)
         .Field("levelCompleteCollectedTexts", &GameManager::levelCompleteCollectedTexts)
@@ -105,7 +107,10 @@ CIRRUS_REFLECT(GameManager) {
         .Method("RateUsMenu", &GameManager::RateUsMenu)
         .Method("RateusMenuForce", &GameManager::RateusMenuForce)
         .Method("CardsMenuShow", &GameManager::CardsMenuShow)
-        .Method("VibrateTypeNext", &GameManager::VibrateTypeNext);
+        .Method("VibrateTypeNext", &GameManager::VibrateTypeNext)
+        .Method("CoinsAddManegerAndUI", &GameManager::CoinsAddManegerAndUI)
+        .Method("CoinsRemoveOnlyUI", &GameManager::CoinsRemoveOnlyUI)
+        .Method("CoinsRemoveClaimOnlyUI", &GameManager::CoinsRemoveClaimOnlyUI);
 }
 
 namespace {

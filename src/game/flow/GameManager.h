@@ -14,10 +14,13 @@
 //
 // Lifetime: one per scene (SceneSingleton); level instances it builds live under
 // levelsParent until the next build destroys them.
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Vector.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
@@ -48,6 +51,7 @@ class ExtraLevelButtonUI;
 class InputManager;
 class MovingBall;
 class RewardCoin;
+class SlotMachine;
 
 class GameManager : public SceneSingleton<GameManager> {
 public:
@@ -72,6 +76,8 @@ public:
         rateUs_UI, customUI, skipLevelUI, skipLevelChallengeUI, noBallslUI, exelentMenuUI, infoMenuUI,
         coinInfoMenuUI, Restart_UI, raceStartUI, characterSelectionUI;
     engine::Ref<engine::Text> coinText, coinCollectedText;
+    // The complete screen's multiplier pointer; gets the level's collected coins.
+    engine::Ref<SlotMachine> slotMachine;
     std::vector<engine::Ref<engine::Text>> levelTexts, levelIdTexts, levelCompleteCollectedTexts,
         portalCollectedTexts;
     // Life icons; each icon's first child is the filled heart; the first icon's grandparent
@@ -100,6 +106,10 @@ public:
     bool replayFirst = false;
     int replayLevelId = 0, replayKeyCollected = 0;
     LevelDatas levelDatas;
+    // Authored local positions of the complete screen's children 0/2 (ccp1) and 4 (ccp2),
+    // taken at the first completion (ccp).
+    bool ccp = false;
+    engine::Vector3 ccp1, ccp2;
 
     // --- State ---
     GameState gameState() const { return _gameState; }
@@ -179,6 +189,15 @@ public:
     void CardsMenuShow();
     // Developer panel: next vibration pattern, its number written into `text` when given.
     void VibrateTypeNext(engine::Text* text);
+    // The HUD counter and the wallet together.
+    void CoinsAddManegerAndUI(int coin);
+    // Multiplies the level's collected coins by `multiply` (also on the complete screen's
+    // coin icons); `addCoinManager` credits the difference to the wallet (the base was paid
+    // at completion); `showLevelCompleteCollectedTexts` shows the new total.
+    void SetCoinClaim(int multiply, bool showLevelCompleteCollectedTexts, bool addCoinManager);
+    // Count-downs of the coin flight: the complete screen's labels, the slot machine's value.
+    void CoinsRemoveOnlyUI(int coin);
+    void CoinsRemoveClaimOnlyUI(int coin);
     void SaveGameCompleteData();
 
     // The level's start checkpoint: its Level.checkPointFirst, else the first active zone
@@ -215,6 +234,13 @@ private:
     void StartAttempt(bool replay);
     void CloseAttempt(const char* result);
     std::vector<DetectionZone*> ActiveKeyZones();
+    // Complete screen child by index path (0/2/1 = child 1 of child 2 of child 0 of
+    // completeUI); null, logged once per path, when the screen lacks it.
+    engine::GameObject* CompleteChild(std::initializer_list<int> path);
+    void LayOutCompleteScreen(int progressIndex);
+    void SetCompleteTitle(const std::string& text);
+    void ShowMedal(int medal);
+    void RedrawCompleteCollected(int value);
 
     engine::Routine CompleteRoutine(float time);
     engine::Routine ResumeRenderRoutine();
@@ -226,6 +252,7 @@ private:
     int _keysCurrent = 0;
     bool attemptStarted = false;  // a LevelDatas exists for this run
     MenuClips menuClips;
+    std::set<std::string> missingCompleteChildren;  // paths already logged
     engine::Coroutine exelentMenuRoutine;
     engine::Coroutine completeRoutine;
     engine::Coroutine resumeRenderRoutine;
