@@ -1,24 +1,28 @@
 // Cost of one fixed physics step of a full level: a ball rolling at 10 units/s along 30 track
 // platforms (separate triangle meshes tessellated like swept platforms), 50 sleeping props,
-// 10 awake props and 5 kinematic movers, with contact callbacks delivered. The median of the
-// repetitions is the number to quote.
+// 10 awake props and 5 kinematic movers, with contact callbacks delivered. And the cost of
+// building the collision shapes of a long level's swept platforms, with each way of finding
+// the inner edges. The median of the repetitions is the number to quote.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriangleMeshShape.h"
 #include "engine/render/Mesh.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/track/CurvePlatform.h"
 
 using namespace engine;
 
@@ -120,3 +124,79 @@ void BM_PhysicsFixedStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PhysicsFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(7)->ReportAggregatesOnly(true);
+
+namespace {
+
+// The swept meshes of a 40-platform level: straights, curves, banked turns, climbs, walled
+// bends, railed and twisting decks and fences (~35k triangles).
+std::vector<std::shared_ptr<Mesh>> LongLevelMeshes() {
+    using namespace com::quivo::BezierCurve;
+    Log::SetLevel(LogLevel::Warning);  // the sweep's quality lines are diagnostics
+    AssetDatabase db(CIRRUS_BENCH_ASSETS);
+    auto shape = [&](const char* n) -> std::shared_ptr<const PlatformShape> {
+        return db.Load<PlatformShape>(std::string("shapes/") + n).shared();
+    };
+    auto top = shape("TopBordered"), plain = shape("TopPlain"), left = shape("BorderLeft"),
+         right = shape("BorderRight"), fence = shape("Fence"), rail = shape("FenceRail");
+    PlatformShapeTransform capped, none, wallL, wallR, railL;
+    capped.startCap = capped.finishCap = true;
+    wallL.offset = {-1.2f, 0};
+    wallR.offset = {1.2f, 0};
+    wallL.startFence = wallL.finishFence = wallR.startFence = wallR.finishFence = true;
+    railL.offset = {-1.05f, 0.45f};
+    railL.startFence = railL.finishFence = true;
+    PlatformShapeTransform narrowing = capped;
+    narrowing.scaleCurveZ = AnimationCurve::Linear(0, 1.4f, 1, 1.0f);
+    struct Kind {
+        CurveData path;
+        std::vector<std::shared_ptr<const PlatformShape>> shapes;
+        std::vector<PlatformShapeTransform> transforms;
+    };
+    const std::vector<Kind> kinds = {
+        {{6, 0, 0, 0}, {top, left, right}, {capped, none, none}},
+        {{5, 90, 0, 0}, {top, left, right}, {capped, none, none}},
+        {{4, -60, 0, 30}, {top, left, right}, {capped, none, none}},
+        {{6, 40, 90, 0}, {top, left, right}, {capped, none, none}},
+        {{8, 120, 0, 0}, {top, left, right, fence, fence}, {capped, none, none, wallL, wallR}},
+        {{4, 0, 0, 0}, {plain, rail}, {narrowing, railL}},
+        {{3, 0, 0, 45}, {plain}, {capped}},
+        {{5, 70, 0, 0}, {fence}, {wallL}},
+    };
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    for (int i = 0; i < 40; ++i) {
+        const Kind& k = kinds[static_cast<size_t>(i) % kinds.size()];
+        CurvePlatform p;
+        p.curveData = k.path;
+        p.platformShapes = k.shapes;
+        p.platformShapeTransforms = k.transforms;
+        if (auto mesh = p.Setup()) meshes.push_back(std::move(mesh));
+    }
+    return meshes;
+}
+
+// Every platform's shape (tree and inner-edge table), as its MeshCollider builds it.
+// Arg 0: the linear edge table the game uses; arg 1: Bullet's tree-query builder (before).
+void BM_LevelCollisionShapes(benchmark::State& state) {
+    const auto build = state.range(0) ? TriangleMeshShape::EdgeTableBuild::TreeQueries
+                                      : TriangleMeshShape::EdgeTableBuild::Linear;
+    const auto meshes = LongLevelMeshes();
+    if (meshes.size() != 40) {
+        state.SkipWithError("a platform was not swept");
+        return;
+    }
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        triangles = 0;
+        for (const auto& m : meshes) {
+            TriangleMeshShape shape(m->vertices(), m->triangles(), build);
+            triangles += shape.triangleCount();
+            benchmark::DoNotOptimize(shape.valid());
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.SetLabel(state.range(0) ? "tree-query edges (before)" : "linear edges");
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelCollisionShapes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);

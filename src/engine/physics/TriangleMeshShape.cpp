@@ -1,10 +1,12 @@
 #include "engine/physics/TriangleMeshShape.h"
 
 #include "engine/physics/BulletInternal.h"
+#include "engine/physics/InternalEdgeTable.h"
 
 namespace engine {
 
-TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::vector<uint32_t>& indices)
+TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::vector<uint32_t>& indices,
+                                     EdgeTableBuild edges)
     : _vertices(std::move(vertices)), _impl(std::make_unique<Impl>()) {
     const size_t count = _vertices.size();
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -34,7 +36,11 @@ TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::v
     // (the ball falls for one step). A millimetre of margin keeps the boxes overlapping.
     _impl->shape->setMargin(kMargin);
     _impl->edges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(_impl->shape.get(), _impl->edges.get());
+    if (edges == EdgeTableBuild::TreeQueries)
+        btGenerateInternalEdgeInfo(_impl->shape.get(), _impl->edges.get());
+    else
+        InternalEdgeTable::Generate(_impl->shape.get(), _vertices.data(), static_cast<int>(_vertices.size()),
+                                    _indices.data(), triangleCount(), _impl->edges.get());
 }
 
 TriangleMeshShape::~TriangleMeshShape() = default;

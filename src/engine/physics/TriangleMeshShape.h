@@ -2,7 +2,8 @@
 // A static or kinematic triangle mesh prepared for collision: a bounding-volume tree over the
 // triangles and the edge table that keeps rolling spheres from catching on inner edges.
 // Built once from plain arrays (the vertices already scaled into the collider's frame) and
-// shared by every collider that uses the same data. Building 10k triangles takes ~20 ms.
+// shared by every collider that uses the same data. The tree costs ~0.5 ms per 1k triangles,
+// the edge table ~0.1 ms (docs/physics.md, "Build cost").
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,9 +17,15 @@ public:
     // Collision margin of the triangles (units): boxes and capsules rest this much above.
     static constexpr float kMargin = 0.001f;
 
+    // How the inner-edge table is found. Linear (the default) walks shared vertices;
+    // TreeQueries is Bullet's own builder, one tree query per triangle and ~15 times slower,
+    // kept to check the first against. Both give the same table.
+    enum class EdgeTableBuild { Linear, TreeQueries };
+
     // Three indices per triangle; degenerate triangles are dropped. An empty or invalid mesh
     // gives an empty shape (valid() == false) that collides with nothing.
-    TriangleMeshShape(std::vector<Vector3> vertices, const std::vector<uint32_t>& indices);
+    TriangleMeshShape(std::vector<Vector3> vertices, const std::vector<uint32_t>& indices,
+                      EdgeTableBuild edges = EdgeTableBuild::Linear);
     ~TriangleMeshShape();
     TriangleMeshShape(const TriangleMeshShape&) = delete;
     TriangleMeshShape& operator=(const TriangleMeshShape&) = delete;

@@ -1,0 +1,263 @@
+// The inner-edge table of triangle meshes: the linear builder must fill the very table Bullet's
+// tree-query builder fills (the ball's rolling depends on every angle and flag in it), on
+// swept platforms of every kind and on awkward hand-made meshes; and a ball rolled over
+// either table must take the same path.
+// White-box: the tables are read through the private Bullet layer of engine/physics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/physics/BulletInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriangleMeshShape.h"
+#include "engine/render/Mesh.h"
+#include "game/track/CurvePlatform.h"
+
+using namespace engine;
+using Build = TriangleMeshShape::EdgeTableBuild;
+
+namespace {
+
+struct MeshData {
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> indices;
+};
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+
+// Every entry of one table is in the other with the same flags and bit-identical angles.
+void ExpectSameTables(const MeshData& m) {
+    SCOPED_TRACE(m.name);
+    TriangleMeshShape fast(m.vertices, m.indices, Build::Linear);
+    TriangleMeshShape reference(m.vertices, m.indices, Build::TreeQueries);
+    ASSERT_EQ(fast.valid(), reference.valid());
+    if (!fast.valid()) return;
+    btTriangleInfoMap& a = *fast.impl()->edges;
+    btTriangleInfoMap& b = *reference.impl()->edges;
+    EXPECT_EQ(fast.impl()->shape->getTriangleInfoMap(), &a);
+    ASSERT_EQ(a.size(), b.size());
+    int mismatches = 0;
+    for (int i = 0; i < b.size() && mismatches < 5; ++i) {
+        const int key = b.getKeyAtIndex(i).getUid1();
+        const btTriangleInfo* want = b.getAtIndex(i);
+        const btTriangleInfo* got = a.find(key);
+        if (!got) {
+            ADD_FAILURE() << "triangle " << key << " has no entry";
+            ++mismatches;
+            continue;
+        }
+        const bool same = got->m_flags == want->m_flags && SameBits(got->m_edgeV0V1Angle, want->m_edgeV0V1Angle) &&
+                          SameBits(got->m_edgeV1V2Angle, want->m_edgeV1V2Angle) &&
+                          SameBits(got->m_edgeV2V0Angle, want->m_edgeV2V0Angle);
+        if (!same) {
+            ADD_FAILURE() << "triangle " << key << ": flags " << got->m_flags << " vs " << want->m_flags << ", angles "
+                          << got->m_edgeV0V1Angle << " " << got->m_edgeV1V2Angle << " " << got->m_edgeV2V0Angle
+                          << " vs " << want->m_edgeV0V1Angle << " " << want->m_edgeV1V2Angle << " "
+                          << want->m_edgeV2V0Angle;
+            ++mismatches;
+        }
+    }
+}
+
+// A grid of quads in the xz plane, `rows` × `cols` cells of `step`, lifted by `height(x, z)`.
+// With `split`, every quad has its own four vertices (as a mesh with hard edges or per-face
+// UVs has), so neighbours meet only by position.
+MeshData Grid(std::string name, int rows, int cols, float step, bool split, float (*height)(float, float)) {
+    MeshData m{std::move(name), {}, {}};
+    auto at = [&](int r, int c) {
+        const float x = c * step, z = r * step;
+        return Vector3{x, height(x, z), z};
+    };
+    if (split) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+                m.vertices.insert(m.vertices.end(), {at(r, c), at(r, c + 1), at(r + 1, c), at(r + 1, c + 1)});
+                m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+            }
+        return m;
+    }
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c) m.vertices.push_back(at(r, c));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const uint32_t a = r * (cols + 1) + c, b = a + 1, d = a + cols + 1, e = d + 1;
+            m.indices.insert(m.indices.end(), {a, d, b, b, d, e});
+        }
+    return m;
+}
+
+float Flat(float, float) { return 0.0f; }
+// Ridges and valleys across the strip: convex and concave folds between neighbours.
+float Folded(float, float z) { return std::fabs(std::fmod(z, 0.4f) - 0.2f) * 0.8f; }
+float Wavy(float x, float z) { return 0.3f * std::sin(z * 2.1f) + 0.1f * std::cos(x * 3.0f); }
+
+// A deck with a wall standing on one rim edge and a skirt hanging from it: the rim edges have
+// three triangles each, so the order the neighbours are met in decides the deck's angle there.
+MeshData DeckWithWallAndSkirt() {
+    MeshData m = Grid("deck with a wall and a skirt on its rim", 6, 4, 0.25f, false, Flat);
+    const uint32_t wall = static_cast<uint32_t>(m.vertices.size());
+    for (int r = 0; r <= 6; ++r) m.vertices.push_back({0.0f, 0.5f, r * 0.25f});
+    const uint32_t skirt = static_cast<uint32_t>(m.vertices.size());
+    for (int r = 0; r <= 6; ++r) m.vertices.push_back({-0.3f, -0.3f, r * 0.25f});
+    for (int r = 0; r < 6; ++r) {
+        const uint32_t low0 = r * 5, low1 = (r + 1) * 5;  // the deck's x = 0 rim
+        m.indices.insert(m.indices.end(), {low0, wall + r, low1, low1, wall + r, wall + r + 1});
+        m.indices.insert(m.indices.end(), {low0, low1, skirt + r, low1, skirt + r + 1, skirt + r});
+    }
+    return m;
+}
+
+// Odd triangles: a duplicate of a deck triangle, a sliver with almost no area, corners a
+// fraction of the weld distance apart, and a triangle with one corner index out of range.
+MeshData Awkward() {
+    MeshData m = Grid("duplicates, slivers, near-coincident corners", 3, 3, 0.5f, false, Flat);
+    m.indices.insert(m.indices.end(), {m.indices[0], m.indices[1], m.indices[2]});
+    const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back({0.0f, 0.0f, 0.0f});
+    m.vertices.push_back({1.5f, 0.0f, 0.0f});
+    m.vertices.push_back({0.75f, 0.00001f, 0.0f});  // a sliver along the deck's first edge
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 1});
+    // A flap hinged on the deck's far edge through corners 40 µm off the deck's.
+    const uint32_t flap = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back({0.00004f, 0.0f, 1.50002f});
+    m.vertices.push_back({0.5f, -0.00003f, 1.5f});
+    m.vertices.push_back({0.25f, 0.3f, 1.8f});
+    m.indices.insert(m.indices.end(), {flap, flap + 2, flap + 1});
+    m.indices.insert(m.indices.end(), {flap, flap + 1, 9999});
+    return m;
+}
+
+// The platforms of a long level: every kind of sweep the level generator makes.
+std::vector<MeshData> SweptPlatforms() {
+    using namespace com::quivo::BezierCurve;
+    AssetDatabase db(CIRRUS_TEST_ASSETS);
+    auto shape = [&](const char* n) -> std::shared_ptr<const PlatformShape> {
+        return db.Load<PlatformShape>(std::string("shapes/") + n).shared();
+    };
+    auto top = shape("TopBordered"), plain = shape("TopPlain"), left = shape("BorderLeft"),
+         right = shape("BorderRight"), fence = shape("Fence"), rail = shape("FenceRail");
+    PlatformShapeTransform capped, none, wallL, wallR, railL;
+    capped.startCap = capped.finishCap = true;
+    wallL.offset = {-1.2f, 0};
+    wallR.offset = {1.2f, 0};
+    wallL.startFence = wallL.finishFence = wallR.startFence = wallR.finishFence = true;
+    railL.offset = {-1.05f, 0.45f};
+    railL.startFence = railL.finishFence = true;
+    struct Kind {
+        const char* name;
+        CurveData path;
+        std::vector<std::shared_ptr<const PlatformShape>> shapes;
+        std::vector<PlatformShapeTransform> transforms;
+    };
+    const std::vector<Kind> kinds = {
+        {"straight", {6, 0, 0, 0}, {top, left, right}, {capped, none, none}},
+        {"banked turn", {4, -60, 0, 30}, {top, left, right}, {capped, none, none}},
+        {"climb", {6, 40, 90, 0}, {top, left, right}, {capped, none, none}},
+        {"walled bend", {8, 120, 0, 0}, {top, left, right, fence, fence}, {capped, none, none, wallL, wallR}},
+        {"deck with a rail", {4, 0, 0, 0}, {plain, rail}, {capped, railL}},
+        {"twisting deck", {3, 0, 0, 45}, {plain}, {capped}},
+        {"fence", {5, 70, 0, 0}, {fence}, {wallL}},
+    };
+    std::vector<MeshData> out;
+    for (const Kind& k : kinds) {
+        CurvePlatform p;
+        p.curveData = k.path;
+        p.platformShapes = k.shapes;
+        p.platformShapeTransforms = k.transforms;
+        auto mesh = p.Setup();
+        if (!mesh) {
+            ADD_FAILURE() << k.name << " was not swept";
+            continue;
+        }
+        out.push_back({k.name, mesh->vertices(), mesh->triangles()});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(InternalEdgeTableTest, SweptPlatformsGetBulletsTable) {
+    const std::vector<MeshData> platforms = SweptPlatforms();
+    ASSERT_FALSE(platforms.empty());
+    for (const MeshData& m : platforms) ExpectSameTables(m);
+}
+
+TEST(InternalEdgeTableTest, AwkwardMeshesGetBulletsTable) {
+    const MeshData cases[] = {
+        Grid("flat shared", 8, 6, 0.1f, false, Flat),
+        Grid("flat split", 8, 6, 0.1f, true, Flat),
+        Grid("folded split", 12, 3, 0.1f, true, Folded),
+        Grid("wavy shared", 20, 10, 0.13f, false, Wavy),
+        DeckWithWallAndSkirt(),
+        Awkward(),
+        {"empty", {}, {}},
+    };
+    for (const MeshData& m : cases) ExpectSameTables(m);
+}
+
+// Neighbours found only by position still count: on a flat grid of separate quads every
+// inner edge is known as flat (angle 0), the rim edges stay unknown (2π).
+TEST(InternalEdgeTableTest, SplitVerticesAreJoinedByPosition) {
+    const MeshData m = Grid("flat split", 4, 4, 0.25f, true, Flat);
+    TriangleMeshShape shape(m.vertices, m.indices);
+    const btTriangleInfoMap& table = *shape.impl()->edges;
+    int flat = 0, open = 0;
+    for (int t = 0; t < shape.triangleCount(); ++t) {
+        const btTriangleInfo* info = table.find(t);
+        ASSERT_NE(info, nullptr) << "triangle " << t;
+        for (float angle : {info->m_edgeV0V1Angle, info->m_edgeV1V2Angle, info->m_edgeV2V0Angle}) {
+            if (angle == 0.0f) ++flat;
+            else if (angle == SIMD_2_PI) ++open;
+            else ADD_FAILURE() << "triangle " << t << " has a bent edge: " << angle;
+        }
+    }
+    // 32 triangles: 16 diagonals seen from both sides, 24 inner grid edges from both sides.
+    EXPECT_EQ(flat, 2 * 16 + 2 * 24);
+    EXPECT_EQ(open, 4 * 4);
+}
+
+// A ball rolled across a seam-rich, folded floor takes the same path step for step whichever
+// builder made the table.
+TEST(InternalEdgeTableTest, BallRollsTheSameOverEitherTable) {
+    auto roll = [](Build build) {
+        PhysicsWorld world;
+        const MeshData floorData = Grid("rolling floor", 60, 12, 0.25f, true, Wavy);
+        BodySettings floor;
+        floor.type = BodyType::Static;
+        floor.position = {-1.5f, 0, 0};
+        ShapeSettings mesh;
+        mesh.kind = ShapeSettings::Kind::Mesh;
+        mesh.mesh = std::make_shared<TriangleMeshShape>(floorData.vertices, floorData.indices, build);
+        floor.shapes = {mesh};
+        auto ground = world.CreateBody(floor);
+        BodySettings ball;
+        ball.position = {0.0f, 1.0f, 0.5f};
+        ball.maxAngularVelocity = 100.0f;
+        ShapeSettings sphere;
+        sphere.radius = 0.5f;
+        ball.shapes = {sphere};
+        auto body = world.CreateBody(ball);
+        body->velocity({0.4f, 0, 8.0f});
+        std::vector<Vector3> path;
+        for (int i = 0; i < 100; ++i) {
+            world.Step(1.0f / 60.0f);
+            path.push_back(body->position());
+        }
+        return path;
+    };
+    const std::vector<Vector3> before = roll(Build::TreeQueries);
+    const std::vector<Vector3> after = roll(Build::Linear);
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_GT(before.back().z, 5.0f) << "the ball should have rolled along the floor";
+    for (size_t i = 0; i < before.size(); ++i)
+        ASSERT_TRUE(before[i] == after[i]) << "step " << i << ": (" << before[i].x << ", " << before[i].y << ", "
+                                           << before[i].z << ") vs (" << after[i].x << ", " << after[i].y << ", "
+                                           << after[i].z << ")";
+}
