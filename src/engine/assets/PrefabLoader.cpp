@@ -135,8 +135,9 @@ private:
     std::vector<PendingOverride> _overrides;
 };
 
+// "comment" is the author's note on an object (a screen's index map, say); it is not loaded.
 const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                 "components", "children", "id", "prefab", "overrides"};
+                                 "components", "children", "id", "prefab", "overrides", "comment"};
 
 GameObject* Builder::Node(const Json& node, Transform* parent, const std::string& parentPath,
                           const std::string& defaultName, int depth) {
@@ -161,7 +162,7 @@ GameObject* Builder::Node(const Json& node, Transform* parent, const std::string
         bool known = false;
         for (const char* k : kNodeKeys) known = known || it.key() == k;
         Check(known, it.key(), "unknown key of an object (expected name, tag, layer, active, position, rotation, "
-                               "scale, components, children, id, prefab or overrides)");
+                               "scale, components, children, id, prefab, overrides or comment)");
     }
 
     GameObject* go = nullptr;
