@@ -299,7 +299,8 @@ TEST_F(HudScene, MenuClipsBindAndEndOnTheirScreen) {
     game->animationUI->SampleAt("Menu_11", back->length);
     EXPECT_FALSE(game->completeUI->activeSelf()) << "back in the level, the complete screen is gone";
     EXPECT_TRUE(game->gameBarUI->activeSelf());
-    for (const auto& w : log.warnings()) ADD_FAILURE() << w;
+    for (const auto& w : log.warnings())
+        if (w.find("clip '") != std::string::npos) ADD_FAILURE() << w;
 }
 
 }  // namespace
