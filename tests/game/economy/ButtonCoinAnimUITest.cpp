@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/PrefabLoader.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CoinFly.h"
@@ -191,6 +192,41 @@ TEST(CoinFlight, ShowingThePanelAgainStartsAFreshFlightAndDropsThePendingGroupEv
     r.g.ctx.Simulate(2.5);
     EXPECT_EQ(r.g.game->coins, 120);
     EXPECT_EQ(r.evt2From.size(), 1u) << "hiding the panel cancelled the first wait";
+}
+
+// A reward panel as a screen file authors it: each icon's arrival bound to its own CoinAdd,
+// the last icon's group event closing the panel.
+TEST(CoinFlight, AnAuthoredPanelFliesItsCoinsAndClosesItself) {
+    std::string icons;
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = "coin_" + std::to_string(i);
+        if (i > 0) icons += ",";
+        icons += R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "components": [
+            {"type": "Image", "sprite": "ui/icons/coin_0"},
+            {"type": "ButtonCoinAnimUI", "coinTransform": "@target",
+             "coinSptite": ["ui/icons/coin_0", "ui/icons/coin_1", "ui/icons/coin_2", "ui/icons/coin_3",
+                            "ui/icons/coin_4", "ui/icons/coin_5", "ui/icons/coin_6", "ui/icons/coin_7",
+                            "ui/icons/coin_8", "ui/icons/coin_9"],
+             "evt1": [{"target": "@)" +
+                 id + R"(:ButtonCoinAnimUI", "method": "CoinAdd"}],
+             "evt2Time": 0.5,
+             "evt2": [{"target": "@panel", "method": "SetActive", "arg": false}]}]})";
+    }
+    const std::string json = R"({"id": "panel", "name": "Reward", "active": false, "children": [
+        {"id": "target", "name": "Target", "position": [400, 900, 0]},
+        {"name": "Group", "children": [)" +
+                             icons + "]}]}";
+    GameFixture g;
+    g.ctx.StepFrames(10);
+    engine::PrefabLoader loader("ui/Reward");
+    engine::GameObject* panel = loader.Load(engine::Json::parse(json), g.ctx.scene());
+    ASSERT_NE(panel, nullptr) << loader.errorText();
+    CoinFly::Launch(panel, 50);
+    g.ctx.Simulate(1.5);
+    EXPECT_EQ(g.game->coins, 50);
+    EXPECT_TRUE(panel->activeSelf());
+    g.ctx.Simulate(0.6);
+    EXPECT_FALSE(panel->activeSelf()) << "the last icon's group event closed the panel";
 }
 
 }  // namespace
