@@ -11,9 +11,12 @@
 //   - put the icons as consecutive children of one group object and nothing else there:
 //     the icon whose sibling index is (number of icons - 1) finishes the group;
 //   - each icon: RectTransform + Image (the coin picture, tinted gold) + ButtonCoinAnimUI;
-//   - "coinTransform": the HUD coin counter's icon ("@topBar/Coins/..."), the flight target;
-//   - "coinSptite": ten sprite names of the turning coin ("ui/icons/coin_0" ... "coin_9";
-//     ten copies of "ui/Circle" until those exist);
+//   - "coinTransform": the HUD coin counter's icon, the flight target; it lives in another
+//     screen, so set it in Game.json's overrides of the placement
+//     ("Path/To/Icon:ButtonCoinAnimUI": {"coinTransform": "@topBar/Coins/..."});
+//   - "coinSptite": the ten sprite names of the turning coin, "ui/icons/coin_0" ...
+//     "ui/icons/coin_9" (tint the Image gold);
+//   - no layout group on the group object: it would pull the flying icons back each frame;
 //   - "evt1": [{"target": "@coin_3:ButtonCoinAnimUI", "method": "CoinAdd"}] on every icon,
 //     each icon bound to itself (give every icon an id);
 //   - "removeCoinUi": true on the complete screen's icons (its labels count down as coins
