@@ -22,6 +22,7 @@ const std::vector<Icon>& AllIcons() {
         std::vector<Icon> all;
         AddRewardIcons(all);
         AddControlIcons(all);
+        AddModeIcons(all);
         AddButtonShapes(all);
         return all;
     }();

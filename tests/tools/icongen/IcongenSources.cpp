@@ -3,6 +3,7 @@
 #include "../../../tools/icongen/ButtonShapes.cpp"
 #include "../../../tools/icongen/ControlIcons.cpp"
 #include "../../../tools/icongen/Icons.cpp"
+#include "../../../tools/icongen/ModeIcons.cpp"
 #include "../../../tools/icongen/Picture.cpp"
 #include "../../../tools/icongen/RewardIcons.cpp"
 #include "../../../tools/icongen/Shape.cpp"
