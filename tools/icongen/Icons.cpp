@@ -17,6 +17,11 @@ Icon Fitted(std::string name, Shape shape) {
     return icon;
 }
 
+Icon Large(Icon icon) {
+    icon.pixelScale = 2;
+    return icon;
+}
+
 const std::vector<Icon>& AllIcons() {
     static const std::vector<Icon> icons = [] {
         std::vector<Icon> all;
@@ -30,6 +35,7 @@ const std::vector<Icon>& AllIcons() {
 }
 
 Picture Draw(const Icon& icon, float scale) {
+    scale *= icon.pixelScale;
     const int w = int(icon.width * scale + 0.5f), h = int(icon.height * scale + 0.5f);
     Picture picture = Rasterize(icon.shape, w, h, scale, icon.light);
     if (!icon.fit) return picture;

@@ -19,7 +19,8 @@ constexpr Vec kCentre{64, 64};
 struct Icon {
     std::string name;
     Shape shape;
-    int width = 128, height = 128;
+    int width = 128, height = 128;  // design size
+    float pixelScale = 1;           // pixels per design unit: 2 for prizes shown large
     Shading light;          // brightness inside (shaded button faces); null = plain white
     bool fit = false;       // centre the drawn box in the picture before writing
     bool fullBleed = false; // backgrounds may reach the edge: no margin rule
@@ -28,10 +29,12 @@ struct Icon {
 // A 128 icon drawn where its recipe puts it, or centred on its drawn box.
 Icon Glyph(std::string name, Shape shape);
 Icon Fitted(std::string name, Shape shape);
+// The same icon written at 256 px, for prizes a screen shows large (rating stars, chests).
+Icon Large(Icon icon);
 
 // Every icon, in the order of the contact sheet.
 const std::vector<Icon>& AllIcons();
-// Draws an icon (centred first when it asks to be).
+// Draws an icon at its pixel scale times `scale` (centred first when it asks to be).
 Picture Draw(const Icon& icon, float scale = 1.0f);
 
 void AddRewardIcons(std::vector<Icon>& icons);   // heart, coin and its turn, key, star, ...

@@ -119,13 +119,13 @@ void AddRewardIcons(std::vector<Icon>& icons) {
     for (int i = 0; i < 10; ++i) icons.push_back(Glyph("coin_" + std::to_string(i), CoinShape(36.0f * i)));
     icons.push_back(Fitted("key", Key(0)));
     icons.push_back(Fitted("key_empty", Subtract(Key(0), Key(-7))));
-    icons.push_back(Glyph("star", StarShape({64, 69}, 58, 0)));
-    icons.push_back(Glyph("star_empty", Subtract(StarShape({64, 69}, 58, 0), StarShape({64, 69}, 58, -kLine))));
-    icons.push_back(Fitted("medal", Medal()));
-    icons.push_back(Fitted("trophy", Trophy()));
-    icons.push_back(Fitted("crown", Crown()));
-    icons.push_back(Fitted("chest", Chest()));
-    icons.push_back(Fitted("gift", Gift()));
+    icons.push_back(Large(Glyph("star", StarShape({64, 69}, 58, 0))));
+    icons.push_back(Large(Glyph("star_empty", Subtract(StarShape({64, 69}, 58, 0), StarShape({64, 69}, 58, -kLine)))));
+    icons.push_back(Large(Fitted("medal", Medal())));
+    icons.push_back(Large(Fitted("trophy", Trophy())));
+    icons.push_back(Large(Fitted("crown", Crown())));
+    icons.push_back(Large(Fitted("chest", Chest())));
+    icons.push_back(Large(Fitted("gift", Gift())));
     icons.push_back(Glyph("ball", Ball()));
 }
 

@@ -35,7 +35,7 @@ float Difference(const Picture& a, const Picture& b) {
 bool InsideMargin(const Icon& icon, const Picture& p) {
     if (icon.fullBleed) return true;
     const PixelBox box = CoverageBox(p, 0.05f);
-    const int m = int(kMargin) - 1;
+    const int m = int((kMargin - 1) * icon.pixelScale);
     return box.x0 >= m && box.y0 >= m && box.x1 <= p.width - m && box.y1 <= p.height - m;
 }
 
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
         if (!InsideMargin(icon, picture)) std::fprintf(stderr, "icongen: %s reaches into the %g px margin\n", icon.name.c_str(), kMargin);
         if (list) {
             const PixelBox b = CoverageBox(picture, 0.05f);
-            std::printf("%-14s %dx%d  drawn %d..%d x %d..%d\n", icon.name.c_str(), icon.width, icon.height, b.x0, b.x1, b.y0, b.y1);
+            const Picture& p = picture;
+            std::printf("%-14s %dx%d  drawn %d..%d x %d..%d\n", icon.name.c_str(), p.width, p.height, b.x0, b.x1, b.y0, b.y1);
         } else if (check) {
             Picture committed;
             if (!ReadPng(path, committed)) {

@@ -112,7 +112,7 @@ TEST(IconFiles, CommittedPicturesMatchTheirRecipes) {
         if (icon.fullBleed) continue;
         const PixelBox box = CoverageBox(drawn, 0.05f);
         EXPECT_GT(box.x1, box.x0) << icon.name << " is empty";
-        const int m = int(kMargin) - 1;
+        const int m = int((kMargin - 1) * icon.pixelScale);
         EXPECT_TRUE(box.x0 >= m && box.y0 >= m && box.x1 <= drawn.width - m && box.y1 <= drawn.height - m)
             << icon.name << " reaches into the margin: " << box.x0 << ".." << box.x1 << " x " << box.y0 << ".." << box.y1;
     }
@@ -123,7 +123,7 @@ TEST(IconFiles, IconsLoadAsInterfaceSprites) {
     struct Case {
         const char* name;
         int width, height;
-    } cases[] = {{"ui/icons/heart", 128, 128}, {"ui/icons/pill", 256, 128}, {"ui/icons/coin_5", 128, 128}};
+    } cases[] = {{"ui/icons/heart", 128, 128}, {"ui/icons/pill", 256, 128}, {"ui/icons/coin_5", 128, 128}, {"ui/icons/star", 256, 256}};
     for (const auto& c : cases) {
         auto sprite = engine::UiSprites::Make(c.name);
         ASSERT_TRUE(sprite) << c.name;
