@@ -45,6 +45,16 @@ public:
     }
     void Seconds(float s) { Step(static_cast<int>(s * kFps + 0.5f)); }
 
+    // Until the loading screen has faded out and removed itself (at most `seconds`).
+    bool WaitForLoading(float seconds) {
+        using com::quivo::game::LoadingScreenBarSystem;
+        for (int i = 0; i < static_cast<int>(seconds * kFps); ++i) {
+            if (!_runtime.scene().FindObjectOfType<LoadingScreenBarSystem>(true)) return true;
+            _runtime.Frame();
+        }
+        return !_runtime.scene().FindObjectOfType<LoadingScreenBarSystem>(true);
+    }
+
     // The bot's finger on the ball for up to `seconds`, until `done` holds.
     void Play(float seconds, const std::function<bool()>& done = {}) {
         if (!_game.level || !_game.movingBall) return;
@@ -99,10 +109,8 @@ bool Check(bool ok, const char* reason, std::string& error) {
 }
 
 bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& error) {
-    d.Step(10);  // the first start settles: level built, start menu up
-    // The loading screen fades out over the first second; a player sees the menus after it.
-    for (int i = 0; i < 180 && engine::Scene::active()->FindObjectOfType<com::quivo::game::LoadingScreenBarSystem>(); ++i)
-        d.Step(1);
+    if (!d.WaitForLoading(20.0f)) return Check(false, "the loading screen did not go away", error);
+    d.Step(10);  // the start menu's clip settles
     if (name == "start") return true;
     if (name == "settings" || name == "skins" || name == "levels") {
         game.SetMenuUI(name == "settings" ? 7 : name == "skins" ? 4 : 8);
