@@ -177,8 +177,8 @@ std::vector<std::shared_ptr<Mesh>> LongLevelMeshes() {
 // Every platform's shape (tree and inner-edge table), as its MeshCollider builds it.
 // Arg 0: the linear edge table the game uses; arg 1: Bullet's tree-query builder (before).
 void BM_LevelCollisionShapes(benchmark::State& state) {
-    const auto build = state.range(0) ? TriangleMeshShape::EdgeTableBuild::TreeQueries
-                                      : TriangleMeshShape::EdgeTableBuild::Linear;
+    const auto build = state.range(0) ? TriangleMeshShape::Build::Bullet
+                                      : TriangleMeshShape::Build::Fast;
     const auto meshes = LongLevelMeshes();
     if (meshes.size() != 40) {
         state.SkipWithError("a platform was not swept");

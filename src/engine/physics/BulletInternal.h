@@ -22,6 +22,7 @@ inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 
 struct TriangleMeshShape::Impl {
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btOptimizedBvh> tree;  // null when Bullet built (and owns) the shape's tree
     std::unique_ptr<btBvhTriangleMeshShape> shape;
     std::unique_ptr<btTriangleInfoMap> edges;
 };

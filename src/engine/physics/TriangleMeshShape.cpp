@@ -2,11 +2,12 @@
 
 #include "engine/physics/BulletInternal.h"
 #include "engine/physics/InternalEdgeTable.h"
+#include "engine/physics/TriangleTree.h"
 
 namespace engine {
 
 TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::vector<uint32_t>& indices,
-                                     EdgeTableBuild edges)
+                                     Build build)
     : _vertices(std::move(vertices)), _impl(std::make_unique<Impl>()) {
     const size_t count = _vertices.size();
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -30,13 +31,19 @@ TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::v
     part.m_vertexType = PHY_FLOAT;
     _impl->arrays = std::make_unique<btTriangleIndexVertexArray>();
     _impl->arrays->addIndexedMesh(part, PHY_INTEGER);
-    _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, true);
+    const bool bullet = build == Build::Bullet;
+    _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, bullet);
+    if (!bullet) {
+        _impl->tree = std::make_unique<TriangleTree>(_vertices.data(), _indices.data(), triangleCount(),
+                                                     _impl->shape->getLocalAabbMin(), _impl->shape->getLocalAabbMax());
+        _impl->shape->setOptimizedBvh(_impl->tree.get());
+    }
     // With no margin, a sphere resting exactly on a flat mesh has a bounding box that only
     // just touches the triangles', and rounding sometimes drops every contact for a step
     // (the ball falls for one step). A millimetre of margin keeps the boxes overlapping.
     _impl->shape->setMargin(kMargin);
     _impl->edges = std::make_unique<btTriangleInfoMap>();
-    if (edges == EdgeTableBuild::TreeQueries)
+    if (bullet)
         btGenerateInternalEdgeInfo(_impl->shape.get(), _impl->edges.get());
     else
         InternalEdgeTable::Generate(_impl->shape.get(), _vertices.data(), static_cast<int>(_vertices.size()),

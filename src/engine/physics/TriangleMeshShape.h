@@ -2,8 +2,8 @@
 // A static or kinematic triangle mesh prepared for collision: a bounding-volume tree over the
 // triangles and the edge table that keeps rolling spheres from catching on inner edges.
 // Built once from plain arrays (the vertices already scaled into the collider's frame) and
-// shared by every collider that uses the same data. The tree costs ~0.5 ms per 1k triangles,
-// the edge table ~0.1 ms (docs/physics.md, "Build cost").
+// shared by every collider that uses the same data. Building takes ~0.2 ms per 1k triangles
+// (docs/physics.md, "Build cost").
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,15 +17,15 @@ public:
     // Collision margin of the triangles (units): boxes and capsules rest this much above.
     static constexpr float kMargin = 0.001f;
 
-    // How the inner-edge table is found. Linear (the default) walks shared vertices;
-    // TreeQueries is Bullet's own builder, one tree query per triangle and ~15 times slower,
-    // kept to check the first against. Both give the same table.
-    enum class EdgeTableBuild { Linear, TreeQueries };
+    // Which code builds the tree and the inner-edge table. Fast (the default) is ours;
+    // Bullet is Bullet's own builders, about ten times slower, kept to check ours against.
+    // Both give the same tree and the same table.
+    enum class Build { Fast, Bullet };
 
     // Three indices per triangle; degenerate triangles are dropped. An empty or invalid mesh
     // gives an empty shape (valid() == false) that collides with nothing.
     TriangleMeshShape(std::vector<Vector3> vertices, const std::vector<uint32_t>& indices,
-                      EdgeTableBuild edges = EdgeTableBuild::Linear);
+                      Build build = Build::Fast);
     ~TriangleMeshShape();
     TriangleMeshShape(const TriangleMeshShape&) = delete;
     TriangleMeshShape& operator=(const TriangleMeshShape&) = delete;

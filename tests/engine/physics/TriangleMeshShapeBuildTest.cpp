@@ -1,8 +1,8 @@
-// The inner-edge table of triangle meshes: the linear builder must fill the very table Bullet's
-// tree-query builder fills (the ball's rolling depends on every angle and flag in it), on
+// Building triangle mesh shapes: our tree and inner-edge table must be the very ones Bullet's
+// own builders make (the ball's contacts depend on every node, angle and flag in them), on
 // swept platforms of every kind and on awkward hand-made meshes; and a ball rolled over
-// either table must take the same path.
-// White-box: the tables are read through the private Bullet layer of engine/physics.
+// either build must take the same path.
+// White-box: trees and tables are read through the private Bullet layer of engine/physics.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "game/track/CurvePlatform.h"
 
 using namespace engine;
-using Build = TriangleMeshShape::EdgeTableBuild;
+using Build = TriangleMeshShape::Build;
 
 namespace {
 
@@ -31,13 +31,35 @@ struct MeshData {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
 
-// Every entry of one table is in the other with the same flags and bit-identical angles.
-void ExpectSameTables(const MeshData& m) {
+// The two trees have the same nodes, byte for byte, and the same subtree headers.
+void ExpectSameTrees(btOptimizedBvh& a, btOptimizedBvh& b) {
+    ASSERT_EQ(a.getQuantizedNodeArray().size(), b.getQuantizedNodeArray().size());
+    int mismatches = 0;
+    for (int i = 0; i < b.getQuantizedNodeArray().size() && mismatches < 5; ++i)
+        if (std::memcmp(&a.getQuantizedNodeArray()[i], &b.getQuantizedNodeArray()[i], sizeof(btQuantizedBvhNode)) != 0) {
+            ADD_FAILURE() << "tree node " << i << " differs";
+            ++mismatches;
+        }
+    ASSERT_EQ(a.getSubtreeInfoArray().size(), b.getSubtreeInfoArray().size());
+    for (int i = 0; i < b.getSubtreeInfoArray().size(); ++i) {
+        const btBvhSubtreeInfo& x = a.getSubtreeInfoArray()[i];
+        const btBvhSubtreeInfo& y = b.getSubtreeInfoArray()[i];
+        EXPECT_EQ(x.m_rootNodeIndex, y.m_rootNodeIndex) << "subtree " << i;
+        EXPECT_EQ(x.m_subtreeSize, y.m_subtreeSize) << "subtree " << i;
+        EXPECT_EQ(std::memcmp(x.m_quantizedAabbMin, y.m_quantizedAabbMin, sizeof x.m_quantizedAabbMin), 0);
+        EXPECT_EQ(std::memcmp(x.m_quantizedAabbMax, y.m_quantizedAabbMax, sizeof x.m_quantizedAabbMax), 0);
+    }
+}
+
+// Same tree; every entry of one edge table is in the other with the same flags and
+// bit-identical angles.
+void ExpectSameShapes(const MeshData& m) {
     SCOPED_TRACE(m.name);
-    TriangleMeshShape fast(m.vertices, m.indices, Build::Linear);
-    TriangleMeshShape reference(m.vertices, m.indices, Build::TreeQueries);
+    TriangleMeshShape fast(m.vertices, m.indices, Build::Fast);
+    TriangleMeshShape reference(m.vertices, m.indices, Build::Bullet);
     ASSERT_EQ(fast.valid(), reference.valid());
     if (!fast.valid()) return;
+    ExpectSameTrees(*fast.impl()->shape->getOptimizedBvh(), *reference.impl()->shape->getOptimizedBvh());
     btTriangleInfoMap& a = *fast.impl()->edges;
     btTriangleInfoMap& b = *reference.impl()->edges;
     EXPECT_EQ(fast.impl()->shape->getTriangleInfoMap(), &a);
@@ -183,13 +205,13 @@ std::vector<MeshData> SweptPlatforms() {
 
 }  // namespace
 
-TEST(InternalEdgeTableTest, SweptPlatformsGetBulletsTable) {
+TEST(TriangleMeshShapeBuildTest, SweptPlatformsGetBulletsTreeAndEdgeTable) {
     const std::vector<MeshData> platforms = SweptPlatforms();
     ASSERT_FALSE(platforms.empty());
-    for (const MeshData& m : platforms) ExpectSameTables(m);
+    for (const MeshData& m : platforms) ExpectSameShapes(m);
 }
 
-TEST(InternalEdgeTableTest, AwkwardMeshesGetBulletsTable) {
+TEST(TriangleMeshShapeBuildTest, AwkwardMeshesGetBulletsTreeAndEdgeTable) {
     const MeshData cases[] = {
         Grid("flat shared", 8, 6, 0.1f, false, Flat),
         Grid("flat split", 8, 6, 0.1f, true, Flat),
@@ -199,12 +221,12 @@ TEST(InternalEdgeTableTest, AwkwardMeshesGetBulletsTable) {
         Awkward(),
         {"empty", {}, {}},
     };
-    for (const MeshData& m : cases) ExpectSameTables(m);
+    for (const MeshData& m : cases) ExpectSameShapes(m);
 }
 
 // Neighbours found only by position still count: on a flat grid of separate quads every
 // inner edge is known as flat (angle 0), the rim edges stay unknown (2π).
-TEST(InternalEdgeTableTest, SplitVerticesAreJoinedByPosition) {
+TEST(TriangleMeshShapeBuildTest, SplitVerticesAreJoinedByPosition) {
     const MeshData m = Grid("flat split", 4, 4, 0.25f, true, Flat);
     TriangleMeshShape shape(m.vertices, m.indices);
     const btTriangleInfoMap& table = *shape.impl()->edges;
@@ -223,9 +245,9 @@ TEST(InternalEdgeTableTest, SplitVerticesAreJoinedByPosition) {
     EXPECT_EQ(open, 4 * 4);
 }
 
-// A ball rolled across a seam-rich, folded floor takes the same path step for step whichever
-// builder made the table.
-TEST(InternalEdgeTableTest, BallRollsTheSameOverEitherTable) {
+// A ball rolled across a seam-rich, wavy floor takes the same path step for step whichever
+// code built the floor's shape.
+TEST(TriangleMeshShapeBuildTest, BallRollsTheSameOverEitherBuild) {
     auto roll = [](Build build) {
         PhysicsWorld world;
         const MeshData floorData = Grid("rolling floor", 60, 12, 0.25f, true, Wavy);
@@ -252,8 +274,8 @@ TEST(InternalEdgeTableTest, BallRollsTheSameOverEitherTable) {
         }
         return path;
     };
-    const std::vector<Vector3> before = roll(Build::TreeQueries);
-    const std::vector<Vector3> after = roll(Build::Linear);
+    const std::vector<Vector3> before = roll(Build::Bullet);
+    const std::vector<Vector3> after = roll(Build::Fast);
     ASSERT_EQ(before.size(), after.size());
     EXPECT_GT(before.back().z, 5.0f) << "the ball should have rolled along the floor";
     for (size_t i = 0; i < before.size(); ++i)
