@@ -185,10 +185,11 @@ engine::Routine LoadingScreenBarSystem::FadeOut() {
         engine::Transform* screen = root->transform()->GetChild(0);
         for (int i = 0; i < 2 && i < screen->childCount(); ++i) screen->GetChild(i)->gameObject()->SetActive(false);
     }
+    const engine::Ref<engine::RawImage> fading(image);  // may go with its object while we wait
     for (float elapsed = 0.0f; elapsed < FADE_DURATION;) {
         co_await engine::NextFrame();
         elapsed += engine::Time::deltaTime();
-        if (image && screenShot) image->color.a = std::max(0.0f, 1.0f - elapsed / FADE_DURATION);
+        if (fading) fading->color.a = std::max(0.0f, 1.0f - elapsed / FADE_DURATION);
     }
     if (screenShot) screenShot->SetActive(false);
     co_await engine::NextFrame();
