@@ -257,6 +257,35 @@ TEST_F(HudScene, PayoutFillsTheCompleteScreenAndNextBuildsTheNextLevel) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+// The payout moves the side block for the second layout and back for the first; it must come
+// back to where the screen puts it, whichever layout came first.
+TEST_F(HudScene, SideBlockReturnsToItsPlaceBetweenLayouts) {
+    engine::Transform* side = game->completeUI->transform()->GetChild(4);
+    engine::Transform* reward = Child(game->completeUI->transform(), {0, 2});
+    const engine::Vector2 authoredSide = side->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+    const engine::Vector2 authoredReward = reward->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+    struct Step {
+        int progress;
+        engine::Vector2 side;
+    };
+    const Step steps[] = {{1, {85, -305}}, {5, authoredSide}, {6, authoredSide}, {2, {85, -305}}, {7, authoredSide}};
+    for (const Step& step : steps) {
+        LevelManager::Instance()->levelId(step.progress);
+        game->NextLevel();
+        ctx.StepFrames(3);
+        TapScreen();
+        FinishLevel();
+        game->animationUI->Stop();
+        game->animationUI->Play("Menu_02");
+        ctx.Simulate(0.8);
+        const engine::Vector3 p = side->localPosition();
+        EXPECT_NEAR(p.x, step.side.x, 0.01f) << "progress " << step.progress;
+        EXPECT_NEAR(p.y, step.side.y, 0.01f) << "progress " << step.progress;
+        EXPECT_NEAR(reward->localPosition().y, authoredReward.y, 0.01f) << "progress " << step.progress;
+        game->completeUI->SetActive(false);
+    }
+}
+
 TEST_F(HudScene, PauseAndSkipButtonsDoWhatTheySay) {
     TapScreen();
     ASSERT_EQ(game->gameState(), GameState::Play);
