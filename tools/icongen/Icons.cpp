@@ -38,13 +38,16 @@ Picture Draw(const Icon& icon, float scale) {
     scale *= icon.pixelScale;
     const int w = int(icon.width * scale + 0.5f), h = int(icon.height * scale + 0.5f);
     Picture picture = Rasterize(icon.shape, w, h, scale, icon.light);
+    if (icon.light) BleedLight(picture);
     if (!icon.fit) return picture;
     const PixelBox box = CoverageBox(picture, 0.5f);
     if (box.x1 == 0) return picture;
     // Shift by the box's offset from the centre, in design units, and draw again.
     const Vec offset{(w - box.x0 - box.x1) * 0.5f / scale, (h - box.y0 - box.y1) * 0.5f / scale};
     Shading light = icon.light ? Shading([=](Vec p) { return icon.light(p - offset); }) : nullptr;
-    return Rasterize(Move(icon.shape, offset), w, h, scale, light);
+    picture = Rasterize(Move(icon.shape, offset), w, h, scale, light);
+    if (light) BleedLight(picture);
+    return picture;
 }
 
 }  // namespace icongen

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace icongen {
 
@@ -51,6 +52,33 @@ PixelBox CoverageBox(const Picture& p, float threshold) {
             }
     if (box.x1 == 0) return {};
     return box;
+}
+
+void BleedLight(Picture& p, int passes) {
+    std::vector<char> known(p.alpha.size());
+    for (size_t i = 0; i < known.size(); ++i) known[i] = p.alpha[i] > 0.0f;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<char> next = known;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const size_t i = size_t(y) * p.width + x;
+                if (known[i]) continue;
+                float sum = 0;
+                int n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+                        const size_t j = size_t(ny) * p.width + nx;
+                        if (known[j]) sum += p.light[j], ++n;
+                    }
+                if (n) {
+                    p.light[i] = sum / n;
+                    next[i] = 1;
+                }
+            }
+        known = std::move(next);
+    }
 }
 
 Picture Resample(const Picture& src, int width, int height) {

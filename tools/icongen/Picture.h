@@ -36,6 +36,10 @@ struct PixelBox {
 };
 PixelBox CoverageBox(const Picture& picture, float threshold = 1.0f / 255.0f);
 
+// Gives see-through pixels next to the shape the brightness of their neighbour inside, so
+// filtering at the edge of a shaded picture does not pull in white. Coverage is unchanged.
+void BleedLight(Picture& picture, int passes = 2);
+
 // Bilinear resampling at pixel centres with clamped edges, as the GPU draws a sprite
 // without mipmaps.
 Picture Resample(const Picture& picture, int width, int height);

@@ -55,6 +55,18 @@ TEST(IconRaster, TotalCoverageIsTheShapesArea) {
     EXPECT_NEAR(sum, std::numbers::pi * 400, 4.0);
 }
 
+// Filtering at the edge of a shaded button must not pull in white from the clear pixels
+// around it: those take the brightness of the shape next to them, and stay clear.
+TEST(IconRaster, ClearPixelsNextToAShadedShapeTakeItsBrightness) {
+    Picture p = Rasterize(Box({8, 8}, {4, 4}), 16, 16, 1.0f, [](Vec) { return 0.5f; });
+    BleedLight(p, 2);
+    EXPECT_NEAR(p.Light(8, 8), 0.5f, 1e-6f) << "inside";
+    EXPECT_NEAR(p.Light(3, 8), 0.5f, 1e-6f) << "one pixel out";
+    EXPECT_NEAR(p.Light(2, 8), 0.5f, 1e-6f) << "two pixels out";
+    EXPECT_FLOAT_EQ(p.Light(0, 8), 1.0f) << "beyond the bleed";
+    EXPECT_FLOAT_EQ(p.Alpha(3, 8), 0.0f) << "coverage unchanged";
+}
+
 TEST(IconShapes, DistancesOfPrimitivesAndCombinations) {
     const std::vector<Vec> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     const std::vector<Vec> reversed(square.rbegin(), square.rend());
@@ -107,7 +119,10 @@ TEST(IconFiles, CommittedPicturesMatchTheirRecipes) {
         ASSERT_EQ(committed.width, drawn.width) << icon.name;
         ASSERT_EQ(committed.height, drawn.height) << icon.name;
         float worst = 0;
-        for (size_t i = 0; i < drawn.alpha.size(); ++i) worst = std::max(worst, std::fabs(drawn.alpha[i] - committed.alpha[i]));
+        for (size_t i = 0; i < drawn.alpha.size(); ++i) {
+            worst = std::max(worst, std::fabs(drawn.alpha[i] - committed.alpha[i]));
+            worst = std::max(worst, std::fabs(drawn.light[i] - committed.light[i]) * drawn.alpha[i]);
+        }
         EXPECT_LT(worst, 2.5f / 255) << icon.name << " differs from its recipe: run scripts/icons";
         if (icon.fullBleed) continue;
         const PixelBox box = CoverageBox(drawn, 0.05f);
