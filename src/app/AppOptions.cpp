@@ -34,6 +34,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_flag("--autoplay", o.autoplay, "Let the bot play a shipped level (--type, --level, --seed)");
     app.add_option("--type", o.autoplayType, "Autoplay: level type (normal, bonus, super_bonus, challenge, race, portal, ex_level)");
     app.add_option("--level", o.autoplayLevel, "Autoplay: level number")->check(CLI::PositiveNumber);
+    app.add_option("--fps", o.autoplayFps, "Autoplay: frames per second (headless frame length, window cap)")
+        ->check(CLI::Range(1, 1000));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

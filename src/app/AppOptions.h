@@ -23,6 +23,7 @@ struct AppOptions {
     bool autoplay = false;
     std::string autoplayType = "normal";
     int autoplayLevel = 1;
+    int autoplayFps = 0;        // 0: the game's own frame pacing
     // Window size for play, or the offscreen frame size headless.
     int width = 540;
     int height = 960;

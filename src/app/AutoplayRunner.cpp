@@ -2,36 +2,46 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
-#include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AppInput.h"
-#include "app/SandboxView.h"
-#include "app/SandboxWorld.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/SceneRenderer.h"
+#include "app/FramePacer.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplayer.h"
-#include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"
+#include "game/economy/CoinManager.h"
 #include "game/flow/AssetsLoader.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/presentation/FrameRateSettings.h"
 
 namespace cirrus {
 
-using com::quivo::game::DetectionZone;
+using com::quivo::game::GameManager;
+using com::quivo::game::GameState;
+using com::quivo::game::LevelManager;
 using com::quivo::game::LevelType;
+using engine::PointerEvent;
+using engine::Time;
 
 namespace {
 
@@ -40,6 +50,134 @@ std::string Compact(std::string s) {
     for (char c : s)
         if (c != '_' && c != '-') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// Progress index whose play-order entry is level number n (the first one), or -1.
+int ProgressIndexOf(const LevelManager& levels, int n) {
+    int index = 0;
+    for (const auto& list : levels.levelIdLists)
+        for (int number : list.levelIdList) {
+            if (number == n) return index;
+            ++index;
+        }
+    return -1;
+}
+
+// The game scene in a frame loop: headless with frames of a fixed length, or in a window in
+// real time with the screens drawn over the scene.
+class GameSession {
+public:
+    explicit GameSession(const AutoplayOptions& options) : _options(options) {}
+    ~GameSession() {
+        if (!_booted) return;
+        // As the program ends: quit hooks, then whatever is still unsaved goes to disk.
+        _runtime->Quit();
+        engine::PlayerPrefs::FlushIfDirty();
+    }
+
+    bool Open(std::string& error) {
+        if (!_options.headless) {
+            engine::WindowSettings settings;
+            settings.width = _options.width;
+            settings.height = _options.height;
+            _graphics = engine::GraphicsContext::Open(settings, &error);
+            if (!_graphics) {
+                error = "no window could be opened (" + error + "); try --headless";
+                return false;
+            }
+        }
+        engine::Input::Reset();
+        engine::Input::SetScreenSize(_options.width, _options.height);
+        if (_graphics) _graphics->SyncScreenSize();
+        _runtime = std::make_unique<engine::Runtime>();
+        _input = std::make_unique<AppInput>(_graphics.get());
+        _runtime->SetInputSystem(_input.get());
+        if (_graphics) {
+            _runtime->frameTime(std::nullopt);
+            _renderer = std::make_unique<engine::SceneRenderer>();
+            _runtime->SetRenderSystem(_renderer.get());
+        } else {
+            _runtime->frameTime(_options.frameRate > 0 ? 1.0 / _options.frameRate : 1.0 / 60.0);
+        }
+        _ui = std::make_unique<engine::UiSystem>();
+        _ui->Install(*_runtime);
+
+        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
+        if (!scene || !scene->Instantiate(_runtime->scene())) {
+            error = "the game scene could not be loaded from " + engine::Application::assetRoot();
+            return false;
+        }
+        _booted = true;
+        return true;
+    }
+
+    // One frame (shown and paced in a window); false once the window was closed.
+    bool Step() {
+        _runtime->Frame();
+        if (!_graphics) return true;
+        _graphics->Present();
+        _pacer.Wait(_options.frameRate > 0 ? _options.frameRate
+                                           : com::quivo::game::FrameRateSettings::targetFrameRate);
+        return !engine::Application::quitRequested();
+    }
+    // Frames until done() holds, at most maxFrames; false when it never did.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            if (!Step()) return false;
+        }
+        return done();
+    }
+
+private:
+    AutoplayOptions _options;
+    std::unique_ptr<engine::GraphicsContext> _graphics;  // outlives everything drawn into it
+    std::unique_ptr<engine::Runtime> _runtime;
+    std::unique_ptr<AppInput> _input;
+    std::unique_ptr<engine::SceneRenderer> _renderer;
+    std::unique_ptr<engine::UiSystem> _ui;
+    FramePacer _pacer;
+    bool _booted = false;
+};
+
+void PushTap() {
+    const float x = 0.5f * static_cast<float>(engine::Input::screenWidth());
+    const float y = 0.5f * static_cast<float>(engine::Input::screenHeight());
+    engine::Input::Push({PointerEvent::Kind::Down, {x, y}, 0});
+    engine::Input::Push({PointerEvent::Kind::Up, {x, y}, 0});
+}
+
+// Puts the asked level up as the player reaches it; false with error when it cannot be.
+bool SelectLevel(GameManager& game, LevelType type, int number, std::string& error) {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) {
+        error = "the game scene has no LevelManager";
+        return false;
+    }
+    if (type == LevelType::NORMAL) {
+        const int index = ProgressIndexOf(*levels, number);
+        if (index < 0) {
+            error = "normal level " + std::to_string(number) + " is not in the play order";
+            return false;
+        }
+        if (levels->levelId() != index || !game.level) game.LevelSelect(index);
+    } else {
+        auto* extra = levels->ExtraManager(type);
+        if (!extra) {
+            error = "no catalogue for " + com::quivo::game::LevelTypeName(type) + " levels";
+            return false;
+        }
+        // What the extra-level chooser does, with the asked level instead of the offered one.
+        game.gamePause(true);
+        game.gameState(GameState::Create);
+        extra->LevelOpen(number);
+        game.RestartLevel(static_cast<int>(type), number, false, false);
+    }
+    if (!game.level) {
+        error = "the level was not built";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -64,111 +202,7 @@ std::string AutoplayResult::Line(const std::string& type, int level) const {
            " falls=" + std::to_string(falls);
 }
 
-AutoplayResult PlayLevel(const nlohmann::json& json, const std::string& file, const AutoplayOptions& options) {
-    AutoplayResult result;
-    // The window (when asked for) outlives the world drawn into it.
-    std::unique_ptr<engine::GraphicsContext> graphics;
-    if (!options.headless) {
-        engine::WindowSettings settings;
-        settings.width = options.width;
-        settings.height = options.height;
-        graphics = engine::GraphicsContext::Open(settings, &result.error);
-        if (!graphics) {
-            result.error = "no window could be opened (" + result.error + "); try --headless";
-            return result;
-        }
-        graphics->SyncScreenSize();
-    }
-    SandboxWorld world(options.width, options.height);
-    if (!world.LoadLevel(json, file, result.error)) return result;
-    if (!world.CreateBall("prefabs/Ball", result.error)) return result;
-    auto* ball = world.ball();
-
-    // Watching: the follow camera behind the ball (and the steering frame, as in the game),
-    // the window's events pumped each frame, frames paced to real time.
-    std::unique_ptr<AppInput> input;
-    engine::SceneRenderer renderer;
-    if (graphics) {
-        SandboxView::Build(world);
-        input = std::make_unique<AppInput>(graphics.get());
-        world.runtime().SetInputSystem(input.get());
-        world.runtime().SetRenderSystem(&renderer);
-    }
-    struct Detach {
-        SandboxWorld& world;
-        bool active;
-        ~Detach() {
-            if (!active) return;
-            world.runtime().SetRenderSystem(nullptr);
-            world.runtime().SetInputSystem(nullptr);
-        }
-    } detach{world, graphics != nullptr};
-    auto next = std::chrono::steady_clock::now();
-
-    std::vector<DetectionZone*> finishes, checkpoints, coins;
-    for (auto* zone : world.level()->GetComponentsInChildren<DetectionZone>()) {
-        if (zone->restartLevel) continue;
-        if (zone->gameComplate) finishes.push_back(zone);
-        else if (zone->checkPoint) checkpoints.push_back(zone);
-        else if (zone->coinAdd) coins.push_back(zone);
-    }
-    if (finishes.empty()) {
-        result.error = file + ": the level has no finish zone";
-        return result;
-    }
-
-    com::quivo::game::Autoplayer bot(world.level());
-    if (bot.route().size() < 2) {
-        result.error = file + ": the level has no walkable platform";
-        return result;
-    }
-    if (options.seed != 0) {
-        std::mt19937 random(options.seed);
-        std::uniform_real_distribution<float> vary(0.94f, 1.02f);
-        bot.cruiseSpeed *= vary(random);
-        bot.lookAhead *= vary(random);
-    }
-    // Below the lowest point of the track, the ball has fallen (the fall zone says the same
-    // in the game; this also catches a level whose fall zone misses a spot).
-    float lowest = INFINITY;
-    for (const auto& p : bot.route()) lowest = std::min(lowest, p.y);
-    const float fallHeight = lowest - 4.0f;
-
-    std::vector<bool> reached(checkpoints.size(), false);
-    const int maxFrames = static_cast<int>(options.maxSeconds / SandboxWorld::kFixedStep);
-    int frame = 0;
-    for (; frame < maxFrames; ++frame) {
-        for (const auto& e : bot.Frame(*ball)) engine::Input::Push(e);
-        world.StepFrame();
-        if (graphics) {
-            graphics->Present();
-            if (engine::Application::quitRequested()) break;
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
-        for (size_t i = 0; i < checkpoints.size(); ++i) {
-            if (reached[i] || !checkpoints[i]->triggerEnterBall) continue;
-            reached[i] = true;
-            ball->CheckPoint(checkpoints[i]->gameObject(), false);
-        }
-        if (std::any_of(finishes.begin(), finishes.end(), [](auto* z) { return z->triggerEnterBall; })) {
-            result.finished = true;
-            ++frame;
-            break;
-        }
-        if (ball->transform()->position().y < fallHeight) {
-            if (++result.falls > options.maxFalls) break;
-            ball->Restart(false);
-            bot.Reset();
-        }
-    }
-    result.time = static_cast<float>(frame) * SandboxWorld::kFixedStep;
-    for (auto* zone : coins)
-        if (zone->triggerEnterBall) result.coins += zone->coin;
-    return result;
-}
-
-AutoplayResult PlayShippedLevel(const AutoplayOptions& options) {
+AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
     AutoplayResult result;
     LevelType type;
     if (!ParseLevelType(options.type, type)) {
@@ -177,21 +211,110 @@ AutoplayResult PlayShippedLevel(const AutoplayOptions& options) {
     }
     const std::string file =
         engine::Application::assetRoot() + "/" + com::quivo::game::AssetsLoader::LevelPath(type, options.level) + ".json";
-    std::ifstream in(file);
-    if (!in) {
+    if (!std::filesystem::is_regular_file(file)) {
         result.error = "cannot read " + file;
         return result;
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        result.error = file + " is not valid JSON";
+
+    GameSession session(options);
+    if (!session.Open(result.error)) return result;
+    GameManager* game = nullptr;
+    session.StepUntil([&] { return (game = GameManager::Instance()) && game->gameState() == GameState::Create; }, 30);
+    if (!game || game->gameState() != GameState::Create) {
+        result.error = "the game did not start (no GameManager waiting for a tap)";
         return result;
     }
-    return PlayLevel(json, file, options);
+    if (!SelectLevel(*game, type, options.level, result.error)) return result;
+    // The freeze frame of the rebuild holds time still until it lifts.
+    session.StepUntil([] { return Time::timeScale() > 0.0f; }, 60);
+    session.StepUntil([] { return false; }, 5);
+
+    com::quivo::game::MovingBall* ball = game->movingBall.get();
+    auto* wallet = com::quivo::game::CoinManager::Instance();
+    if (!ball || !wallet) {
+        result.error = "the game scene has no ball or no coin wallet";
+        return result;
+    }
+    const int walletBefore = wallet->coins();
+    PushTap();
+    session.StepUntil([&] { return game->gameState() == GameState::Play; }, 3);
+    if (game->gameState() != GameState::Play) {
+        result.error = "a tap did not start play (menu " + std::to_string(game->uiID) + " is showing)";
+        return result;
+    }
+
+    com::quivo::game::Autoplayer bot(game->level->gameObject());
+    if (bot.route().size() < 2) {
+        result.error = file + ": the level has no walkable platform";
+        return result;
+    }
+    if (options.seed != 0) {
+        std::mt19937 random(options.seed);
+        std::uniform_real_distribution<float> vary(0.94f, 1.02f);
+        bot.cruiseSpeed *= vary(random);
+        if (getenv("AP_SPEED")) { bot.cruiseSpeed = atof(getenv("AP_SPEED")); bot.cornerSpeed = bot.cruiseSpeed * 0.5f; }
+        bot.lookAhead *= vary(random);
+    }
+    // Far below the track the ball has missed every fall zone: it would fall for ever.
+    float lowest = INFINITY;
+    for (const auto& p : bot.route()) lowest = std::min(lowest, p.y);
+
+    const double start = Time::timeAsDouble();
+    bool finished = false, paid = false;
+    int tapIn = -3;  // frames until the tap that resumes play after a fall (below 0: since it)
+    bool warnedNoPrompt = false;
+    while (Time::timeAsDouble() - start < options.maxSeconds) {
+        const GameState before = game->gameState();
+        if (before == GameState::Play || before == GameState::Complete) {
+            for (const PointerEvent& e : bot.Frame(*ball)) engine::Input::Push(e);
+        } else if (tapIn == 0) {
+            PushTap();
+        } else if (tapIn == -3 && before == GameState::Create) {
+            // The tap found no prompt to press: go on as the prompt would.
+            if (!warnedNoPrompt)
+                engine::Log::Warning("Autoplay: no tap-to-play prompt after a fall; play resumes without it");
+            warnedNoPrompt = true;
+            game->TapToPlay();
+        }
+        if (tapIn > -3) --tapIn;
+        if (!session.Step()) break;
+
+        const GameState now = game->gameState();
+        if (getenv("AP_DEBUG") && Time::frameCount() % 6 == 0) { auto p = ball->transform()->position(); float best=1e9; for (auto& q: bot.route()) best = std::min(best, (engine::Vector3{p.x,q.y,p.z}-q).magnitude()); fprintf(stderr, "t=%.2f p=%.2f %.2f %.2f prog=%.2f off=%.2f v=%.2f ground=%d\n", Time::time(), p.x,p.y,p.z, bot.progress(), best, ball->body->velocity().magnitude(), (int)ball->OnGround()); }
+        if (now == GameState::Complete && !finished) {
+            finished = true;
+            result.time = game->levelTime;
+        }
+        if (finished && (game->uiID == 5 || game->uiID == 55)) {
+            paid = true;
+            break;
+        }
+        if (before == GameState::Play && now == GameState::Create) {
+            // A fall: the game put the ball back at the checkpoint. Lift, then tap to go on.
+            char where[96];
+            std::snprintf(where, sizeof where, "Autoplay: fell %.1f units along the track (of %.1f) at %.2f s",
+                          bot.progress(), bot.routeLength(), game->levelTime);
+            engine::Log::Info(where);
+            for (const PointerEvent& e : bot.Lift()) engine::Input::Push(e);
+            if (game->health() <= 0) break;  // out of lives
+            if (game->levelDatas.level_health_down > options.maxFalls) break;
+            tapIn = 1;
+        }
+        if (ball->transform()->position().y < lowest - 100.0f) {
+            engine::Log::Warning("Autoplay: the ball fell past every fall zone of " + file);
+            break;
+        }
+    }
+    if (!finished) result.time = game->levelTime;
+    result.finished = finished && paid;
+    result.falls = game->levelDatas.level_health_down;
+    result.coins = wallet->coins() - walletBefore;
+    if (finished && !options.headless) session.StepUntil([] { return false; }, 120);  // the complete screen
+    return result;
 }
 
 int RunAutoplay(const AutoplayOptions& options) {
-    const AutoplayResult result = PlayShippedLevel(options);
+    const AutoplayResult result = PlayGameLevel(options);
     if (!result.error.empty()) {
         engine::Log::Error("Autoplay: " + result.error);
         std::fprintf(stderr, "autoplay: %s\n", result.error.c_str());

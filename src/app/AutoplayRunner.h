@@ -1,15 +1,17 @@
 #pragma once
-// The autoplay runner: one shipped level built in a headless world the way the game builds
-// it (a copy of the template, the ball at its first checkpoint, one gravity source), played
-// by the Autoplayer through the pointer, with the game's checkpoint and fall rules: a
-// checkpoint reached becomes the restart point, a fall puts the ball back there.
+// The autoplay runner: the bot plays one level through the real game. It boots the game
+// scene (assets/scenes/Game.json) as the program does, selects the asked level the way the
+// player reaches it (a normal level through the progress index, an extra level through its
+// type's catalogue), taps to play and lets the Autoplayer drag one finger through
+// engine::Input. The game does the rest: falls and checkpoints, lives, the finish and the
+// payout, all written to the preference store that is open (the data folder of the run).
 //
-//   cirrus --headless --autoplay --type TYPE --level N [--seed S]
-// ends with one line (without --headless a window shows the bot playing first)
+//   cirrus --headless --autoplay --type TYPE --level N [--seed S] [--fps F]
+// ends with one line (without --headless a window shows the game playing, HUD and all)
 //   autoplay: type=TYPE level=N result=finished|failed time=SECONDS coins=C falls=F
+// time is the game's level timer at the finish, coins what the payout added to the wallet,
+// falls the falls the game counted. Out of lives is a failed run.
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/flow/LevelType.h"
 
@@ -17,30 +19,32 @@ namespace cirrus {
 
 struct AutoplayOptions {
     std::string type = "normal";  // level type name (normal, bonus, super_bonus, ...) or folder name
-    int level = 1;
+    int level = 1;                // level number (the N of Level_N)
     unsigned seed = 0;            // 0: the bot's default tuning; others vary it slightly
     float maxSeconds = 150.0f;    // game time before the run counts as failed
-    int maxFalls = 8;             // falls before the run counts as failed
+    int maxFalls = 8;             // falls before the run counts as failed (levels without lives)
     int width = 540, height = 960;
-    bool headless = true;         // false: a window shows the bot playing, in real time
+    // Frames per second: headless, each frame lasts 1/frameRate s of game time; in a window
+    // the frame loop is capped at it (0: the quality settings' cap, real time).
+    int frameRate = 0;
+    bool headless = true;         // false: a window shows the game playing, in real time
 };
 
 struct AutoplayResult {
     bool finished = false;
     float time = 0.0f;  // game seconds from the start to the finish line (or to giving up)
-    int coins = 0;      // value of the coin pickups taken
+    int coins = 0;      // coins the run added to the wallet
     int falls = 0;
-    std::string error;  // set when the level could not be built
+    std::string error;  // set when the level could not be built or played
     std::string Line(const std::string& type, int level) const;
 };
 
 // Parses a type name ("normal", "Normal", "super_bonus", "SuperBonus"); false if unknown.
 bool ParseLevelType(const std::string& name, com::quivo::game::LevelType& type);
 
-// Plays a level given as prefab JSON (file names it in errors).
-AutoplayResult PlayLevel(const nlohmann::json& level, const std::string& file, const AutoplayOptions& options);
-// Plays the shipped level of options.type and options.level from the asset root.
-AutoplayResult PlayShippedLevel(const AutoplayOptions& options);
+// Plays options.type / options.level in the game scene. Uses the preference store as it is
+// open; the caller chooses the data folder (or a memory store).
+AutoplayResult PlayGameLevel(const AutoplayOptions& options);
 
 // The command: prints the result line; exit code 0 when finished, 1 when failed, 2 on errors.
 int RunAutoplay(const AutoplayOptions& options);

@@ -150,6 +150,7 @@ int RunGame(const AppOptions& options) {
         autoplay.width = options.width;
         autoplay.height = options.height;
         autoplay.headless = options.headless;
+        autoplay.frameRate = options.autoplayFps;
         return RunAutoplay(autoplay);
     }
     if (!options.screenshot.empty()) {

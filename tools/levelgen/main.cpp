@@ -13,7 +13,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/AutoplayRunner.h"
+#include "app/SandboxAutoplay.h"
 #include "engine/core/Log.h"
 #include "game/autoplay/LevelGenerator.h"
 
@@ -45,7 +45,7 @@ unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level,
         level = LevelGenerator::Generate(recipe);
         if (!verify) return recipe.seed;
         cirrus::AutoplayOptions options;
-        const auto result = cirrus::PlayLevel(nlohmann::json::parse(level.dump()), recipe.name, options);
+        const auto result = cirrus::PlayLevelInSandbox(nlohmann::json::parse(level.dump()), recipe.name, options);
         std::fprintf(stderr, "  %s seed %u: %s%s\n", recipe.name.c_str(), recipe.seed,
                      result.Line(recipe.bonus ? "bonus" : "normal", recipe.levelId).c_str(),
                      result.error.empty() ? "" : (" " + result.error).c_str());

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/BallSteering.h"
@@ -36,6 +38,21 @@ Autoplayer::Autoplayer(const engine::GameObject* level) {
 void Autoplayer::Reset() {
     _searchAll = true;
     _down = false;
+    _pressAt = {0.5f, 0.5f};
+}
+
+std::vector<PointerEvent> Autoplayer::Lift() {
+    std::vector<PointerEvent> events;
+    if (_down) {
+        PointerEvent e;
+        e.kind = PointerEvent::Kind::Up;
+        e.pointerId = 0;
+        e.position = {_finger.x * static_cast<float>(engine::Input::screenWidth()),
+                      _finger.y * static_cast<float>(engine::Input::screenHeight())};
+        events.push_back(e);
+    }
+    Reset();
+    return events;
 }
 
 size_t Autoplayer::Nearest(Vector3 position) const {
@@ -79,7 +96,18 @@ float Autoplayer::TurnAhead(float from, float span) const {
     return largest;
 }
 
-std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball) {
+int Autoplayer::FixedStepsIn(float frameSeconds) {
+    using engine::Time;
+    // The engine's own bookkeeping: scaled time not yet stepped, plus the coming frame
+    // (clamped as a hitch is), in whole steps.
+    const double frame = std::min(std::max(static_cast<double>(frameSeconds), 0.0),
+                                  static_cast<double>(Time::maximumDeltaTime()));
+    const double pending = Time::timeAsDouble() - static_cast<double>(Time::fixedTime());
+    const double due = std::max(pending, 0.0) + frame * Time::timeScale();
+    return Time::timeScale() > 0.0f ? static_cast<int>(std::floor((due + 1e-6) / Time::fixedDeltaTime())) : 0;
+}
+
+std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, float frameSeconds) {
     std::vector<PointerEvent> events;
     const float w = static_cast<float>(engine::Input::screenWidth());
     const float h = static_cast<float>(engine::Input::screenHeight());
@@ -92,11 +120,16 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball) {
     };
     if (_route.size() < 2 || !ball.body) return events;
     if (!_down) {
-        _finger = {0.5f, 0.5f};
+        _finger = _pressAt;
+        _pressAt = {0.5f, 0.5f};
         push(PointerEvent::Kind::Down);
         _down = true;
         return events;
     }
+    if (frameSeconds < 0.0f) frameSeconds = engine::Time::unscaledDeltaTime() > 0.0f ? engine::Time::unscaledDeltaTime() : 1.0f / 60.0f;
+    // No step reads the finger in this frame: a move now would add to the next step's.
+    const int steps = FixedStepsIn(frameSeconds);
+    if (steps <= 0) return events;
 
     const Vector3 position = ball.transform()->position();
     _index = Nearest(position);
@@ -117,6 +150,10 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball) {
     const float turn = TurnAhead(here, 2.5f + 0.6f * speed);
     float wanted = Mathf::Lerp(cruiseSpeed, cornerSpeed, Mathf::Clamp01(turn / 90.0f));
     if (here + 1.0f >= routeLength()) wanted = cornerSpeed;  // roll into the finish
+    // Long frames steer in one step of several: less grip on the ball. A speed that needs
+    // k times the grip to turn or stop goes down with the square root of it.
+    const float stepsPerFrame = std::max(1.0f, frameSeconds / engine::Time::fixedDeltaTime());
+    wanted /= std::pow(stepsPerFrame, getenv("AP_EXP") ? atof(getenv("AP_EXP")) : 0.5f);
     const Vector3 accel = (heading * wanted - flatVelocity) * responsiveness;
 
     const float maxAcc = ball.maxAcceleration > 1e-3f ? ball.maxAcceleration : 10.0f;
@@ -127,16 +164,24 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball) {
 
     // Invert the input driver: steering input -> scaled finger motion -> viewport motion.
     const float ratio = ball.maxSpeed > 0.0f ? velocity.magnitude() / ball.maxSpeed : 1.0f;
-    const float scaledX = Mathf::Clamp(inputX * Mathf::Lerp(2.5f, 1.1f, Mathf::Clamp01(ratio)), -1.0f, 1.0f);
+    // Only the first step of the frame sees the move, so it carries the steering of them all
+    // (as far as one step's input reaches).
+    const float perFrame = static_cast<float>(steps);
+    const float scaledX = Mathf::Clamp(perFrame * inputX * Mathf::Lerp(2.5f, 1.1f, Mathf::Clamp01(ratio)), -1.0f, 1.0f);
     // A fast pull back is the brake: stay just above it and let the ball's own drag slow it.
-    const float scaledY = Mathf::Clamp(inputZ * Mathf::Lerp(1.5f, 1.2f, Mathf::Clamp01(ratio)), -0.29f, 1.0f);
+    const float scaledY =
+        Mathf::Clamp(perFrame * inputZ * Mathf::Lerp(1.5f, 1.2f, Mathf::Clamp01(ratio)), -0.29f, 1.0f);
     const bool inAir = !ball.OnGround();
     const float gain = BallSteering::Gain(inAir ? ball.dragAirRange : ball.dragRange);
     if (gain <= 0.0f) return events;
     const Vector2 next{_finger.x + scaledX / gain, _finger.y + scaledY / (gain * h / w)};
-    if (next.x < 0.02f || next.x > 0.98f || next.y < 0.02f || next.y > 0.98f) {
+    // Off the playing area (the bars at the top and bottom hold buttons): lift, and press
+    // again on the far side of the way the finger was going, for the longest next drag.
+    if (next.x < kLeft || next.x > kRight || next.y < kBottom || next.y > kTop) {
         push(PointerEvent::Kind::Up);
         _down = false;
+        auto far = [](float v, float low, float high) { return v < low ? 0.8f : v > high ? 0.2f : 0.5f; };
+        _pressAt = {far(next.x, kLeft, kRight), far(next.y, kBottom, kTop) * 0.8f + 0.1f};
         return events;
     }
     _finger = next;

@@ -40,11 +40,19 @@ public:
 
     // The finger events for the next frame (pixels; screen size from engine::Input), given
     // the ball as it stands after the last frame. Push them before the frame runs.
-    std::vector<engine::PointerEvent> Frame(const MovingBall& ball);
+    // frameSeconds: unscaled length of the coming frame; below 0, as long as the last one.
+    std::vector<engine::PointerEvent> Frame(const MovingBall& ball, float frameSeconds = -1.0f);
+
+    // Fixed steps the engine runs in a coming frame of frameSeconds (unscaled), from the
+    // clock as it stands between frames.
+    static int FixedStepsIn(float frameSeconds);
 
     // After the ball was put back at a checkpoint: the finger lifts and the route is
     // searched again around the ball.
     void Reset();
+    // The same, returning the finger's release (none when it is up) to push before the next
+    // frame, so the game sees the finger leave the screen.
+    std::vector<engine::PointerEvent> Lift();
 
 private:
     size_t Nearest(engine::Vector3 position) const;
@@ -56,7 +64,10 @@ private:
     size_t _index = 0;
     bool _searchAll = true;
     bool _down = false;
-    engine::Vector2 _finger{0.5f, 0.5f};  // viewport units
+    engine::Vector2 _finger{0.5f, 0.5f};   // viewport units
+    engine::Vector2 _pressAt{0.5f, 0.5f};  // where the next press lands
+    // The area the finger drags in, viewport units (clear of the top and bottom bars).
+    static constexpr float kLeft = 0.03f, kRight = 0.97f, kBottom = 0.08f, kTop = 0.85f;
 };
 
 }  // namespace com::quivo::game

@@ -1,5 +1,6 @@
 // The autoplayer on real track with the real ball: it follows the centre line through
-// turns to the finish, and the runner reports results and bad levels.
+// turns to the finish, and the sandbox runner (the level generator's proving ground)
+// reports results and bad levels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AutoplayRunner.h"
+#include "app/SandboxAutoplay.h"
 #include "app/SandboxWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
@@ -88,8 +89,8 @@ TEST(Autoplayer, KeepsTheBallOnTheCentreLineThroughTurnsBothWays) {
     }
 }
 
-TEST(AutoplayRunner, PlaysALevelToTheFinishAndReportsOneLine) {
-    const auto result = cirrus::PlayLevel(nlohmann::json::parse(TurnLevel(90.0f)), "turn", {});
+TEST(SandboxAutoplay, PlaysALevelToTheFinishAndReportsOneLine) {
+    const auto result = cirrus::PlayLevelInSandbox(nlohmann::json::parse(TurnLevel(90.0f)), "turn", {});
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.falls, 0);
@@ -100,7 +101,7 @@ TEST(AutoplayRunner, PlaysALevelToTheFinishAndReportsOneLine) {
     EXPECT_NE(line.find(" coins=0 falls=0"), std::string::npos) << line;
 }
 
-TEST(AutoplayRunner, AFallRestartsAtTheCheckpointAndTooManyFailTheRun) {
+TEST(SandboxAutoplay, AFallRestartsAtTheCheckpointAndTooManyFailTheRun) {
     // Without the bend the route jumps a 5 unit gap: the ball drops into it every time.
     auto level = nlohmann::json::parse(TurnLevel(90.0f));
     auto& children = level["children"];
@@ -108,7 +109,7 @@ TEST(AutoplayRunner, AFallRestartsAtTheCheckpointAndTooManyFailTheRun) {
                    children.end());
     cirrus::AutoplayOptions options;
     options.maxFalls = 2;
-    const auto result = cirrus::PlayLevel(level, "gap", options);
+    const auto result = cirrus::PlayLevelInSandbox(level, "gap", options);
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_FALSE(result.finished);
     EXPECT_EQ(result.falls, 3) << "each restart put the ball back on the track to fall again";
@@ -116,15 +117,10 @@ TEST(AutoplayRunner, AFallRestartsAtTheCheckpointAndTooManyFailTheRun) {
     EXPECT_NE(result.Line("normal", 3).find("result=failed"), std::string::npos);
 }
 
-TEST(AutoplayRunner, BadLevelsAndNamesAreErrorsNotResults) {
-    auto noFinish = cirrus::PlayLevel(nlohmann::json::parse(TurnLevel(90.0f, false)), "nofinish.json", {});
+TEST(SandboxAutoplay, BadLevelsAndNamesAreErrorsNotResults) {
+    auto noFinish = cirrus::PlayLevelInSandbox(nlohmann::json::parse(TurnLevel(90.0f, false)), "nofinish.json", {});
     EXPECT_NE(noFinish.error.find("nofinish.json: the level has no finish zone"), std::string::npos) << noFinish.error;
     EXPECT_FALSE(noFinish.finished);
-
-    cirrus::AutoplayOptions missing;
-    missing.level = 9999;
-    EXPECT_NE(cirrus::PlayShippedLevel(missing).error.find("cannot read"), std::string::npos);
-    EXPECT_EQ(cirrus::RunAutoplay(missing), 2);
 
     struct Case {
         const char* name;

@@ -1,4 +1,5 @@
-// Every shipped level is played to the finish by the autoplayer, each as its own test.
+// Every shipped level is played to the finish by the autoplayer through the real game (the
+// game scene, a tap, the finger, the finish and the payout), each as its own test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,10 +49,14 @@ TEST_P(ShippedLevels, TheAutoplayerFinishesIt) {
     std::ifstream in(level.file);
     const auto json = nlohmann::json::parse(in);
     EXPECT_EQ(json.value("name", ""), "Level_" + std::to_string(level.number)) << level.file;
-    const auto result = cirrus::PlayLevel(json, level.file, {});
+    cirrus::AutoplayOptions options;
+    options.type = level.type;
+    options.level = level.number;
+    const auto result = cirrus::PlayGameLevel(options);
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_TRUE(result.finished) << result.Line(level.type, level.number);
     EXPECT_EQ(result.falls, 0) << result.Line(level.type, level.number);
+    EXPECT_GE(result.coins, 10) << "the payout: " << result.Line(level.type, level.number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(FindShippedLevels()),
