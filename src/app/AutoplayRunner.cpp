@@ -18,7 +18,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
@@ -252,7 +251,6 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         std::mt19937 random(options.seed);
         std::uniform_real_distribution<float> vary(0.94f, 1.02f);
         bot.cruiseSpeed *= vary(random);
-        if (getenv("AP_SPEED")) { bot.cruiseSpeed = atof(getenv("AP_SPEED")); bot.cornerSpeed = bot.cruiseSpeed * 0.5f; }
         bot.lookAhead *= vary(random);
     }
     // Far below the track the ball has missed every fall zone: it would fall for ever.
@@ -280,7 +278,6 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         if (!session.Step()) break;
 
         const GameState now = game->gameState();
-        if (getenv("AP_DEBUG") && Time::frameCount() % 6 == 0) { auto p = ball->transform()->position(); float best=1e9; for (auto& q: bot.route()) best = std::min(best, (engine::Vector3{p.x,q.y,p.z}-q).magnitude()); fprintf(stderr, "t=%.2f p=%.2f %.2f %.2f prog=%.2f off=%.2f v=%.2f ground=%d\n", Time::time(), p.x,p.y,p.z, bot.progress(), best, ball->body->velocity().magnitude(), (int)ball->OnGround()); }
         if (now == GameState::Complete && !finished) {
             finished = true;
             result.time = game->levelTime;

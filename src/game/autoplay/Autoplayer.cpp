@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
@@ -80,20 +79,26 @@ size_t Autoplayer::IndexAt(float distance) const {
     return it == _distance.end() ? _distance.size() - 1 : static_cast<size_t>(it - _distance.begin());
 }
 
-float Autoplayer::TurnAhead(float from, float span) const {
-    const size_t a = IndexAt(from);
-    const size_t b = IndexAt(from + span);
-    if (a + 1 >= _route.size()) return 0.0f;
-    Vector3 start = _route[a + 1] - _route[a];
-    start.y = 0.0f;
-    float largest = 0.0f;
-    for (size_t i = a + 1; i + 1 <= b && i + 1 < _route.size(); ++i) {
-        Vector3 d = _route[i + 1] - _route[i];
-        d.y = 0.0f;
-        if (d.sqrMagnitude() < 1e-8f || start.sqrMagnitude() < 1e-8f) continue;
-        largest = std::max(largest, Vector3::Angle(start, d));
+Vector3 Autoplayer::FlatDirection(float distance) const {
+    Vector3 d = _route[IndexAt(distance + 0.3f)] - _route[IndexAt(distance)];
+    d.y = 0.0f;
+    return d.sqrMagnitude() > 1e-8f ? d.normalized() : Vector3::zero();
+}
+
+float Autoplayer::SpeedAllowed(float from, float grip, float brakes) const {
+    // Each bend allows sqrt(grip * radius); one d units ahead allows sqrt(v² + 2 brakes d)
+    // now, so the ball slows in time for the tightest bend it can still reach.
+    constexpr float window = 1.5f, stride = 0.5f;
+    float allowed = cruiseSpeed;
+    for (float d = 0.0f; d <= planAhead && from + d < routeLength(); d += stride) {
+        const Vector3 a = FlatDirection(from + d), b = FlatDirection(from + d + window);
+        if (a.sqrMagnitude() < 0.5f || b.sqrMagnitude() < 0.5f) continue;
+        const float turn = Vector3::Angle(a, b) * Mathf::Deg2Rad;
+        if (turn < 1e-3f) continue;
+        const float bend = Mathf::Clamp(std::sqrt(grip * window / turn), minSpeed, cruiseSpeed);
+        allowed = std::min(allowed, std::sqrt(bend * bend + 2.0f * brakes * d));
     }
-    return largest;
+    return allowed;
 }
 
 int Autoplayer::FixedStepsIn(float frameSeconds) {
@@ -146,14 +151,12 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, float frameS
     toTarget -= up * Vector3::Dot(toTarget, up);
     const Vector3 heading = toTarget.sqrMagnitude() > 1e-6f ? toTarget.normalized() : Vector3::zero();
 
-    // Slow down early enough to take the sharpest turn within the braking distance.
-    const float turn = TurnAhead(here, 2.5f + 0.6f * speed);
-    float wanted = Mathf::Lerp(cruiseSpeed, cornerSpeed, Mathf::Clamp01(turn / 90.0f));
-    if (here + 1.0f >= routeLength()) wanted = cornerSpeed;  // roll into the finish
-    // Long frames steer in one step of several: less grip on the ball. A speed that needs
-    // k times the grip to turn or stop goes down with the square root of it.
+    // Long frames steer in one step of several: less grip on the ball and weaker brakes.
     const float stepsPerFrame = std::max(1.0f, frameSeconds / engine::Time::fixedDeltaTime());
-    wanted /= std::pow(stepsPerFrame, getenv("AP_EXP") ? atof(getenv("AP_EXP")) : 0.5f);
+    const float authority = 1.0f / stepsPerFrame;
+    float wanted = SpeedAllowed(here, cornerGrip * authority, braking * authority);
+    if (here + 1.0f >= routeLength()) wanted = std::min(wanted, cornerSpeed);  // roll into the finish
+    const bool brake = ball.OnGround() && speed > wanted + brakeMargin;
     const Vector3 accel = (heading * wanted - flatVelocity) * responsiveness;
 
     const float maxAcc = ball.maxAcceleration > 1e-3f ? ball.maxAcceleration : 10.0f;
@@ -168,9 +171,11 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, float frameS
     // (as far as one step's input reaches).
     const float perFrame = static_cast<float>(steps);
     const float scaledX = Mathf::Clamp(perFrame * inputX * Mathf::Lerp(2.5f, 1.1f, Mathf::Clamp01(ratio)), -1.0f, 1.0f);
-    // A fast pull back is the brake: stay just above it and let the ball's own drag slow it.
-    const float scaledY =
-        Mathf::Clamp(perFrame * inputZ * Mathf::Lerp(1.5f, 1.2f, Mathf::Clamp01(ratio)), -0.29f, 1.0f);
+    // A fast pull back is the brake: just past it when well over the speed for the bend
+    // ahead, otherwise just short of it (the ball's own drag and a gentle pull slow it).
+    const float scaledY = brake ? -0.32f
+                                : Mathf::Clamp(perFrame * inputZ * Mathf::Lerp(1.5f, 1.2f, Mathf::Clamp01(ratio)),
+                                               -0.29f, 1.0f);
     const bool inAir = !ball.OnGround();
     const float gain = BallSteering::Gain(inAir ? ball.dragAirRange : ball.dragRange);
     if (gain <= 0.0f) return events;

@@ -23,7 +23,12 @@ class Autoplayer {
 public:
     // Tuning, units and defaults.
     float cruiseSpeed = 8.5f;     // target speed on straights, units/s (the ball caps at 10)
-    float cornerSpeed = 4.5f;     // target speed into a turn of 90 degrees or more, units/s
+    float cornerSpeed = 4.5f;     // speed limit over the finish line, units/s
+    float minSpeed = 3.0f;        // the slowest the bot plans to roll, units/s (bumps stop slower balls)
+    float cornerGrip = 8.0f;      // units/s²: sideways pull planned in bends (speed = sqrt(grip * radius))
+    float braking = 5.0f;         // units/s²: deceleration planned before bends
+    float brakeMargin = 0.75f;    // units/s over the planned speed that call for the brake
+    float planAhead = 14.0f;      // units of track looked at for bends
     float lookAhead = 1.6f;       // pursuit point ahead of the ball at rest, units of path
     float lookAheadPerSpeed = 0.2f;  // extra pursuit distance per unit/s of speed
     float responsiveness = 3.0f;  // 1/s: how quickly a velocity error is steered away
@@ -57,7 +62,10 @@ public:
 private:
     size_t Nearest(engine::Vector3 position) const;
     size_t IndexAt(float distance) const;
-    float TurnAhead(float from, float span) const;  // largest heading change, degrees
+    // Unit direction of the route at a path distance, in the horizontal plane.
+    engine::Vector3 FlatDirection(float distance) const;
+    // Highest speed at path distance from that still makes every bend ahead, units/s.
+    float SpeedAllowed(float from, float grip, float brakes) const;
 
     std::vector<engine::Vector3> _route;
     std::vector<float> _distance;  // path distance of each route point
