@@ -10,6 +10,7 @@
 //   4               side block (authored place, or (85, -305))
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
@@ -245,6 +246,9 @@ void GameManager::SaveGameCompleteData() {
     CloseAttempt("win");
     engine::Log::Info("level " + std::to_string(levelId()) +
                       " Time: " + std::to_string(static_cast<int>(levelTime)));
+    // The advanced level index is already on disk; the coins and keys of the same payout go
+    // with it, so a crash now cannot leave the player on the next level without them.
+    engine::PlayerPrefs::Save();
 }
 
 void GameManager::CoinsAddManegerOrUI(int coin, bool ui, bool skins) {
