@@ -44,6 +44,9 @@ using engine::Time;
 
 namespace {
 
+// Longest menu transition clip, seconds: taps wait for the screens to settle.
+constexpr float kScreenSettleSeconds = 0.5f;
+
 std::string Compact(std::string s) {
     std::string out;
     for (char c : s)
@@ -224,9 +227,11 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         return result;
     }
     if (!SelectLevel(*game, type, options.level, result.error)) return result;
-    // The freeze frame of the rebuild holds time still until it lifts.
+    // The freeze frame of the rebuild holds time still until it lifts; then the screens'
+    // transition clips run (a screen fading out still catches taps).
     session.StepUntil([] { return Time::timeScale() > 0.0f; }, 60);
-    session.StepUntil([] { return false; }, 5);
+    const float settled = Time::unscaledTime() + kScreenSettleSeconds;
+    session.StepUntil([&] { return Time::unscaledTime() >= settled; }, 600);
 
     com::quivo::game::MovingBall* ball = game->movingBall.get();
     auto* wallet = com::quivo::game::CoinManager::Instance();
@@ -259,22 +264,24 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
 
     const double start = Time::timeAsDouble();
     bool finished = false, paid = false;
-    int tapIn = -3;  // frames until the tap that resumes play after a fall (below 0: since it)
+    // After a fall: when to tap the ready prompt, and when to give up on the prompt.
+    float tapAt = -1.0f, promptDeadline = -1.0f;
     bool warnedNoPrompt = false;
     while (Time::timeAsDouble() - start < options.maxSeconds) {
         const GameState before = game->gameState();
         if (before == GameState::Play || before == GameState::Complete) {
             for (const PointerEvent& e : bot.Frame(*ball)) engine::Input::Push(e);
-        } else if (tapIn == 0) {
+        } else if (tapAt >= 0.0f && Time::unscaledTime() >= tapAt) {
             PushTap();
-        } else if (tapIn == -3 && before == GameState::Create) {
+            tapAt = -1.0f;
+        } else if (promptDeadline >= 0.0f && Time::unscaledTime() >= promptDeadline) {
             // The tap found no prompt to press: go on as the prompt would.
             if (!warnedNoPrompt)
-                engine::Log::Warning("Autoplay: no tap-to-play prompt after a fall; play resumes without it");
+                engine::Log::Warning("Autoplay: a tap did not resume play after a fall; play resumes without it");
             warnedNoPrompt = true;
             game->TapToPlay();
+            promptDeadline = -1.0f;
         }
-        if (tapIn > -3) --tapIn;
         if (!session.Step()) break;
 
         const GameState now = game->gameState();
@@ -295,7 +302,8 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
             for (const PointerEvent& e : bot.Lift()) engine::Input::Push(e);
             if (game->health() <= 0) break;  // out of lives
             if (game->levelDatas.level_health_down > options.maxFalls) break;
-            tapIn = 1;
+            tapAt = Time::unscaledTime() + 0.2f;
+            promptDeadline = tapAt + kScreenSettleSeconds;
         }
         if (ball->transform()->position().y < lowest - 100.0f) {
             engine::Log::Warning("Autoplay: the ball fell past every fall zone of " + file);
