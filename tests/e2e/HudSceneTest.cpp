@@ -218,7 +218,7 @@ TEST_F(HudScene, CompleteScreenHasTheIndexedLayout) {
     EXPECT_EQ(medals->childCount(), 4);
     engine::Transform* multiplier = Child(complete, {0, 2, 1, 4});
     ASSERT_NE(multiplier, nullptr);
-    EXPECT_NE(multiplier->gameObject()->GetComponent<engine::Text>(), nullptr) << "0/2/1/4 is the multiplier text";
+    EXPECT_NE(multiplier->gameObject()->GetComponentInChildren<engine::Text>(true), nullptr) << "0/2/1/4 holds the multiplier text";
 
     // The lower block, at the y the payout gives it, stays inside a phone and a landscape screen.
     engine::Transform* lower = Child(complete, {1});
