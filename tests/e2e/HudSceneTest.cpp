@@ -318,6 +318,9 @@ TEST_F(HudScene, MenuClipsBindAndEndOnTheirScreen) {
         ASSERT_TRUE(game->animationUI->SampleAt(name, clip->length)) << name;
         EXPECT_TRUE(game->completeUI->activeSelf()) << name << " ends on the complete screen";
         EXPECT_FLOAT_EQ(game->completeUI->GetComponent<engine::CanvasGroup>()->alpha, 1.0f) << name;
+        EXPECT_FALSE(game->gameBarUI->activeSelf()) << name << ": the in-level bar is out of the way";
+        EXPECT_FLOAT_EQ(game->gameBarUI->GetComponent<engine::RectTransform>()->anchoredPosition().y, 0.0f)
+            << name << ": and back in its place for the next level";
     }
     auto* fill = At("Complete/Side/Pill/Progress/Fill")->GetComponent<engine::Image>();
     game->animationUI->SampleAt("Menu_02_B", game->animationUI->GetClip("Menu_02_B")->length);
@@ -328,6 +331,7 @@ TEST_F(HudScene, MenuClipsBindAndEndOnTheirScreen) {
     game->animationUI->SampleAt("Menu_11", back->length);
     EXPECT_FALSE(game->completeUI->activeSelf()) << "back in the level, the complete screen is gone";
     EXPECT_TRUE(game->gameBarUI->activeSelf());
+    EXPECT_FLOAT_EQ(game->gameBarUI->GetComponent<engine::RectTransform>()->anchoredPosition().y, 0.0f);
     for (const auto& w : log.warnings())
         if (w.find("clip '") != std::string::npos) ADD_FAILURE() << w;
 }
