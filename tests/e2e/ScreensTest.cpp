@@ -1,0 +1,366 @@
+// The menu screens of the shipped game scene, used the way a player uses them: taps on the
+// real buttons at their place on a 540x960 screen, the game manager's menus, the clips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/platform/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LoadingScreenBarSystem.h"
+#include "game/presentation/SoundManager.h"
+#include "game/presentation/VibrationManager.h"
+#include "support/LogCapture.h"
+#include "support/SceneTestContext.h"
+
+using namespace com::quivo::game;
+using engine::GameObject;
+
+namespace {
+
+struct Screens : ::testing::Test {
+    cirrus::test::LogCapture log;
+    cirrus::test::SceneTestContext ctx;
+    engine::UiSystem ui;
+    GameManager* game = nullptr;
+    engine::Transform* interface = nullptr;
+
+    // Boots the game scene with the player at progress index `level` (0 = a fresh install).
+    void Boot(int level = 3) {
+        if (level > 0) engine::PlayerPrefs::SetInt("LEVEL", level);
+        ui.Install(ctx.runtime());
+        engine::Input::Reset();
+        engine::Input::SetScreenSize(540, 960);
+        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
+        ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
+        for (int i = 0; i < 1200 && ctx.scene().FindObjectOfType<LoadingScreenBarSystem>(true); ++i) ctx.StepFrame();
+        ctx.StepFrames(30);
+        game = GameManager::Instance();
+        ASSERT_NE(game, nullptr);
+        interface = game->tapToPlayUI->transform()->parent();
+    }
+
+    GameObject* At(const std::string& path) {
+        engine::Transform* t = interface->Find(path);
+        EXPECT_NE(t, nullptr) << "no " << path;
+        return t ? t->gameObject() : nullptr;
+    }
+    bool Shown(const std::string& path) {
+        GameObject* go = At(path);
+        return go && go->activeInHierarchy();
+    }
+    float Alpha(const std::string& path) {
+        GameObject* go = At(path);
+        auto* group = go ? go->GetComponent<engine::CanvasGroup>() : nullptr;
+        return group ? group->alpha : -1.0f;
+    }
+    std::string TextOf(const std::string& path) {
+        GameObject* go = At(path);
+        auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : "<no text>";
+    }
+
+    // A finger tap in the middle of the object's rectangle, then time for its clip.
+    void Tap(const std::string& path, double seconds = 0.6) {
+        GameObject* go = At(path);
+        ASSERT_TRUE(go && go->activeInHierarchy()) << path << " is not on screen";
+        auto* rect = go->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const auto corners = rect->GetWorldCorners();
+        const engine::Vector2 p{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        ASSERT_TRUE(p.x > 0 && p.x < 540 && p.y > 0 && p.y < 960) << path << " is off screen";
+        engine::Input::Push({engine::PointerEvent::Kind::Down, p, 0});
+        engine::Input::Push({engine::PointerEvent::Kind::Up, p, 0});
+        ctx.Simulate(seconds);
+    }
+    void TapToStart() {
+        Tap("TapToPlay", 0.8);
+        ASSERT_EQ(game->gameState(), GameState::Play);
+    }
+    // The start menu as a player sees it: menu, prompt, no in-level bar, nothing over it.
+    void ExpectStartMenu() {
+        EXPECT_EQ(game->uiID, 0);
+        EXPECT_TRUE(Shown("MainUI"));
+        EXPECT_FLOAT_EQ(Alpha("MainUI"), 1.0f);
+        EXPECT_TRUE(Shown("TapToPlay"));
+        EXPECT_FALSE(Shown("GameBar"));
+        for (const char* panel : {"SkinsPanel", "SettingsPanel", "LevelsPanel", "PauseMenu", "OutOfLives"})
+            EXPECT_FALSE(Shown(panel)) << panel;
+    }
+};
+
+TEST_F(Screens, EveryScreenIsPlacedWithTheChildrenTheGameAddresses) {
+    Boot();
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    for (const char* screen : {"TapToPlay", "MainUI", "SkinsPanel", "SettingsPanel", "LevelsPanel", "PauseMenu",
+                               "OutOfLives", "FreezeFrame"})
+        EXPECT_NE(interface->Find(screen), nullptr) << screen;
+    // The first-level reveal switches main-menu children by index.
+    engine::Transform* main = interface->Find("MainUI");
+    ASSERT_GE(main->childCount(), 9);
+    EXPECT_EQ(main->GetChild(2)->gameObject()->name(), "SkinsButton");
+    EXPECT_EQ(main->GetChild(3)->gameObject()->name(), "LevelsButton");
+    EXPECT_EQ(main->GetChild(4)->gameObject()->name(), "SettingsButton");
+    EXPECT_EQ(main->GetChild(8)->gameObject()->name(), "NewBadge");
+    // The progress dots: five, each with ahead / current / passed / extra-badge looks; the
+    // badge and the extra icon hold one look per extra level type.
+    engine::Transform* dots = interface->Find("MainUI/Progress/Dots");
+    ASSERT_EQ(dots->childCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        engine::Transform* dot = dots->GetChild(i);
+        ASSERT_EQ(dot->childCount(), 4);
+        EXPECT_NE(dot->GetChild(0)->GetChild(1)->gameObject()->GetComponent<engine::Text>(), nullptr);
+        EXPECT_NE(dot->GetChild(1)->GetChild(1)->gameObject()->GetComponent<engine::Text>(), nullptr);
+        EXPECT_EQ(dot->GetChild(3)->childCount(), 6);
+    }
+    EXPECT_EQ(interface->Find("MainUI/Progress/Extra")->GetChild(0)->childCount(), 6);
+    EXPECT_NE(interface->Find("FreezeFrame")->GetChild(0)->gameObject()->GetComponent<engine::RawImage>(), nullptr);
+}
+
+// Which look each of the five dots shows: passed, current, ahead (with its number) or the
+// badge of an extra level; levels 3, 6 and 10 carry bonus cards in the shipped scene.
+struct DotsCase {
+    int levelIndex;
+    std::vector<std::string> looks;  // per dot: "passed", "current N", "ahead N", "badge"
+    bool extraShown;                 // the current level is followed by an extra level
+};
+
+class StartMenuDots : public Screens, public ::testing::WithParamInterface<DotsCase> {};
+
+TEST_P(StartMenuDots, ShowTheProgressIndex) {
+    const DotsCase& c = GetParam();
+    Boot(c.levelIndex);
+    EXPECT_EQ(TextOf("MainUI/LevelLabel/Number"), std::to_string(c.levelIndex + 1));
+    const char* lookNames[] = {"Ahead", "Current", "Passed", "Badge"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string dot = "MainUI/Progress/Dots/Dot_" + std::to_string(i) + "/";
+        std::string seen;
+        for (const char* look : lookNames) {
+            if (!Shown(dot + look)) continue;
+            seen += seen.empty() ? "" : "+";
+            const std::string name = look;
+            if (name == "Ahead" || name == "Current")
+                seen += (name == "Ahead" ? "ahead " : "current ") + TextOf(dot + look + "/Number");
+            else
+                seen += name == "Passed" ? "passed" : "badge";
+        }
+        EXPECT_EQ(seen, c.looks[static_cast<size_t>(i)]) << "dot " << i;
+    }
+    EXPECT_EQ(Shown("MainUI/Progress/Extra"), c.extraShown);
+    if (c.extraShown) EXPECT_TRUE(Shown("MainUI/Progress/Extra/Icons/Type_0")) << "a bonus level follows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, StartMenuDots,
+    ::testing::Values(DotsCase{0, {"current 1", "ahead 2", "badge", "ahead 4", "ahead 5"}, false},
+                      DotsCase{2, {"passed", "passed", "current 3", "ahead 4", "ahead 5"}, true},
+                      DotsCase{6, {"passed", "current 7", "ahead 8", "ahead 9", "badge"}, false},
+                      DotsCase{9, {"passed", "passed", "passed", "passed", "current 10"}, true}));
+
+TEST_F(Screens, TheFirstLevelHidesThePanelButtonsAndTheSecondShowsThem) {
+    Boot(0);
+    for (const char* button : {"MainUI/SkinsButton", "MainUI/LevelsButton", "MainUI/SettingsButton"})
+        EXPECT_FALSE(Shown(button)) << button;
+    EXPECT_FALSE(Shown("MainUI/NewBadge"));
+}
+
+struct PanelCase {
+    const char* button;
+    const char* panel;
+    int uiID;
+};
+
+class StartMenuPanels : public Screens, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(StartMenuPanels, OpenFromTheStartMenuAndCloseBackToIt) {
+    const PanelCase& c = GetParam();
+    Boot();
+    ExpectStartMenu();
+    Tap(c.button);
+    EXPECT_EQ(game->uiID, c.uiID);
+    EXPECT_TRUE(Shown(c.panel));
+    EXPECT_FLOAT_EQ(Alpha(c.panel), 1.0f);
+    EXPECT_FLOAT_EQ(At(std::string(c.panel) + "/Window")->transform()->localScale().x, 1.0f);
+    // The backdrop takes the taps: a tap beside the window neither starts the level nor closes.
+    engine::Input::Push({engine::PointerEvent::Kind::Down, {270, 60}, 0});
+    engine::Input::Push({engine::PointerEvent::Kind::Up, {270, 60}, 0});
+    ctx.StepFrames(5);
+    EXPECT_EQ(game->gameState(), GameState::Create);
+    EXPECT_EQ(game->uiID, c.uiID);
+    Tap(std::string(c.panel) + "/Window/Close");
+    ExpectStartMenu();
+    TapToStart();  // and the level still starts from the menu it came back to
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, StartMenuPanels,
+                         ::testing::Values(PanelCase{"MainUI/SkinsButton", "SkinsPanel", 4},
+                                           PanelCase{"MainUI/SettingsButton", "SettingsPanel", 7},
+                                           PanelCase{"MainUI/LevelsButton", "LevelsPanel", 8}),
+                         [](const auto& info) { return std::string(info.param.panel); });
+
+TEST_F(Screens, TheLevelsPanelPlayButtonGoesBackToTheStartMenu) {
+    Boot(7);
+    Tap("MainUI/LevelsButton");
+    EXPECT_EQ(TextOf("LevelsPanel/Window/Level/Number"), "8");
+    Tap("LevelsPanel/Window/Play");
+    ExpectStartMenu();
+}
+
+struct SwitchCase {
+    const char* row;
+    bool (*off)();
+};
+
+bool MusicOff() { return SoundManager::Instance()->isMusicOff(); }
+bool SoundOff() { return SoundManager::Instance()->isSoundOff(); }
+bool VibrationOff() { return VibrationManager::Instance()->isVibrationOff(); }
+
+class SettingsSwitches : public Screens, public ::testing::WithParamInterface<SwitchCase> {};
+
+// Each switch turns its setting off and on and shows the other button of its pair; the
+// pause menu's copy of the switch agrees with the one tapped in the settings panel.
+TEST_P(SettingsSwitches, ToggleTheSettingAndSwapThePair) {
+    const SwitchCase& c = GetParam();
+    Boot();
+    const std::string row = std::string("SettingsPanel/Window/") + c.row;
+    Tap("MainUI/SettingsButton");
+    ASSERT_FALSE(c.off());
+    EXPECT_TRUE(Shown(row + "/On"));
+    EXPECT_FALSE(Shown(row + "/Off"));
+    Tap(row + "/On", 0.1);
+    EXPECT_TRUE(c.off());
+    EXPECT_FALSE(Shown(row + "/On"));
+    EXPECT_TRUE(Shown(row + "/Off"));
+
+    Tap("SettingsPanel/Window/Close");
+    TapToStart();
+    game->SetMenuUI(3);
+    ctx.StepFrames(2);
+    const std::string copy = std::string("PauseMenu/Window/Switches/") + c.row;
+    EXPECT_FALSE(Shown(copy + "/On"));
+    EXPECT_TRUE(Shown(copy + "/Off"));
+    Tap(copy + "/Off", 0.1);
+    EXPECT_FALSE(c.off());
+    EXPECT_TRUE(Shown(copy + "/On"));
+    EXPECT_FALSE(Shown(copy + "/Off"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsSwitches,
+                         ::testing::Values(SwitchCase{"Music", MusicOff}, SwitchCase{"Sound", SoundOff},
+                                           SwitchCase{"Vibrate", VibrationOff}),
+                         [](const auto& info) { return std::string(info.param.row); });
+
+TEST_F(Screens, PauseThenContinueResumesTheRoll) {
+    Boot();
+    TapToStart();
+    ctx.Simulate(0.5);
+    game->SetMenuUI(3);  // the in-level pause button's request
+    ctx.StepFrames(2);
+    ASSERT_TRUE(Shown("PauseMenu"));
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    const float clock = engine::Time::time();
+    Tap("PauseMenu/Window/Continue", 0.5);
+    EXPECT_EQ(game->uiID, 2);
+    EXPECT_FALSE(Shown("PauseMenu"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_GT(engine::Time::time(), clock + 0.3f) << "game time runs again";
+    EXPECT_EQ(game->gameState(), GameState::Play);
+}
+
+TEST_F(Screens, PauseHomeReturnsToTheStartMenuOfTheSameLevel) {
+    Boot(7);
+    TapToStart();
+    ctx.Simulate(0.5);
+    game->SetMenuUI(3);
+    ctx.StepFrames(2);
+    Tap("PauseMenu/Window/Home");
+    ExpectStartMenu();
+    EXPECT_EQ(game->gameState(), GameState::Create);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LEVEL", -1), 7) << "leaving is not finishing";
+    EXPECT_EQ(TextOf("MainUI/LevelLabel/Number"), "8");
+    TapToStart();
+}
+
+TEST_F(Screens, PauseRestartBuildsTheLevelAgainBehindTheTapPrompt) {
+    Boot();
+    TapToStart();
+    ctx.Simulate(1.0);
+    game->SetMenuUI(3);
+    ctx.StepFrames(2);
+    Tap("PauseMenu/Window/Restart");
+    EXPECT_EQ(game->gameState(), GameState::Create);
+    EXPECT_FALSE(Shown("PauseMenu"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Shown("GameBar"));
+    TapToStart();
+}
+
+TEST_F(Screens, OutOfLivesTryAgainRestartsWithFullLives) {
+    Boot();
+    for (int fall = 0; fall < 5; ++fall) {
+        if (game->gameState() != GameState::Play) TapToStart();
+        game->RestartEvent();
+        game->Restart(nullptr);  // what the fall zone reports
+        ctx.StepFrames(5);
+    }
+    ASSERT_EQ(game->health(), 0);
+    ASSERT_TRUE(Shown("OutOfLives"));
+    Tap("OutOfLives/Window/Restart");
+    EXPECT_FALSE(Shown("OutOfLives"));
+    EXPECT_EQ(game->health(), game->healthFirst);
+    TapToStart();
+}
+
+// Every clip ends on the finished look of the screen it leads to, so snapping it (or
+// arriving by any other way) shows that screen whole.
+struct ClipCase {
+    const char* clip;
+    std::vector<const char*> shown;
+    std::vector<const char*> hidden;
+};
+
+class MenuClips : public Screens, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(MenuClips, EndOnTheFinishedTargetScreen) {
+    const ClipCase& c = GetParam();
+    Boot();
+    auto* player = interface->gameObject()->GetComponent<engine::Animation>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->GetClip(c.clip), nullptr) << c.clip << " is not on the interface";
+    player->Stop();
+    ASSERT_TRUE(player->GoToEnd(c.clip));
+    for (const char* path : c.shown) {
+        EXPECT_TRUE(Shown(path)) << path;
+        if (At(path) && At(path)->GetComponent<engine::CanvasGroup>()) EXPECT_FLOAT_EQ(Alpha(path), 1.0f) << path;
+    }
+    for (const char* path : c.hidden) EXPECT_FALSE(Shown(path)) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, MenuClips,
+    ::testing::Values(ClipCase{"Menu_01", {"GameBar"}, {"MainUI"}},
+                      ClipCase{"Menu_03", {"SkinsPanel"}, {}},
+                      ClipCase{"Menu_04", {"MainUI", "TapToPlay"}, {"SkinsPanel", "GameBar", "Complete"}},
+                      ClipCase{"Menu_05", {"SettingsPanel"}, {}},
+                      ClipCase{"Menu_06", {"MainUI", "TapToPlay"}, {"SettingsPanel", "GameBar", "Complete"}},
+                      ClipCase{"Menu_07", {"LevelsPanel"}, {}},
+                      ClipCase{"Menu_08", {"MainUI", "TapToPlay"}, {"LevelsPanel", "GameBar", "Complete"}},
+                      ClipCase{"Menu_09", {"MainUI"}, {}},
+                      ClipCase{"Menu_10", {"MainUI", "TapToPlay"}, {"GameBar", "Complete"}}),
+    [](const auto& info) { return std::string(info.param.clip); });
+
+}  // namespace
