@@ -134,7 +134,7 @@ void AddControlIcons(std::vector<Icon>& icons) {
     icons.push_back(Fitted("arrow_left", ArrowLeft()));
     icons.push_back(Fitted("arrow_right", MirrorX(ArrowLeft(), 64)));
     icons.push_back(Fitted("ad", WatchAd()));
-    icons.push_back(Glyph("ad_off", Off(Grow(WatchAd(), 0))));
+    icons.push_back(Glyph("ad_off", Off(WatchAd())));
     icons.push_back(Fitted("hand", Hand()));
     icons.push_back(Fitted("shop", Shop()));
     icons.push_back(Glyph("info", Info()));

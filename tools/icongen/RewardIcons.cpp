@@ -36,11 +36,13 @@ Shape Medal() {
 
 Shape Trophy() {
     // The cup: a deep bowl with a flat rim, handles, a stem and a stepped base.
-    Shape bowl = Intersect(Circle({64, 20}, 40), Box({64, 40}, {38, 24}, 0));
-    bowl = Grow(Intersect(Grow(bowl, -4), Box({64, 42}, {36, 26}, 0)), 4);
-    Shape handles = Union({Arc({30, 38}, 13, 90, 180, 10), Arc({98, 38}, 13, -90, 180, 10)});
-    Shape cup = Union({bowl, handles, Box({64, 76}, {8, 12}, 2), Box({64, 92}, {20, 6}, 4), Box({64, 106}, {32, 8}, 6)});
-    return Subtract(cup, StarShape({64, 40}, 14, 0));
+    Shape bowl = Intersect(Circle({64, 28}, 36), Box({64, 44}, {32, 26}, 0));
+    bowl = Grow(Intersect(Grow(bowl, -4), Box({64, 44}, {30, 26}, 0)), 4);
+    // Each handle's lower end runs back into the bowl, so it reads as one piece.
+    Shape handle = Union({Arc({28, 38}, 13, 90, 180, 9), Capsule({28, 51}, {46, 57}, 9)});
+    Shape cup = Union({bowl, handle, MirrorX(handle, 64), Box({64, 76}, {8, 14}, 2), Box({64, 94}, {20, 6}, 4),
+                       Box({64, 108}, {32, 8}, 6)});
+    return Subtract(cup, StarShape({64, 38}, 14, 0));
 }
 
 Shape Crown() {
@@ -66,7 +68,7 @@ Shape Gift() {
     Shape box = Subtract(Union({lid, body}), Union({Box({64, 67}, {60, 2.5f}, 0), Box({52, 80}, {2.5f, 50}, 0),
                                                     Box({76, 80}, {2.5f, 50}, 0)}));
     // Two ribbon loops and the knot.
-    Shape loops = Union({Turn(Arc({44, 28}, 12, 0, 360, 9), {44, 28}, 0), Arc({84, 28}, 12, 0, 360, 9)});
+    Shape loops = Union({Arc({44, 28}, 12, 0, 360, 9), Arc({84, 28}, 12, 0, 360, 9)});
     loops = Intersect(Union({loops, Circle({64, 36}, 7)}), Box({64, 24}, {60, 14}, 0));
     return Union({box, loops});
 }
