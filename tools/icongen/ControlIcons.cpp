@@ -105,7 +105,7 @@ Shape Shop() {
     Shape bag = Grow(Polygon({{28, 48}, {100, 48}, {106, 106}, {22, 106}}), 6);
     Shape handle = Arc({64, 50}, 22, 180, 180, kLine);
     Shape rivets = Union({Circle({42, 62}, 5), Circle({86, 62}, 5)});
-    return Subtract(Over(handle, bag, 0), rivets);
+    return Subtract(Union({handle, bag}), rivets);
 }
 
 Shape Info() {
@@ -121,9 +121,9 @@ void AddControlIcons(std::vector<Icon>& icons) {
     icons.push_back(Fitted("restart", Restart()));
     icons.push_back(Fitted("home", Home()));
     icons.push_back(Fitted("music", Music()));
-    icons.push_back(Glyph("music_off", Off(Music())));
-    icons.push_back(Fitted("sound", Sound()));
-    icons.push_back(Fitted("sound_off", SoundOff()));
+    icons.push_back(Fitted("music_off", Off(Music()), Music()));
+    icons.push_back(Fitted("sound", Sound(), Union({Sound(), SoundOff()})));
+    icons.push_back(Fitted("sound_off", SoundOff(), Union({Sound(), SoundOff()})));
     icons.push_back(Glyph("vibrate", Vibrate()));
     icons.push_back(Glyph("vibrate_off", Off(Vibrate())));
     icons.push_back(Fitted("skip", Skip()));
@@ -134,7 +134,7 @@ void AddControlIcons(std::vector<Icon>& icons) {
     icons.push_back(Fitted("arrow_left", ArrowLeft()));
     icons.push_back(Fitted("arrow_right", MirrorX(ArrowLeft(), 64)));
     icons.push_back(Fitted("ad", WatchAd()));
-    icons.push_back(Glyph("ad_off", Off(WatchAd())));
+    icons.push_back(Fitted("ad_off", Off(WatchAd()), WatchAd()));
     icons.push_back(Fitted("hand", Hand()));
     icons.push_back(Fitted("shop", Shop()));
     icons.push_back(Glyph("info", Info()));

@@ -17,6 +17,12 @@ Icon Fitted(std::string name, Shape shape) {
     return icon;
 }
 
+Icon Fitted(std::string name, Shape shape, Shape fitBy) {
+    Icon icon = Fitted(std::move(name), std::move(shape));
+    icon.fitBy = std::move(fitBy);
+    return icon;
+}
+
 Icon Large(Icon icon) {
     icon.pixelScale = 2;
     return icon;
@@ -40,7 +46,7 @@ Picture Draw(const Icon& icon, float scale) {
     Picture picture = Rasterize(icon.shape, w, h, scale, icon.light);
     if (icon.light) BleedLight(picture);
     if (!icon.fit) return picture;
-    const PixelBox box = CoverageBox(picture, 0.5f);
+    const PixelBox box = CoverageBox(icon.fitBy ? Rasterize(icon.fitBy, w, h, scale) : picture, 0.5f);
     if (box.x1 == 0) return picture;
     // Shift by the box's offset from the centre, in design units, and draw again.
     const Vec offset{(w - box.x0 - box.x1) * 0.5f / scale, (h - box.y0 - box.y1) * 0.5f / scale};

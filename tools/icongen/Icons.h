@@ -23,12 +23,15 @@ struct Icon {
     float pixelScale = 1;           // pixels per design unit: 2 for prizes shown large
     Shading light;          // brightness inside (shaded button faces); null = plain white
     bool fit = false;       // centre the drawn box in the picture before writing
+    Shape fitBy;            // measure that box on this shape instead (an on/off pair shares one)
     bool fullBleed = false; // backgrounds may reach the edge: no margin rule
 };
 
 // A 128 icon drawn where its recipe puts it, or centred on its drawn box.
 Icon Glyph(std::string name, Shape shape);
 Icon Fitted(std::string name, Shape shape);
+// Centred by the box of `fitBy`, so the two forms of a switch line up when swapped.
+Icon Fitted(std::string name, Shape shape, Shape fitBy);
 // The same icon written at 256 px, for prizes a screen shows large (rating stars, chests).
 Icon Large(Icon icon);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "../../../tools/icongen/Icons.h"
 #include "../../../tools/icongen/Picture.h"
@@ -130,6 +131,39 @@ TEST(IconFiles, CommittedPicturesMatchTheirRecipes) {
         const int m = int((kMargin - 1) * icon.pixelScale);
         EXPECT_TRUE(box.x0 >= m && box.y0 >= m && box.x1 <= drawn.width - m && box.y1 <= drawn.height - m)
             << icon.name << " reaches into the margin: " << box.x0 << ".." << box.x1 << " x " << box.y0 << ".." << box.y1;
+    }
+}
+
+// A switch swaps the sprite of one Image: the part both forms share must not move.
+TEST(IconFiles, OnAndOffFormsLineUp) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"music", "music_off"}, {"sound", "sound_off"}, {"vibrate", "vibrate_off"}, {"ad", "ad_off"},
+        {"heart", "heart_empty"}, {"key", "key_empty"}, {"star", "star_empty"}};
+    auto find = [](const std::string& name) {
+        for (const Icon& icon : AllIcons())
+            if (icon.name == name) return Draw(icon);
+        ADD_FAILURE() << "no icon " << name;
+        return Picture(1, 1);
+    };
+    // The shift of the "off" form that best matches the "on" form must be none.
+    auto overlap = [](const Picture& a, const Picture& b, int dx, int dy) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const int bx = x + dx, by = y + dy;
+                if (bx < 0 || by < 0 || bx >= b.width || by >= b.height) continue;
+                n += a.Alpha(x, y) > 0.99f && b.Alpha(bx, by) > 0.99f;
+            }
+        return n;
+    };
+    for (const auto& [on, off] : pairs) {
+        const Picture a = find(on), b = find(off);
+        ASSERT_EQ(a.width, b.width) << on;
+        int bestX = 0, bestY = 0, best = overlap(a, b, 0, 0);
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                if (const int n = overlap(a, b, dx, dy); n > best) best = n, bestX = dx, bestY = dy;
+        EXPECT_TRUE(bestX == 0 && bestY == 0) << on << " / " << off << " line up best shifted by " << bestX << ", " << bestY;
     }
 }
 
