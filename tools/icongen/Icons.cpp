@@ -46,8 +46,8 @@ Picture Draw(const Icon& icon, float scale) {
     Picture picture = Rasterize(icon.shape, w, h, scale, icon.light);
     if (icon.light) BleedLight(picture);
     if (!icon.fit) return picture;
-    const PixelBox box = CoverageBox(icon.fitBy ? Rasterize(icon.fitBy, w, h, scale) : picture, 0.5f);
-    if (box.x1 == 0) return picture;
+    const Extent box = DrawnExtent(icon.fitBy ? Rasterize(icon.fitBy, w, h, scale) : picture);
+    if (box.x1 <= box.x0) return picture;
     // Shift by the box's offset from the centre, in design units, and draw again.
     const Vec offset{(w - box.x0 - box.x1) * 0.5f / scale, (h - box.y0 - box.y1) * 0.5f / scale};
     Shading light = icon.light ? Shading([=](Vec p) { return icon.light(p - offset); }) : nullptr;

@@ -54,6 +54,29 @@ PixelBox CoverageBox(const Picture& p, float threshold) {
     return box;
 }
 
+namespace {
+// Pixels before the first solid one, each counted by how far it is from solid.
+float LeadingGap(const std::vector<float>& peaks, bool reverse) {
+    float gap = 0, peak = 0;
+    for (size_t k = 0; k < peaks.size() && peak < 1.0f; ++k) {
+        peak = std::max(peak, peaks[reverse ? peaks.size() - 1 - k : k]);
+        gap += 1.0f - peak;
+    }
+    return gap;
+}
+}  // namespace
+
+Extent DrawnExtent(const Picture& p) {
+    std::vector<float> columns(p.width, 0.0f), rows(p.height, 0.0f);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            columns[x] = std::max(columns[x], p.Alpha(x, y));
+            rows[y] = std::max(rows[y], p.Alpha(x, y));
+        }
+    return {LeadingGap(columns, false), LeadingGap(rows, false), p.width - LeadingGap(columns, true),
+            p.height - LeadingGap(rows, true)};
+}
+
 void BleedLight(Picture& p, int passes) {
     std::vector<char> known(p.alpha.size());
     for (size_t i = 0; i < known.size(); ++i) known[i] = p.alpha[i] > 0.0f;

@@ -36,6 +36,14 @@ struct PixelBox {
 };
 PixelBox CoverageBox(const Picture& picture, float threshold = 1.0f / 255.0f);
 
+// The drawn part's edges to a fraction of a pixel: {x0, y0, x1, y1}. Each edge moves
+// smoothly with the coverage (a straight edge a quarter into a pixel reads .25), so
+// centring on it never jumps a whole pixel over a rounding difference.
+struct Extent {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+Extent DrawnExtent(const Picture& picture);
+
 // Gives see-through pixels next to the shape the brightness of their neighbour inside, so
 // filtering at the edge of a shaded picture does not pull in white. Coverage is unchanged.
 void BleedLight(Picture& picture, int passes = 2);

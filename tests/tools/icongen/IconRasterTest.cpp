@@ -68,6 +68,17 @@ TEST(IconRaster, ClearPixelsNextToAShadedShapeTakeItsBrightness) {
     EXPECT_FLOAT_EQ(p.Alpha(3, 8), 0.0f) << "coverage unchanged";
 }
 
+// Centring measures the drawn part to a fraction of a pixel, and an empty picture has none.
+TEST(IconRaster, DrawnExtentFollowsEdgesInsidePixels) {
+    const Extent e = DrawnExtent(Rasterize(Box({20, 30}, {10.25f, 6.5f}), 64, 64));
+    EXPECT_NEAR(e.x0, 9.75f, 0.01f);
+    EXPECT_NEAR(e.x1, 30.25f, 0.01f);
+    EXPECT_NEAR(e.y0, 23.5f, 0.01f);
+    EXPECT_NEAR(e.y1, 36.5f, 0.01f);
+    const Extent none = DrawnExtent(Picture(16, 16));
+    EXPECT_LE(none.x1, none.x0);
+}
+
 TEST(IconShapes, DistancesOfPrimitivesAndCombinations) {
     const std::vector<Vec> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     const std::vector<Vec> reversed(square.rbegin(), square.rend());
