@@ -10,8 +10,6 @@ namespace icongen {
 
 namespace {
 
-
-
 struct Rgb {
     float r, g, b;
 };
@@ -23,8 +21,8 @@ Rgb Hex(unsigned v) { return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255
 Rgb TintFor(const std::string& name) {
     auto starts = [&](const char* p) { return name.rfind(p, 0) == 0; };
     if (starts("heart")) return Hex(0xFF6B6B);
-    if (starts("coin") || starts("star") || starts("medal") || starts("trophy") || starts("crown") || starts("key") ||
-        starts("button") || starts("pill"))
+    if (starts("coin") || starts("star") || starts("medal") || starts("trophy") || starts("crown") ||
+        starts("key") || starts("button") || starts("pill"))
         return Hex(0xF0A800);
     return Hex(0x2E8BE6);
 }
@@ -64,14 +62,15 @@ void DrawLabel(Canvas& canvas, TTF_Font* font, const std::string& text, int cent
     const int x0 = centreX - s->w / 2;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x)
-            canvas.Blend(x0 + x, top + y, {0.85f, 0.88f, 0.92f}, px[size_t(y) * s->pitch + x * 4 + 3] / 255.0f);
+            canvas.Blend(x0 + x, top + y, {0.85f, 0.88f, 0.92f},
+                         px[size_t(y) * s->pitch + x * 4 + 3] / 255.0f);
     SDL_FreeSurface(s);
 }
 
 }  // namespace
 
-bool WriteContactSheet(const std::vector<Icon>& icons, const std::vector<Picture>& pictures, const std::string& path,
-                       const std::string& fontPath, int iconSize) {
+bool WriteContactSheet(const std::vector<Icon>& icons, const std::vector<Picture>& pictures,
+                       const std::string& path, const std::string& fontPath, int iconSize) {
     const int kIcon = iconSize, kTile = iconSize + iconSize / 4, kCellW = 2 * kTile + 12, kCellH = kTile + 28;
     const int kColumns = std::clamp(1400 / kCellW, 1, 8);
     const int rows = (int(icons.size()) + kColumns - 1) / kColumns;
@@ -79,13 +78,15 @@ bool WriteContactSheet(const std::vector<Icon>& icons, const std::vector<Picture
     canvas.Fill(0, 0, canvas.width, canvas.height, kSheet);
     TTF_Font* font = nullptr;
     if (TTF_WasInit() > 0 || TTF_Init() == 0) font = TTF_OpenFont(fontPath.c_str(), 13);
-    if (!font) std::fprintf(stderr, "icongen: no label font at %s, sheet left unlabelled\n", fontPath.c_str());
+    if (!font)
+        std::fprintf(stderr, "icongen: no label font at %s, sheet left unlabelled\n", fontPath.c_str());
     for (size_t i = 0; i < icons.size(); ++i) {
         const int cx = 8 + int(i % kColumns) * kCellW, cy = 8 + int(i / kColumns) * kCellH;
         const Picture& pic = pictures[i];
         // The longer side drawn at 64 px, as a phone shows an icon in a small button.
         const float k = float(kIcon) / std::max(pic.width, pic.height);
-        const Picture small = Resample(pic, std::max(1, int(std::lround(pic.width * k))), std::max(1, int(std::lround(pic.height * k))));
+        const Picture small = Resample(pic, std::max(1, int(std::lround(pic.width * k))),
+                                       std::max(1, int(std::lround(pic.height * k))));
         const int ox = (kTile - small.width) / 2, oy = (kTile - small.height) / 2;
         canvas.Fill(cx, cy, kTile, kTile, kDark);
         canvas.Draw(small, cx + ox, cy + oy, {1, 1, 1});

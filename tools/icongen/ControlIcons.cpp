@@ -32,7 +32,8 @@ Shape Home() {
 }
 
 Shape Music() {
-    Shape heads = Union({Turn(Ellipse({36, 94}, {17, 13}), {36, 94}, -20), Turn(Ellipse({88, 82}, {17, 13}), {88, 82}, -20)});
+    Shape heads = Union(
+        {Turn(Ellipse({36, 94}, {17, 13}), {36, 94}, -20), Turn(Ellipse({88, 82}, {17, 13}), {88, 82}, -20)});
     Shape stems = Union({Box({47, 62}, {5, 32}, 3), Box({99, 50}, {5, 32}, 3)});
     Shape beam = Grow(Polygon({{44, 26}, {102, 14}, {102, 30}, {44, 42}}), 2);
     return Union({heads, stems, beam});
@@ -49,11 +50,13 @@ Shape Sound() {
 
 Shape SoundOff() {
     const Vec c{94, 64};
-    return Union({Speaker(), Capsule(c + Vec{-15, -15}, c + Vec{15, 15}, kLine), Capsule(c + Vec{-15, 15}, c + Vec{15, -15}, kLine)});
+    return Union({Speaker(), Capsule(c + Vec{-15, -15}, c + Vec{15, 15}, kLine),
+                  Capsule(c + Vec{-15, 15}, c + Vec{15, -15}, kLine)});
 }
 
 Shape Vibrate() {
-    Shape phone = Subtract(Box(kCentre, {23, 42}, 10), Union({Box({64, 58}, {14, 27}, 3), Circle({64, 96}, 4)}));
+    Shape phone =
+        Subtract(Box(kCentre, {23, 42}, 10), Union({Box({64, 58}, {14, 27}, 3), Circle({64, 96}, 4)}));
     Shape buzz = Union({Capsule({28, 48}, {28, 80}, 8), Capsule({13, 56}, {13, 72}, 8),
                         Capsule({100, 48}, {100, 80}, 8), Capsule({115, 56}, {115, 72}, 8)});
     return Union({phone, buzz});
@@ -67,7 +70,8 @@ Shape Skip() {
 
 Shape Lock() {
     Shape body = Box({64, 84}, {40, 30}, 10);
-    Shape shackle = Union({Arc({64, 50}, 25, 180, 180, kLine + 2), Capsule({39, 50}, {39, 60}, kLine + 2), Capsule({89, 50}, {89, 60}, kLine + 2)});
+    Shape shackle = Union({Arc({64, 50}, 25, 180, 180, kLine + 2), Capsule({39, 50}, {39, 60}, kLine + 2),
+                           Capsule({89, 50}, {89, 60}, kLine + 2)});
     Shape hole = Union({Circle({64, 78}, 9), Box({64, 92}, {4, 11}, 3)});
     return Subtract(Union({body, shackle}), hole);
 }
@@ -78,7 +82,9 @@ Shape Gear() {
     return Subtract(Union(std::move(parts)), Circle(kCentre, 17));
 }
 
-Shape Close() { return Union({Capsule({32, 32}, {96, 96}, kBold + 2), Capsule({96, 32}, {32, 96}, kBold + 2)}); }
+Shape Close() {
+    return Union({Capsule({32, 32}, {96, 96}, kBold + 2), Capsule({96, 32}, {32, 96}, kBold + 2)});
+}
 
 Shape Check() { return Polyline({{24, 68}, {50, 94}, {104, 38}}, kBold + 2); }
 

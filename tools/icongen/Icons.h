@@ -10,10 +10,10 @@
 namespace icongen {
 
 // Shared proportions, so every icon has the same weight.
-constexpr float kMargin = 8.0f;   // empty border of a 128 icon (about 6 %)
-constexpr float kBold = 18.0f;    // stroke of line glyphs: close, check, arrows, restart
-constexpr float kLine = 12.0f;    // outlines of the empty forms and detail strokes
-constexpr float kGap = 6.0f;      // transparent gaps between overlapping parts
+constexpr float kMargin = 8.0f;  // empty border of a 128 icon (about 6 %)
+constexpr float kBold = 18.0f;   // stroke of line glyphs: close, check, arrows, restart
+constexpr float kLine = 12.0f;   // outlines of the empty forms and detail strokes
+constexpr float kGap = 6.0f;     // transparent gaps between overlapping parts
 constexpr Vec kCentre{64, 64};
 
 struct Icon {
@@ -21,10 +21,10 @@ struct Icon {
     Shape shape;
     int width = 128, height = 128;  // design size
     float pixelScale = 1;           // pixels per design unit: 2 for prizes shown large
-    Shading light;          // brightness inside (shaded button faces); null = plain white
-    bool fit = false;       // centre the drawn box in the picture before writing
-    Shape fitBy;            // measure that box on this shape instead (an on/off pair shares one)
-    bool fullBleed = false; // backgrounds may reach the edge: no margin rule
+    Shading light;                  // brightness inside (shaded button faces); null = plain white
+    bool fit = false;               // centre the drawn box in the picture before writing
+    Shape fitBy;                    // measure that box on this shape instead (an on/off pair shares one)
+    bool fullBleed = false;         // backgrounds may reach the edge: no margin rule
 };
 
 // A 128 icon drawn where its recipe puts it, or centred on its drawn box.

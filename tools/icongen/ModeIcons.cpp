@@ -12,7 +12,9 @@ namespace {
 Shape WaveY(Shape s, float amplitude, float wavelength, float phaseDeg) {
     const float k = 2.0f * 3.14159265f / wavelength;
     const float slack = 1.0f / std::sqrt(1.0f + amplitude * amplitude * k * k);
-    return [=](Vec p) { return slack * s({p.x, p.y - amplitude * std::sin(k * p.x + phaseDeg * kDegToRad)}); };
+    return [=](Vec p) {
+        return slack * s({p.x, p.y - amplitude * std::sin(k * p.x + phaseDeg * kDegToRad)});
+    };
 }
 
 // A waving chequered flag on a pole: the race.
@@ -20,22 +22,26 @@ Shape Flag() {
     std::vector<Shape> squares;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col)
-            if ((row + col) % 2 == 1) squares.push_back(Box({47.0f + col * 18, 29.0f + row * 17}, {9.01f, 8.51f}));
+            if ((row + col) % 2 == 1)
+                squares.push_back(Box({47.0f + col * 18, 29.0f + row * 17}, {9.01f, 8.51f}));
     Shape cloth = Subtract(Box({74, 46}, {36, 25.5f}, 5), Union(std::move(squares)));
     cloth = Union({InnerOutline(Box({74, 46}, {36, 25.5f}, 5), 5), cloth});
     return Union({WaveY(cloth, 4, 80, -60), Capsule({28, 16}, {28, 112}, kLine)});
 }
 
-Shape Bolt() { return Grow(Polygon({{70, 14}, {30, 72}, {58, 72}, {48, 114}, {98, 52}, {70, 52}, {88, 14}}), 4); }
+Shape Bolt() {
+    return Grow(Polygon({{70, 14}, {30, 72}, {58, 72}, {48, 114}, {98, 52}, {70, 52}, {88, 14}}), 4);
+}
 
 Shape Clock() {
-    return Union({Arc(kCentre, 48, 0, 360, kLine), Capsule(kCentre, {64, 36}, kLine), Capsule(kCentre, {84, 76}, kLine)});
+    return Union({Arc(kCentre, 48, 0, 360, kLine), Capsule(kCentre, {64, 36}, kLine),
+                  Capsule(kCentre, {84, 76}, kLine)});
 }
 
 // The ball with speed lines behind it.
 Shape Trail() {
-    return Union({Circle({84, 64}, 32), Capsule({16, 42}, {44, 42}, kLine), Capsule({10, 64}, {40, 64}, kLine),
-                  Capsule({16, 86}, {44, 86}, kLine)});
+    return Union({Circle({84, 64}, 32), Capsule({16, 42}, {44, 42}, kLine),
+                  Capsule({10, 64}, {40, 64}, kLine), Capsule({16, 86}, {44, 86}, kLine)});
 }
 
 Shape Cloud() {
@@ -66,7 +72,8 @@ Shape Camera() {
 Shape Grid() {
     std::vector<Shape> cells;
     for (int row = -1; row <= 1; ++row)
-        for (int col = -1; col <= 1; ++col) cells.push_back(Box({64.0f + col * 38, 64.0f + row * 38}, {15, 15}, 7));
+        for (int col = -1; col <= 1; ++col)
+            cells.push_back(Box({64.0f + col * 38, 64.0f + row * 38}, {15, 15}, 7));
     return Union(std::move(cells));
 }
 
@@ -82,7 +89,8 @@ void AddModeIcons(std::vector<Icon>& icons) {
     icons.push_back(Glyph("globe", Globe()));
     icons.push_back(Fitted("camera", Camera()));
     icons.push_back(Glyph("grid", Grid()));
-    icons.push_back(Glyph("plus", Union({Capsule({64, 26}, {64, 102}, 24), Capsule({26, 64}, {102, 64}, 24)})));
+    icons.push_back(
+        Glyph("plus", Union({Capsule({64, 26}, {64, 102}, 24), Capsule({26, 64}, {102, 64}, 24)})));
 }
 
 }  // namespace icongen

@@ -115,7 +115,8 @@ Picture Resample(const Picture& src, int width, int height) {
             float a = 0, l = 0;
             for (int j = 0; j < 2; ++j)
                 for (int i = 0; i < 2; ++i) {
-                    const int px = std::clamp(x0 + i, 0, src.width - 1), py = std::clamp(y0 + j, 0, src.height - 1);
+                    const int px = std::clamp(x0 + i, 0, src.width - 1),
+                              py = std::clamp(y0 + j, 0, src.height - 1);
                     const float w = (i ? tx : 1 - tx) * (j ? ty : 1 - ty);
                     a += w * src.Alpha(px, py);
                     l += w * src.Alpha(px, py) * src.Light(px, py);
@@ -127,7 +128,9 @@ Picture Resample(const Picture& src, int width, int height) {
 }
 
 namespace {
-unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+unsigned char Byte(float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 bool WritePng(const std::string& path, const Picture& p) {

@@ -27,7 +27,8 @@ using Shading = std::function<float(Vec)>;
 constexpr int kSamples = 4;
 
 // Draws `shape` with `scale` pixels per design unit.
-Picture Rasterize(const Shape& shape, int width, int height, float scale = 1.0f, const Shading& light = nullptr);
+Picture Rasterize(const Shape& shape, int width, int height, float scale = 1.0f,
+                  const Shading& light = nullptr);
 
 // The smallest box holding every pixel above `threshold`: {x0, y0, x1, y1}, x1/y1 exclusive.
 // All zero for an empty picture.

@@ -40,8 +40,8 @@ Shape Trophy() {
     bowl = Grow(Intersect(Grow(bowl, -4), Box({64, 44}, {30, 26}, 0)), 4);
     // Each handle's lower end runs back into the bowl, so it reads as one piece.
     Shape handle = Union({Arc({28, 38}, 13, 90, 180, 9), Capsule({28, 51}, {46, 57}, 9)});
-    Shape cup = Union({bowl, handle, MirrorX(handle, 64), Box({64, 76}, {8, 14}, 2), Box({64, 94}, {20, 6}, 4),
-                       Box({64, 108}, {32, 8}, 6)});
+    Shape cup = Union({bowl, handle, MirrorX(handle, 64), Box({64, 76}, {8, 14}, 2),
+                       Box({64, 94}, {20, 6}, 4), Box({64, 108}, {32, 8}, 6)});
     return Subtract(cup, StarShape({64, 38}, 14, 0));
 }
 
@@ -58,15 +58,17 @@ Shape Chest() {
     Shape bands = Union({Box({36, 70}, {3, 60}, 0), Box({92, 70}, {3, 60}, 0)});
     Shape chest = Subtract(Union({lid, base}), Union({Box({64, 58}, {60, 3}, 0), bands}));
     // The lock plate sits over the seam with a gap round it.
-    Shape plate = Subtract(Box({64, 64}, {11, 14}, 5), Union({Circle({64, 61}, 4), Box({64, 68}, {2, 5}, 1)}));
+    Shape plate =
+        Subtract(Box({64, 64}, {11, 14}, 5), Union({Circle({64, 61}, 4), Box({64, 68}, {2, 5}, 1)}));
     return Over(chest, plate, 4);
 }
 
 Shape Gift() {
     Shape lid = Box({64, 54}, {52, 12}, 6);
     Shape body = Box({64, 92}, {44, 22}, 6);
-    Shape box = Subtract(Union({lid, body}), Union({Box({64, 67}, {60, 2.5f}, 0), Box({52, 80}, {2.5f, 50}, 0),
-                                                    Box({76, 80}, {2.5f, 50}, 0)}));
+    Shape box = Subtract(
+        Union({lid, body}),
+        Union({Box({64, 67}, {60, 2.5f}, 0), Box({52, 80}, {2.5f, 50}, 0), Box({76, 80}, {2.5f, 50}, 0)}));
     // Two ribbon loops and the knot.
     Shape loops = Union({Arc({44, 28}, 12, 0, 360, 9), Arc({84, 28}, 12, 0, 360, 9)});
     loops = Intersect(Union({loops, Circle({64, 36}, 7)}), Box({64, 24}, {60, 14}, 0));
@@ -86,7 +88,8 @@ Shape HeartShape(float grow) {
     const float r = 32, round = 9, cy = 70;
     const float d = r * kSqrt2, inset = d - round * kSqrt2;
     Shape square = Polygon({{64, cy - inset}, {64 + inset, cy}, {64, cy + inset}, {64 - inset, cy}});
-    Shape lobes = Union({Circle({64 - d / 2, cy - d / 2}, r - round), Circle({64 + d / 2, cy - d / 2}, r - round)});
+    Shape lobes =
+        Union({Circle({64 - d / 2, cy - d / 2}, r - round), Circle({64 + d / 2, cy - d / 2}, r - round)});
     return Grow(Union({square, lobes}), round + grow);
 }
 
@@ -101,9 +104,7 @@ Shape CoinShape(float deg) {
     const float rx = radius * std::fabs(k), shift = std::fabs(halfThickness * s);
     // The outline: the face ellipse swept across the coin's thickness.
     Shape ellipse = Ellipse({0, 0}, {rx, radius});
-    Shape outline = [=](Vec p) {
-        return ellipse({std::max(std::fabs(p.x - 64) - shift, 0.0f), p.y - 64});
-    };
+    Shape outline = [=](Vec p) { return ellipse({std::max(std::fabs(p.x - 64) - shift, 0.0f), p.y - 64}); };
     // The face we see (front or back) sits on the side the coin turns towards.
     const float fx = 64 + halfThickness * s * (k >= 0 ? 1.0f : -1.0f);
     Shape face = Ellipse({fx, 64}, {rx, radius});
@@ -122,7 +123,8 @@ void AddRewardIcons(std::vector<Icon>& icons) {
     icons.push_back(Fitted("key", Key(0)));
     icons.push_back(Fitted("key_empty", Subtract(Key(0), Key(-7))));
     icons.push_back(Large(Glyph("star", StarShape({64, 69}, 58, 0))));
-    icons.push_back(Large(Glyph("star_empty", Subtract(StarShape({64, 69}, 58, 0), StarShape({64, 69}, 58, -kLine)))));
+    icons.push_back(
+        Large(Glyph("star_empty", Subtract(StarShape({64, 69}, 58, 0), StarShape({64, 69}, 58, -kLine)))));
     icons.push_back(Large(Fitted("medal", Medal())));
     icons.push_back(Large(Fitted("trophy", Trophy())));
     icons.push_back(Large(Fitted("crown", Crown())));

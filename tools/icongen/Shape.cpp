@@ -7,7 +7,9 @@ namespace icongen {
 
 float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 float Length(Vec a) { return std::sqrt(Dot(a, a)); }
-Vec Polar(Vec c, float r, float deg) { return {c.x + r * std::cos(deg * kDegToRad), c.y + r * std::sin(deg * kDegToRad)}; }
+Vec Polar(Vec c, float r, float deg) {
+    return {c.x + r * std::cos(deg * kDegToRad), c.y + r * std::sin(deg * kDegToRad)};
+}
 
 Shape Circle(Vec c, float r) {
     return [=](Vec p) { return Length(p - c) - r; };
@@ -62,7 +64,7 @@ Shape Polygon(std::vector<Vec> v) {
             const Vec b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
             d = std::min(d, Dot(b, b));
             // Crossing count along +x decides inside, whatever the winding.
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
         }
         return sign * std::sqrt(d);

@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "output folder")->capture_default_str();
     app.add_option("--only", only, "draw just these icons (by name)");
     app.add_option("--sheet", sheet, "also write a contact sheet of every icon to this PNG");
-    app.add_option("--sheet-icon", sheetIcon, "icon size on the contact sheet, pixels")->capture_default_str()->check(CLI::Range(16, 256));
+    app.add_option("--sheet-icon", sheetIcon, "icon size on the contact sheet, pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(16, 256));
     app.add_option("--font", font, "label font of the contact sheet")->capture_default_str();
     app.add_flag("--check", check, "verify the files in --out against the recipes, write nothing");
     app.add_flag("--list", list, "list names, sizes and drawn boxes");
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "icongen: no icon named '%s' (see --list)\n", name.c_str());
             return 2;
         }
-    auto wanted = [&](const Icon& i) { return only.empty() || std::find(only.begin(), only.end(), i.name) != only.end(); };
+    auto wanted = [&](const Icon& i) {
+        return only.empty() || std::find(only.begin(), only.end(), i.name) != only.end();
+    };
 
     if (!check && !list) {
         std::error_code ec;
@@ -78,18 +82,21 @@ int main(int argc, char** argv) {
         if (!wanted(icon)) continue;
         Picture picture = Draw(icon);
         const std::string path = out + "/" + icon.name + ".png";
-        if (!InsideMargin(icon, picture)) std::fprintf(stderr, "icongen: %s reaches into the %g px margin\n", icon.name.c_str(), kMargin);
+        if (!InsideMargin(icon, picture))
+            std::fprintf(stderr, "icongen: %s reaches into the %g px margin\n", icon.name.c_str(), kMargin);
         if (list) {
             const PixelBox b = CoverageBox(picture, 0.05f);
             const Picture& p = picture;
-            std::printf("%-14s %dx%d  drawn %d..%d x %d..%d\n", icon.name.c_str(), p.width, p.height, b.x0, b.x1, b.y0, b.y1);
+            std::printf("%-14s %dx%d  drawn %d..%d x %d..%d\n", icon.name.c_str(), p.width, p.height, b.x0,
+                        b.x1, b.y0, b.y1);
         } else if (check) {
             Picture committed;
             if (!ReadPng(path, committed)) {
                 std::fprintf(stderr, "icongen: %s is missing or unreadable\n", path.c_str());
                 ++failures;
             } else if (const float d = Difference(picture, committed); d > 2.0f / 255.0f) {
-                std::fprintf(stderr, "icongen: %s differs from its recipe (by %.3f); run scripts/icons\n", path.c_str(), d);
+                std::fprintf(stderr, "icongen: %s differs from its recipe (by %.3f); run scripts/icons\n",
+                             path.c_str(), d);
                 ++failures;
             }
         } else if (!WritePng(path, picture)) {
@@ -109,7 +116,9 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    if (check) std::printf("icongen: %zu icons checked, %d differ\n", pictures.size(), failures);
-    else if (!list) std::printf("icongen: %d icons in %s\n", written, out.c_str());
+    if (check)
+        std::printf("icongen: %zu icons checked, %d differ\n", pictures.size(), failures);
+    else if (!list)
+        std::printf("icongen: %d icons in %s\n", written, out.c_str());
     return failures ? 1 : 0;
 }

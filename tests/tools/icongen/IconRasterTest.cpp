@@ -96,7 +96,10 @@ TEST(IconShapes, DistancesOfPrimitivesAndCombinations) {
         {"capsule end", Capsule({0, 0}, {10, 0}, 4), {13, 4}, 3},
         // An arc from 0 (right) sweeping 90 degrees clockwise reaches straight down.
         {"arc on its line", Arc({0, 0}, 10, 0, 90, 2), {0, 10}, -1},
-        {"arc in its gap, nearest end", Arc({0, 0}, 10, 0, 90, 2), {0, -10}, 10 * std::numbers::sqrt2_v<float> - 1},
+        {"arc in its gap, nearest end",
+         Arc({0, 0}, 10, 0, 90, 2),
+         {0, -10},
+         10 * std::numbers::sqrt2_v<float> - 1},
         {"subtract: in the hole", Subtract(Circle({0, 0}, 10), Circle({0, 0}, 4)), {1, 0}, 3},
         {"inner outline: inside the stroke", InnerOutline(Circle({0, 0}, 10), 3), {8.5f, 0}, -1.5f},
         {"inner outline: in the middle", InnerOutline(Circle({0, 0}, 10), 3), {0, 0}, 7},
@@ -141,15 +144,16 @@ TEST(IconFiles, CommittedPicturesMatchTheirRecipes) {
         EXPECT_GT(box.x1, box.x0) << icon.name << " is empty";
         const int m = int((kMargin - 1) * icon.pixelScale);
         EXPECT_TRUE(box.x0 >= m && box.y0 >= m && box.x1 <= drawn.width - m && box.y1 <= drawn.height - m)
-            << icon.name << " reaches into the margin: " << box.x0 << ".." << box.x1 << " x " << box.y0 << ".." << box.y1;
+            << icon.name << " reaches into the margin: " << box.x0 << ".." << box.x1 << " x " << box.y0
+            << ".." << box.y1;
     }
 }
 
 // A switch swaps the sprite of one Image: the part both forms share must not move.
 TEST(IconFiles, OnAndOffFormsLineUp) {
     const std::pair<const char*, const char*> pairs[] = {
-        {"music", "music_off"}, {"sound", "sound_off"}, {"vibrate", "vibrate_off"}, {"ad", "ad_off"},
-        {"heart", "heart_empty"}, {"key", "key_empty"}, {"star", "star_empty"}};
+        {"music", "music_off"},   {"sound", "sound_off"}, {"vibrate", "vibrate_off"}, {"ad", "ad_off"},
+        {"heart", "heart_empty"}, {"key", "key_empty"},   {"star", "star_empty"}};
     auto find = [](const std::string& name) {
         for (const Icon& icon : AllIcons())
             if (icon.name == name) return Draw(icon);
@@ -174,7 +178,8 @@ TEST(IconFiles, OnAndOffFormsLineUp) {
         for (int dy = -6; dy <= 6; ++dy)
             for (int dx = -6; dx <= 6; ++dx)
                 if (const int n = overlap(a, b, dx, dy); n > best) best = n, bestX = dx, bestY = dy;
-        EXPECT_TRUE(bestX == 0 && bestY == 0) << on << " / " << off << " line up best shifted by " << bestX << ", " << bestY;
+        EXPECT_TRUE(bestX == 0 && bestY == 0)
+            << on << " / " << off << " line up best shifted by " << bestX << ", " << bestY;
     }
 }
 
@@ -183,7 +188,10 @@ TEST(IconFiles, IconsLoadAsInterfaceSprites) {
     struct Case {
         const char* name;
         int width, height;
-    } cases[] = {{"ui/icons/heart", 128, 128}, {"ui/icons/pill", 256, 128}, {"ui/icons/coin_5", 128, 128}, {"ui/icons/star", 256, 256}};
+    } cases[] = {{"ui/icons/heart", 128, 128},
+                 {"ui/icons/pill", 256, 128},
+                 {"ui/icons/coin_5", 128, 128},
+                 {"ui/icons/star", 256, 256}};
     for (const auto& c : cases) {
         auto sprite = engine::UiSprites::Make(c.name);
         ASSERT_TRUE(sprite) << c.name;

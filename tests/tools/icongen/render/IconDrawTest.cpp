@@ -74,11 +74,13 @@ TEST(IconDraw, TintedIconsComeOutUprightWithTheirShading) {
     EXPECT_TRUE(Near(shot->GetPixel(270, 580), kCoral, 0.03f)) << "heart body in its tint";
     EXPECT_TRUE(Near(shot->GetPixel(270, 644 - 107), kCoral, 0.03f)) << "the point at the bottom";
     EXPECT_TRUE(Near(shot->GetPixel(246, 644 - 30), kCoral, 0.03f)) << "left lobe on top";
-    EXPECT_TRUE(Near(shot->GetPixel(270, 644 - 20), kSky, 0.03f)) << "the notch between the lobes shows the sky";
+    EXPECT_TRUE(Near(shot->GetPixel(270, 644 - 20), kSky, 0.03f))
+        << "the notch between the lobes shows the sky";
     EXPECT_TRUE(Near(shot->GetPixel(270, 644 + 10), kSky, 0.03f)) << "nothing above the icon";
 
     // The pill, 256 x 128 px around (270, 330): gloss above the face, the lip darker below.
-    const Color gloss = shot->GetPixel(270, 394 - 32), face = shot->GetPixel(270, 394 - 84), lip = shot->GetPixel(270, 394 - 120);
+    const Color gloss = shot->GetPixel(270, 394 - 32), face = shot->GetPixel(270, 394 - 84),
+                lip = shot->GetPixel(270, 394 - 120);
     EXPECT_GT(Brightness(gloss), Brightness(face) + 0.05f);
     EXPECT_GT(Brightness(face), Brightness(lip) + 0.2f);
     // Still gold: red stays the largest channel and blue the smallest.
