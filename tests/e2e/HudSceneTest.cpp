@@ -342,6 +342,12 @@ TEST_F(HudScene, MenuClipsBindAndEndOnTheirScreen) {
     auto* fill = At("Complete/Side/Pill/Progress/Fill")->GetComponent<engine::Image>();
     game->animationUI->SampleAt("Menu_02_B", game->animationUI->GetClip("Menu_02_B")->length);
     EXPECT_FLOAT_EQ(fill->fillAmount(), 0.5f) << "the second stage fills half the new-ball bar";
+    auto labelAlpha = [&](const char* path) { return At(path)->GetComponent<engine::Text>()->color.a; };
+    EXPECT_FLOAT_EQ(labelAlpha("Complete/Side/Pill/Unlocked"), 0.0f) << "not won yet";
+    game->animationUI->SampleAt("Menu_02_D", game->animationUI->GetClip("Menu_02_D")->length);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(labelAlpha("Complete/Side/Pill/Unlocked"), 1.0f) << "the last stage wins the ball";
+    EXPECT_FLOAT_EQ(labelAlpha("Complete/Side/Pill/Label"), 0.0f);
 
     engine::AnimationClip* back = game->animationUI->GetClip("Menu_11");
     ASSERT_NE(back, nullptr);
