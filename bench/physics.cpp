@@ -175,7 +175,7 @@ std::vector<std::shared_ptr<Mesh>> LongLevelMeshes() {
 }
 
 // Every platform's shape (tree and inner-edge table), as its MeshCollider builds it.
-// Arg 0: the linear edge table the game uses; arg 1: Bullet's tree-query builder (before).
+// Arg 0: our tree and edge-table builders, which the game uses; arg 1: Bullet's own (before).
 void BM_LevelCollisionShapes(benchmark::State& state) {
     const auto build = state.range(0) ? TriangleMeshShape::Build::Bullet
                                       : TriangleMeshShape::Build::Fast;
@@ -194,7 +194,7 @@ void BM_LevelCollisionShapes(benchmark::State& state) {
         }
     }
     state.counters["triangles"] = static_cast<double>(triangles);
-    state.SetLabel(state.range(0) ? "tree-query edges (before)" : "linear edges");
+    state.SetLabel(state.range(0) ? "Bullet's builders (before)" : "ours");
 }
 
 }  // namespace

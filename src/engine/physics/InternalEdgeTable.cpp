@@ -108,8 +108,10 @@ void RecordEdge(const btVector3* a, const btVector3& normalA, const btVector3* b
     const int edgeOfA = s.edgeOfA();
     if (edgeOfA < 1 || edgeOfA > 3) return;  // two corners of B on one corner of A: no edge
     const Slot& slot = kSlots[edgeOfA - 1];
-    const btQuaternion turn(a[slot.from] - a[slot.to], -correctedAngle);
-    if (quatRotate(turn, normalA).dot(normalB) < 0) info.m_flags |= slot.swapFlag;
+    // Flat across the edge: the turn is by zero, which leaves normalA exactly as it is.
+    const btVector3 turned =
+        correctedAngle == 0 ? normalA : quatRotate(btQuaternion(a[slot.from] - a[slot.to], -correctedAngle), normalA);
+    if (turned.dot(normalB) < 0) info.m_flags |= slot.swapFlag;
     info.*slot.angle = -correctedAngle;
     if (convex) info.m_flags |= slot.convexFlag;
 }
@@ -154,14 +156,15 @@ Lists CoincidentVertices(const Vector3* vertices, int count, float threshold2) {
         h ^= h >> 33;
         return static_cast<uint32_t>(h) & (slots - 1);
     };
+    const double perCell = 1.0 / cell;
     std::vector<int64_t> cells(3 * static_cast<size_t>(count));
     std::vector<int> head(slots, -1), next(count, -1);
     for (int v = 0; v < count; ++v) {
         const Vector3& p = vertices[v];
         int64_t* c = &cells[3 * static_cast<size_t>(v)];
-        c[0] = static_cast<int64_t>(std::floor(p.x / cell));
-        c[1] = static_cast<int64_t>(std::floor(p.y / cell));
-        c[2] = static_cast<int64_t>(std::floor(p.z / cell));
+        c[0] = static_cast<int64_t>(std::floor(p.x * perCell));
+        c[1] = static_cast<int64_t>(std::floor(p.y * perCell));
+        c[2] = static_cast<int64_t>(std::floor(p.z * perCell));
         const uint32_t s = slotOf(c[0], c[1], c[2]);
         next[v] = head[s];
         head[s] = v;
@@ -178,7 +181,7 @@ Lists CoincidentVertices(const Vector3* vertices, int count, float threshold2) {
         int64_t range[3][2];
         const double coords[3] = {p.x, p.y, p.z};
         for (int k = 0; k < 3; ++k) {
-            const double f = coords[k] / cell - static_cast<double>(c[k]);
+            const double f = coords[k] * perCell - static_cast<double>(c[k]);
             range[k][0] = c[k] - (f * cell < reach ? 1 : 0);
             range[k][1] = c[k] + ((1.0 - f) * cell < reach ? 1 : 0);
         }
@@ -191,8 +194,10 @@ Lists CoincidentVertices(const Vector3* vertices, int count, float threshold2) {
                         const Vector3& q = vertices[u];
                         if ((bp - btVector3(q.x, q.y, q.z)).length2() < threshold2) found.push_back(u);
                     }
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
+        if (found.size() > 1) {  // most vertices stand alone
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+        }
         out.items.insert(out.items.end(), found.begin(), found.end());
     }
     out.start.push_back(static_cast<int>(out.items.size()));
@@ -223,6 +228,7 @@ void InternalEdgeTable::Generate(btBvhTriangleMeshShape* shape, const Vector3* v
     const Lists around = TrianglesAround(vertexCount, indices, triangleCount);
 
     std::vector<int> candidates;
+    std::vector<int> seenBy(triangleCount, -1), hits(triangleCount, 0);  // per triangle, for the current one
     struct Match {
         int triangle;
         SharedEdge edge;
@@ -238,28 +244,29 @@ void InternalEdgeTable::Generate(btBvhTriangleMeshShape* shape, const Vector3* v
         candidates.clear();
         for (int k = 0; k < 3; ++k)
             for (const int* u = coincident.begin(indices[3 * t + k]); u != coincident.end(indices[3 * t + k]); ++u)
-                for (const int* n = around.begin(*u); n != around.end(*u); ++n)
-                    if (*n != t) candidates.push_back(*n);
-        std::sort(candidates.begin(), candidates.end());
+                for (const int* n = around.begin(*u); n != around.end(*u); ++n) {
+                    if (*n == t) continue;
+                    if (seenBy[*n] != t) {
+                        seenBy[*n] = t;
+                        hits[*n] = 0;
+                        candidates.push_back(*n);
+                    }
+                    ++hits[*n];
+                }
 
         matches.clear();
         int edgesSeen = 0;
         bool ambiguous = false;
-        for (size_t i = 0; i < candidates.size();) {
-            size_t j = i;
-            while (j < candidates.size() && candidates[j] == candidates[i]) ++j;
-            if (j - i >= 2) {
-                btVector3 b[3];
-                for (int k = 0; k < 3; ++k) b[k] = Corner(vertices, indices, candidates[i], k);
-                Match m{candidates[i], {}};
-                if (FindSharedEdge(a, b, *table, m.edge)) {
-                    const int bit = 1 << m.edge.edgeOfA();
-                    ambiguous = ambiguous || (edgesSeen & bit);
-                    edgesSeen |= bit;
-                    matches.push_back(m);
-                }
-            }
-            i = j;
+        for (const int other : candidates) {
+            if (hits[other] < 2) continue;
+            btVector3 b[3];
+            for (int k = 0; k < 3; ++k) b[k] = Corner(vertices, indices, other, k);
+            Match m{other, {}};
+            if (!FindSharedEdge(a, b, *table, m.edge)) continue;
+            const int bit = 1 << m.edge.edgeOfA();
+            ambiguous = ambiguous || (edgesSeen & bit);
+            edgesSeen |= bit;
+            matches.push_back(m);
         }
         if (matches.empty()) continue;
         if (ambiguous) {

@@ -32,6 +32,18 @@ TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::v
     _impl->arrays = std::make_unique<btTriangleIndexVertexArray>();
     _impl->arrays->addIndexedMesh(part, PHY_INTEGER);
     const bool bullet = build == Build::Bullet;
+    if (!bullet) {
+        // The box of the corners, which is what the shape would find with six passes over
+        // every triangle (one per axis and direction).
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+        for (const int i : _indices) {
+            const btVector3 p = ToBt(_vertices[i]);
+            lo.setMin(p);
+            hi.setMax(p);
+        }
+        _impl->arrays->setPremadeAabb(lo, hi);
+    }
     _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, bullet);
     if (!bullet) {
         _impl->tree = std::make_unique<TriangleTree>(_vertices.data(), _indices.data(), triangleCount(),
