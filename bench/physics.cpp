@@ -174,11 +174,11 @@ std::vector<std::shared_ptr<Mesh>> LongLevelMeshes() {
     return meshes;
 }
 
-// Every platform's shape (tree and inner-edge table), as its MeshCollider builds it.
-// Arg 0: our tree and edge-table builders, which the game uses; arg 1: Bullet's own (before).
+// Every platform's shape, as its MeshCollider builds it at the level's start. Arg 1: Bullet's
+// own builders (before): tree and the whole inner-edge table. Arg 0: ours, which the game
+// uses: the same tree, and the edge table left for play to fill as contacts come.
 void BM_LevelCollisionShapes(benchmark::State& state) {
-    const auto build = state.range(0) ? TriangleMeshShape::Build::Bullet
-                                      : TriangleMeshShape::Build::Fast;
+    const auto build = state.range(0) ? TriangleMeshShape::Build::Bullet : TriangleMeshShape::Build::Fast;
     const auto meshes = LongLevelMeshes();
     if (meshes.size() != 40) {
         state.SkipWithError("a platform was not swept");
@@ -197,6 +197,19 @@ void BM_LevelCollisionShapes(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "Bullet's builders (before)" : "ours");
 }
 
+// Ours with the whole edge table worked out at once: what play would pay in total if the
+// ball and the props touched every triangle of the level.
+void BM_LevelCollisionShapesWithFullEdgeTables(benchmark::State& state) {
+    const auto meshes = LongLevelMeshes();
+    for (auto _ : state)
+        for (const auto& m : meshes) {
+            TriangleMeshShape shape(m->vertices(), m->triangles());
+            shape.CompleteEdgeTable();
+            benchmark::DoNotOptimize(shape.valid());
+        }
+}
+
 }  // namespace
 
 BENCHMARK(BM_LevelCollisionShapes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelCollisionShapesWithFullEdgeTables)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);

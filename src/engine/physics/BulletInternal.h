@@ -9,6 +9,7 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
+#include "engine/physics/InternalEdgeTable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TriangleMeshShape.h"
@@ -25,6 +26,7 @@ struct TriangleMeshShape::Impl {
     std::unique_ptr<btOptimizedBvh> tree;  // null when Bullet built (and owns) the shape's tree
     std::unique_ptr<btBvhTriangleMeshShape> shape;
     std::unique_ptr<btTriangleInfoMap> edges;
+    std::unique_ptr<InternalEdgeTable> lazyEdges;  // fills `edges` as contacts ask; null for Bullet's build
 };
 
 struct PhysicsBody::Impl {

@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 
+using Lists = InternalEdgeTable::Lists;
+
 // Bullet's key of a triangle: its part in the high bits, the index below; ours have one part.
 int TriangleKey(int triangle) { return triangle; }
 
@@ -132,14 +134,6 @@ struct TreeOrderConnector : btTriangleCallback {
     }
 };
 
-// Compressed lists: the items of entry i are items[start[i] .. start[i + 1]).
-struct Lists {
-    std::vector<int> start;
-    std::vector<int> items;
-    const int* begin(int i) const { return items.data() + start[i]; }
-    const int* end(int i) const { return items.data() + start[i + 1]; }
-};
-
 // For every vertex, the vertices (itself included) that count as the same corner: closer
 // than the table's threshold. A hash grid finds them; cells are much larger than the
 // threshold, so only vertices near a cell's face look into the neighbouring cell.
@@ -218,80 +212,115 @@ Lists TrianglesAround(int vertexCount, const int* indices, int triangleCount) {
 
 }  // namespace
 
-void InternalEdgeTable::Generate(btBvhTriangleMeshShape* shape, const Vector3* vertices, int vertexCount,
-                                 const int* indices, int triangleCount, btTriangleInfoMap* table) {
-    if (shape->getTriangleInfoMap()) return;
+InternalEdgeTable::InternalEdgeTable(const Vector3* vertices, int vertexCount, const int* indices,
+                                     int triangleCount, const btTriangleInfoMap& thresholds)
+    : _vertices(vertices),
+      _vertexCount(std::max(0, vertexCount)),
+      _indices(indices),
+      _triangleCount(std::max(0, triangleCount)),
+      _thresholds(thresholds) {}
+
+void InternalEdgeTable::Attach(btBvhTriangleMeshShape* shape, btTriangleInfoMap* table) {
+    if (_shape || shape->getTriangleInfoMap()) return;
+    _shape = shape;
+    _table = table;
     shape->setTriangleInfoMap(table);
-    if (triangleCount <= 0 || vertexCount <= 0) return;
+    shape->setUserPointer(this);
+}
 
-    const Lists coincident = CoincidentVertices(vertices, vertexCount, table->m_equalVertexThreshold);
-    const Lists around = TrianglesAround(vertexCount, indices, triangleCount);
+void InternalEdgeTable::EnsureAll() {
+    for (int t = 0; t < _triangleCount; ++t) Ensure(t);
+}
 
-    std::vector<int> candidates;
-    std::vector<int> seenBy(triangleCount, -1), hits(triangleCount, 0);  // per triangle, for the current one
+void InternalEdgeTable::Ensure(int t) {
+    if (!_table || t < 0 || t >= _triangleCount) return;
+    if (_done.empty()) {
+        // First use: index the vertices (a tenth of a millisecond per thousand triangles).
+        _done.assign(static_cast<size_t>(_triangleCount), 0);
+        _coincident = CoincidentVertices(_vertices, _vertexCount, _thresholds.m_equalVertexThreshold);
+        _around = TrianglesAround(_vertexCount, _indices, _triangleCount);
+    }
+    if (_done[static_cast<size_t>(t)]) return;
+    _done[static_cast<size_t>(t)] = 1;
+    const btTriangleInfoMap& thresholds = _thresholds;
+    btVector3 a[3];
+    for (int k = 0; k < 3; ++k) a[k] = Corner(_vertices, _indices, t, k);
+    if (Degenerate(a, thresholds)) return;
+
+    // A neighbour across an edge touches two of this triangle's corners, so it turns up at
+    // least twice among the triangles around them. A dozen or so candidates: a short list.
+    struct Candidate {
+        int triangle, hits;
+    };
+    Candidate candidates[64];
+    int candidateCount = 0;
+    bool overflow = false;
+    for (int k = 0; k < 3; ++k) {
+        const int corner = _indices[3 * t + k];
+        for (const int* u = _coincident.begin(corner); u != _coincident.end(corner); ++u)
+            for (const int* n = _around.begin(*u); n != _around.end(*u); ++n) {
+                if (*n == t) continue;
+                int i = 0;
+                while (i < candidateCount && candidates[i].triangle != *n) ++i;
+                if (i < candidateCount) {
+                    ++candidates[i].hits;
+                } else if (candidateCount < 64) {
+                    candidates[candidateCount++] = {*n, 1};
+                } else {
+                    overflow = true;  // a fan of dozens of triangles: let the tree list them
+                }
+            }
+    }
+
     struct Match {
         int triangle;
         SharedEdge edge;
     };
-    std::vector<Match> matches;
-    for (int t = 0; t < triangleCount; ++t) {
-        btVector3 a[3];
-        for (int k = 0; k < 3; ++k) a[k] = Corner(vertices, indices, t, k);
-        if (Degenerate(a, *table)) continue;
-
-        // A neighbour across an edge touches two of this triangle's corners, so it turns up
-        // at least twice among the triangles around them.
-        candidates.clear();
-        for (int k = 0; k < 3; ++k)
-            for (const int* u = coincident.begin(indices[3 * t + k]); u != coincident.end(indices[3 * t + k]); ++u)
-                for (const int* n = around.begin(*u); n != around.end(*u); ++n) {
-                    if (*n == t) continue;
-                    if (seenBy[*n] != t) {
-                        seenBy[*n] = t;
-                        hits[*n] = 0;
-                        candidates.push_back(*n);
-                    }
-                    ++hits[*n];
-                }
-
-        matches.clear();
-        int edgesSeen = 0;
-        bool ambiguous = false;
-        for (const int other : candidates) {
-            if (hits[other] < 2) continue;
-            btVector3 b[3];
-            for (int k = 0; k < 3; ++k) b[k] = Corner(vertices, indices, other, k);
-            Match m{other, {}};
-            if (!FindSharedEdge(a, b, *table, m.edge)) continue;
-            const int bit = 1 << m.edge.edgeOfA();
-            ambiguous = ambiguous || (edgesSeen & bit);
-            edgesSeen |= bit;
-            matches.push_back(m);
-        }
-        if (matches.empty()) continue;
-        if (ambiguous) {
-            // Several neighbours on one edge: the last one the tree reports sets its angle.
-            btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-            btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
-            for (const btVector3& p : a) {
-                lo.setMin(p);
-                hi.setMax(p);
-            }
-            TreeOrderConnector connect;
-            connect.triangle = t;
-            connect.corners = a;
-            connect.table = table;
-            shape->processAllTriangles(&connect, lo, hi);
-            continue;
-        }
-        btTriangleInfo& info = EntryOf(t, *table);
-        const btVector3 normal = FaceNormal(a[0], a[1], a[2]);
-        for (const Match& m : matches) {
-            btVector3 b[3];
-            for (int k = 0; k < 3; ++k) b[k] = Corner(vertices, indices, m.triangle, k);
-            RecordEdge(a, normal, b, m.edge, info, *table);
-        }
+    Match matches[64];
+    int matchCount = 0;
+    int edgesSeen = 0;
+    bool ambiguous = overflow;
+    for (int c = 0; c < candidateCount && !ambiguous; ++c) {
+        if (candidates[c].hits < 2) continue;
+        btVector3 b[3];
+        for (int k = 0; k < 3; ++k) b[k] = Corner(_vertices, _indices, candidates[c].triangle, k);
+        Match& m = matches[matchCount];
+        if (!FindSharedEdge(a, b, thresholds, m.edge)) continue;
+        m.triangle = candidates[c].triangle;
+        ++matchCount;
+        const int bit = 1 << m.edge.edgeOfA();
+        ambiguous = (edgesSeen & bit) != 0;
+        edgesSeen |= bit;
     }
+    if (ambiguous) {
+        // Several neighbours on one edge: the last one the tree reports sets its angle.
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+        for (const btVector3& p : a) {
+            lo.setMin(p);
+            hi.setMax(p);
+        }
+        TreeOrderConnector connect;
+        connect.triangle = t;
+        connect.corners = a;
+        connect.table = _table;
+        _shape->processAllTriangles(&connect, lo, hi);
+        return;
+    }
+    if (matchCount == 0) return;
+    btTriangleInfo info;
+    const btVector3 normal = FaceNormal(a[0], a[1], a[2]);
+    for (int i = 0; i < matchCount; ++i) {
+        btVector3 b[3];
+        for (int k = 0; k < 3; ++k) b[k] = Corner(_vertices, _indices, matches[i].triangle, k);
+        RecordEdge(a, normal, b, matches[i].edge, info, thresholds);
+    }
+    _table->insert(TriangleKey(t), info);
+}
+
+InternalEdgeTable* InternalEdgeTable::Of(const btCollisionShape* shape) {
+    if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+    return static_cast<InternalEdgeTable*>(shape->getUserPointer());
 }
 
 }  // namespace engine

@@ -61,6 +61,10 @@ void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w
     if (mesh0 == mesh1) return;
     // The point on the triangle, before the edge adjustment moves it.
     const btVector3 onMesh = mesh0 ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
+    // Our meshes work out a triangle's inner edges the first time something touches it.
+    const btCollisionObjectWrapper* meshWrap = mesh1 ? w1 : w0;
+    if (InternalEdgeTable* edges = InternalEdgeTable::Of(meshWrap->getCollisionObject()->getCollisionShape()))
+        edges->Ensure(mesh1 ? index1 : index0);
     if (mesh1)
         btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
     else

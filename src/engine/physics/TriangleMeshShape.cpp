@@ -1,7 +1,6 @@
 #include "engine/physics/TriangleMeshShape.h"
 
 #include "engine/physics/BulletInternal.h"
-#include "engine/physics/InternalEdgeTable.h"
 #include "engine/physics/TriangleTree.h"
 
 namespace engine {
@@ -31,39 +30,44 @@ TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::v
     part.m_vertexType = PHY_FLOAT;
     _impl->arrays = std::make_unique<btTriangleIndexVertexArray>();
     _impl->arrays->addIndexedMesh(part, PHY_INTEGER);
-    const bool bullet = build == Build::Bullet;
-    if (!bullet) {
-        // The box of the corners, which is what the shape would find with six passes over
-        // every triangle (one per axis and direction).
-        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-        btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
-        for (const int i : _indices) {
-            const btVector3 p = ToBt(_vertices[i]);
-            lo.setMin(p);
-            hi.setMax(p);
-        }
-        _impl->arrays->setPremadeAabb(lo, hi);
-    }
-    _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, bullet);
-    if (!bullet) {
-        _impl->tree = std::make_unique<TriangleTree>(_vertices.data(), _indices.data(), triangleCount(),
-                                                     _impl->shape->getLocalAabbMin(), _impl->shape->getLocalAabbMax());
-        _impl->shape->setOptimizedBvh(_impl->tree.get());
-    }
+    _impl->edges = std::make_unique<btTriangleInfoMap>();
     // With no margin, a sphere resting exactly on a flat mesh has a bounding box that only
     // just touches the triangles', and rounding sometimes drops every contact for a step
     // (the ball falls for one step). A millimetre of margin keeps the boxes overlapping.
-    _impl->shape->setMargin(kMargin);
-    _impl->edges = std::make_unique<btTriangleInfoMap>();
-    if (bullet)
+    if (build == Build::Bullet) {
+        _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, true);
+        _impl->shape->setMargin(kMargin);
         btGenerateInternalEdgeInfo(_impl->shape.get(), _impl->edges.get());
-    else
-        InternalEdgeTable::Generate(_impl->shape.get(), _vertices.data(), static_cast<int>(_vertices.size()),
-                                    _indices.data(), triangleCount(), _impl->edges.get());
+        return;
+    }
+    // The box of the corners, which is what the shape would find with six passes over every
+    // triangle (one per axis and direction).
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (const int i : _indices) {
+        const btVector3 p = ToBt(_vertices[i]);
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+    _impl->arrays->setPremadeAabb(lo, hi);
+    _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, false);
+    _impl->shape->setMargin(kMargin);
+
+    _impl->tree = std::make_unique<TriangleTree>(_vertices.data(), _indices.data(), triangleCount(),
+                                                 _impl->shape->getLocalAabbMin(), _impl->shape->getLocalAabbMax());
+    _impl->shape->setOptimizedBvh(_impl->tree.get());
+    // The edge table fills in as contacts touch triangles (see InternalEdgeTable.h).
+    _impl->lazyEdges = std::make_unique<InternalEdgeTable>(_vertices.data(), static_cast<int>(_vertices.size()),
+                                                           _indices.data(), triangleCount(), *_impl->edges);
+    _impl->lazyEdges->Attach(_impl->shape.get(), _impl->edges.get());
 }
 
 TriangleMeshShape::~TriangleMeshShape() = default;
 
 bool TriangleMeshShape::valid() const { return _impl && _impl->shape != nullptr; }
+
+void TriangleMeshShape::CompleteEdgeTable() {
+    if (_impl->lazyEdges) _impl->lazyEdges->EnsureAll();
+}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // A static or kinematic triangle mesh prepared for collision: a bounding-volume tree over the
-// triangles and the edge table that keeps rolling spheres from catching on inner edges.
+// triangles and the edge table that keeps rolling spheres from catching on inner edges. The
+// tree is built at once; a triangle's entry in the edge table the first time a contact
+// touches it.
 // Built once from plain arrays (the vertices already scaled into the collider's frame) and
 // shared by every collider that uses the same data. Building takes ~0.2 ms per 1k triangles
 // (docs/physics.md, "Build cost").
@@ -31,6 +33,9 @@ public:
     TriangleMeshShape& operator=(const TriangleMeshShape&) = delete;
 
     bool valid() const;
+    // Works out every inner edge now. Play never needs this (each triangle's edges are worked
+    // out the first time something touches it); tools and benchmarks may want the full cost.
+    void CompleteEdgeTable();
     int triangleCount() const { return static_cast<int>(_indices.size() / 3); }
 
     struct Impl;

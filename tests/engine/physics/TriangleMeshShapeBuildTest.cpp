@@ -60,6 +60,7 @@ void ExpectSameShapes(const MeshData& m) {
     ASSERT_EQ(fast.valid(), reference.valid());
     if (!fast.valid()) return;
     ExpectSameTrees(*fast.impl()->shape->getOptimizedBvh(), *reference.impl()->shape->getOptimizedBvh());
+    fast.CompleteEdgeTable();  // entries are otherwise made as contacts ask
     btTriangleInfoMap& a = *fast.impl()->edges;
     btTriangleInfoMap& b = *reference.impl()->edges;
     EXPECT_EQ(fast.impl()->shape->getTriangleInfoMap(), &a);
@@ -229,6 +230,7 @@ TEST(TriangleMeshShapeBuildTest, AwkwardMeshesGetBulletsTreeAndEdgeTable) {
 TEST(TriangleMeshShapeBuildTest, SplitVerticesAreJoinedByPosition) {
     const MeshData m = Grid("flat split", 4, 4, 0.25f, true, Flat);
     TriangleMeshShape shape(m.vertices, m.indices);
+    shape.CompleteEdgeTable();
     const btTriangleInfoMap& table = *shape.impl()->edges;
     int flat = 0, open = 0;
     for (int t = 0; t < shape.triangleCount(); ++t) {
@@ -246,9 +248,10 @@ TEST(TriangleMeshShapeBuildTest, SplitVerticesAreJoinedByPosition) {
 }
 
 // A ball rolled across a seam-rich, wavy floor takes the same path step for step whichever
-// code built the floor's shape.
+// code built the floor's shape, though ours works out inner edges only where the ball goes.
 TEST(TriangleMeshShapeBuildTest, BallRollsTheSameOverEitherBuild) {
-    auto roll = [](Build build) {
+    int entries[2] = {0, 0};
+    auto roll = [&entries](Build build) {
         PhysicsWorld world;
         const MeshData floorData = Grid("rolling floor", 60, 12, 0.25f, true, Wavy);
         BodySettings floor;
@@ -272,12 +275,15 @@ TEST(TriangleMeshShapeBuildTest, BallRollsTheSameOverEitherBuild) {
             world.Step(1.0f / 60.0f);
             path.push_back(body->position());
         }
+        entries[build == Build::Fast] = mesh.mesh->impl()->edges->size();
         return path;
     };
     const std::vector<Vector3> before = roll(Build::Bullet);
     const std::vector<Vector3> after = roll(Build::Fast);
     ASSERT_EQ(before.size(), after.size());
     EXPECT_GT(before.back().z, 5.0f) << "the ball should have rolled along the floor";
+    EXPECT_GT(entries[1], 0);
+    EXPECT_LT(entries[1], entries[0] / 2) << "edges away from the ball's path should not have been worked out";
     for (size_t i = 0; i < before.size(); ++i)
         ASSERT_TRUE(before[i] == after[i]) << "step " << i << ": (" << before[i].x << ", " << before[i].y << ", "
                                            << before[i].z << ") vs (" << after[i].x << ", " << after[i].y << ", "
