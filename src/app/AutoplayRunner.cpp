@@ -46,6 +46,8 @@ namespace {
 
 // Longest menu transition clip, seconds: taps wait for the screens to settle.
 constexpr float kScreenSettleSeconds = 0.5f;
+// Menu id of the extra-level chooser the start menu may open.
+constexpr int kExtraLevelChooser = 9;
 
 std::string Compact(std::string s) {
     std::string out;
@@ -232,6 +234,15 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
     session.StepUntil([] { return Time::timeScale() > 0.0f; }, 60);
     const float settled = Time::unscaledTime() + kScreenSettleSeconds;
     session.StepUntil([&] { return Time::unscaledTime() >= settled; }, 600);
+
+    if (game->uiID == kExtraLevelChooser) {
+        // The start menu offered an extra level; the bot declines, as the chooser's close
+        // button does, and plays the level it was asked for.
+        engine::Log::Info("Autoplay: the extra-level offer is closed");
+        game->SetMenuUI(0);
+        const float closed = Time::unscaledTime() + kScreenSettleSeconds;
+        session.StepUntil([&] { return Time::unscaledTime() >= closed; }, 600);
+    }
 
     com::quivo::game::MovingBall* ball = game->movingBall.get();
     auto* wallet = com::quivo::game::CoinManager::Instance();
