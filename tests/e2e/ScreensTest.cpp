@@ -2,6 +2,7 @@
 // real buttons at their place on a 540x960 screen, the game manager's menus, the clips.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ struct Screens : ::testing::Test {
         GameObject* go = At(path);
         return go && go->activeInHierarchy();
     }
+    // Switched on itself (its screen may be covered or off).
+    bool On(const std::string& path) {
+        GameObject* go = At(path);
+        return go && go->activeSelf();
+    }
     float Alpha(const std::string& path) {
         GameObject* go = At(path);
         auto* group = go ? go->GetComponent<engine::CanvasGroup>() : nullptr;
@@ -97,7 +103,8 @@ struct Screens : ::testing::Test {
         EXPECT_FLOAT_EQ(Alpha("MainUI"), 1.0f);
         EXPECT_TRUE(Shown("TapToPlay"));
         EXPECT_FALSE(Shown("GameBar"));
-        for (const char* panel : {"SkinsPanel", "SettingsPanel", "LevelsPanel", "PauseMenu", "OutOfLives"})
+        for (const char* panel :
+             {"SkinsPanel", "SettingsPanel", "LevelsPanel", "ExtraLevelChooser", "PauseMenu", "OutOfLives"})
             EXPECT_FALSE(Shown(panel)) << panel;
     }
 };
@@ -149,7 +156,7 @@ TEST_P(StartMenuDots, ShowTheProgressIndex) {
         const std::string dot = "MainUI/Progress/Dots/Dot_" + std::to_string(i) + "/";
         std::string seen;
         for (const char* look : lookNames) {
-            if (!Shown(dot + look)) continue;
+            if (!On(dot + look)) continue;
             seen += seen.empty() ? "" : "+";
             const std::string name = look;
             if (name == "Ahead" || name == "Current")
@@ -159,8 +166,8 @@ TEST_P(StartMenuDots, ShowTheProgressIndex) {
         }
         EXPECT_EQ(seen, c.looks[static_cast<size_t>(i)]) << "dot " << i;
     }
-    EXPECT_EQ(Shown("MainUI/Progress/Extra"), c.extraShown);
-    if (c.extraShown) EXPECT_TRUE(Shown("MainUI/Progress/Extra/Icons/Type_0")) << "a bonus level follows";
+    EXPECT_EQ(On("MainUI/Progress/Extra"), c.extraShown);
+    if (c.extraShown) EXPECT_TRUE(On("MainUI/Progress/Extra/Icons/Type_0")) << "a bonus level follows";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,6 +332,29 @@ TEST_F(Screens, OutOfLivesTryAgainRestartsWithFullLives) {
     TapToStart();
 }
 
+// Level 3 carries a bonus card: its start menu is the chooser, on the bonus page, without a
+// way around it; its play button builds the bonus level behind the tap prompt.
+TEST_F(Screens, TheExtraLevelChooserOffersTheCardsLevelAndPlaysIt) {
+    Boot(2);
+    EXPECT_EQ(game->uiID, 9);
+    ASSERT_TRUE(Shown("ExtraLevelChooser"));
+    EXPECT_FALSE(Shown("MainUI"));
+    EXPECT_FALSE(Shown("ExtraLevelChooser/Window/Back")) << "a bonus offer has no back button";
+    // The offered page sits in the middle of the chooser's window.
+    auto centreX = [this](const std::string& path) {
+        const auto c = At(path)->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return (c[0].x + c[2].x) * 0.5f;
+    };
+    EXPECT_NEAR(centreX("ExtraLevelChooser/Window/Viewport/Pages/Page_0"), 270.0f, 1.0f);
+    EXPECT_GT(std::abs(centreX("ExtraLevelChooser/Window/Viewport/Pages/Page_1") - 270.0f), 300.0f);
+    Tap("ExtraLevelChooser/Window/Viewport/Pages/Page_0/Play");
+    EXPECT_EQ(game->levelType, LevelType::BONUS);
+    EXPECT_FALSE(Shown("ExtraLevelChooser"));
+    EXPECT_FALSE(Shown("MainUI"));
+    TapToStart();
+    EXPECT_TRUE(Shown("GameBar"));
+}
+
 // Every clip ends on the finished look of the screen it leads to, so snapping it (or
 // arriving by any other way) shows that screen whole.
 struct ClipCase {
@@ -359,8 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"Menu_06", {"MainUI", "TapToPlay"}, {"SettingsPanel", "GameBar", "Complete"}},
                       ClipCase{"Menu_07", {"LevelsPanel"}, {}},
                       ClipCase{"Menu_08", {"MainUI", "TapToPlay"}, {"LevelsPanel", "GameBar", "Complete"}},
-                      ClipCase{"Menu_09", {"MainUI"}, {}},
-                      ClipCase{"Menu_10", {"MainUI", "TapToPlay"}, {"GameBar", "Complete"}}),
+                      ClipCase{"Menu_09", {"ExtraLevelChooser"}, {"MainUI"}},
+                      ClipCase{"Menu_10", {"MainUI", "TapToPlay"}, {"ExtraLevelChooser", "GameBar", "Complete"}}),
     [](const auto& info) { return std::string(info.param.clip); });
 
 }  // namespace
