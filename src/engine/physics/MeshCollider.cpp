@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshFilter.h"
@@ -31,9 +32,7 @@ bool MeshCollider::BuildShape(ShapeSettings& out, Vector3 scale) {
         return false;
     }
     if (!_built || _builtFrom != mesh || _builtVersion != mesh->version() || !(_builtScale == scale)) {
-        std::vector<Vector3> vertices = mesh->vertices();
-        for (Vector3& v : vertices) v = Vector3::Scale(v, scale);
-        _built = std::make_shared<TriangleMeshShape>(std::move(vertices), mesh->triangles());
+        _built = MeshShapeCache::Get(_source, scale);
         _builtFrom = mesh;
         _builtVersion = mesh->version();
         _builtScale = scale;
