@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"
+#include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "support/LogCapture.h"
@@ -255,6 +256,33 @@ TEST_F(HudScene, PayoutFillsTheCompleteScreenAndNextBuildsTheNextLevel) {
     EXPECT_FALSE(game->completeUI->activeSelf()) << "the complete screen closes";
     EXPECT_EQ(TextAt("GameBar/Level/Number"), "2");
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+// The complete screen's coins fly to the top bar: the counter there rises by the payout as
+// they land, the reward label counts down, and every coin ends on the counter's icon.
+TEST_F(HudScene, CompleteScreenCoinsFlyToTheTopBarCounter) {
+    TapScreen();
+    ASSERT_EQ(game->gameState(), GameState::Play);
+    const int walletBefore = CoinManager::Instance()->coins();
+    game->CoinsAddManegerOrUI(53, false, false);
+    FinishLevel();
+    const int paid = CoinManager::Instance()->coins() - walletBefore;
+    ASSERT_EQ(paid, 53);
+    EXPECT_EQ(TextAt("TopBar/Coins/Wallet/Text"), std::to_string(walletBefore)) << "nothing shown before the flight";
+
+    game->animationUI->Stop();
+    game->animationUI->Play("Menu_02");
+    ctx.Simulate(3.0);
+    EXPECT_EQ(TextAt("TopBar/Coins/Wallet/Text"), std::to_string(walletBefore + paid));
+    EXPECT_EQ(TextAt("Complete/Panel/Reward/Simple/Amount"), "0") << "the reward counted down as coins landed";
+    const engine::Vector3 target = At("TopBar/Coins/Wallet/Icon")->transform()->position();
+    engine::Transform* group = At("Complete/CoinFly")->transform();
+    ASSERT_GT(group->childCount(), 1);
+    for (int i = 0; i < group->childCount(); ++i) {
+        const engine::Vector3 p = group->GetChild(i)->position();
+        EXPECT_NEAR(p.x, target.x, 0.5f) << "coin " << i;
+        EXPECT_NEAR(p.y, target.y, 0.5f) << "coin " << i;
+    }
 }
 
 // The payout moves the side block for the second layout and back for the first; it must come
