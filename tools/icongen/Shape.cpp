@@ -56,6 +56,7 @@ Shape Polyline(const std::vector<Vec>& points, float width) {
 
 Shape Polygon(std::vector<Vec> v) {
     return [v = std::move(v)](Vec p) {
+        if (v.size() < 3) return 1e9f;  // no area: nowhere inside
         float d = Dot(p - v[0], p - v[0]);
         float sign = 1.0f;
         for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {

@@ -91,6 +91,7 @@ TEST(IconShapes, DistancesOfPrimitivesAndCombinations) {
         {"polygon inside", Polygon(square), {5, 3}, -3},
         {"polygon other winding", Polygon(reversed), {5, 3}, -3},
         {"polygon outside a corner", Polygon(square), {13, 14}, 5},
+        {"polygon without area is nowhere", Polygon({{0, 0}, {4, 4}}), {2, 2}, 1e9f},
         {"rounded box corner", Box({0, 0}, {10, 10}, 4), {10, 10}, 4 * std::numbers::sqrt2_v<float> - 4},
         {"capsule side", Capsule({0, 0}, {10, 0}, 4), {5, 5}, 3},
         {"capsule end", Capsule({0, 0}, {10, 0}, 4), {13, 4}, 3},
