@@ -6,9 +6,10 @@
 // neighbours and tests each hit: about 70 ms for the 35k triangles of a long level. This
 // builder finds neighbours through shared vertex positions instead (a grid over the vertices,
 // then the triangles around each vertex) and applies the same per-pair rule, so the table it
-// fills is the one Bullet would fill, about half a microsecond per triangle. Where an edge has more than one
-// neighbour (a fence standing on the deck's rim) the last neighbour Bullet visits sets the
-// edge's angle; those triangles ask the tree as Bullet does, so they come out the same too.
+// fills is the one Bullet would fill, at under a microsecond per triangle. Where an edge has
+// more than one neighbour (a fence standing on the deck's rim) the last neighbour Bullet
+// visits sets the edge's angle; those triangles ask the tree as Bullet does, so they come out
+// the same too.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
@@ -21,8 +22,8 @@ namespace engine {
 
 // Entries are worked out one triangle at a time, the first time a contact asks for one
 // (Ensure, from the contact callback), so a level's build pays nothing for the table and
-// play pays a microsecond or so per triangle the first time something touches it. The
-// vertex index is made on the first Ensure. An entry comes out the same whenever it is made.
+// play pays under a microsecond per triangle the first time something touches it. The
+// vertex index is made on the first Ensure (~0.1 ms per 1k vertices). An entry comes out the same whenever it is made.
 // The arrays (three in-range indices per triangle, one part) must outlive the object; the
 // thresholds are copied from `thresholds`.
 class InternalEdgeTable {

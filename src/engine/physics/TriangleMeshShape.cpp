@@ -9,6 +9,7 @@ TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::v
                                      Build build)
     : _vertices(std::move(vertices)), _impl(std::make_unique<Impl>()) {
     const size_t count = _vertices.size();
+    _indices.reserve(indices.size() - indices.size() % 3);
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a >= count || b >= count || c >= count) continue;

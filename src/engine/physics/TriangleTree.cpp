@@ -67,7 +67,9 @@ TriangleTree::Box TriangleTree::BuildRange(int start, int end) {
         ++m_curNodeIndex;
         return _merged[start];
     }
-    const int split = Partition(start, end, SplitAxis(start, end));
+    btVector3 means;
+    const int axis = SplitAxis(start, end, means);
+    const int split = Partition(start, end, axis, means[axis]);
     // An inner node starts from the inverted tree box and grows by every leaf below it.
     setInternalNodeAabbMin(nodeIndex, m_bvhAabbMax);
     setInternalNodeAabbMax(nodeIndex, m_bvhAabbMin);
@@ -92,10 +94,11 @@ TriangleTree::Box TriangleTree::BuildRange(int start, int end) {
     return range;
 }
 
-// The axis along which the leaves' centres spread most (largest variance).
-int TriangleTree::SplitAxis(int start, int end) const {
+// The axis along which the leaves' centres spread most (largest variance), and their mean.
+int TriangleTree::SplitAxis(int start, int end, btVector3& means) const {
     const int count = end - start;
-    btVector3 means(0, 0, 0), variance(0, 0, 0);
+    btVector3 variance(0, 0, 0);
+    means.setValue(0, 0, 0);
     for (int i = start; i < end; ++i) means += _centres[i];
     means *= btScalar(1.) / static_cast<btScalar>(count);
     for (int i = start; i < end; ++i) {
@@ -107,14 +110,10 @@ int TriangleTree::SplitAxis(int start, int end) const {
     return variance.maxAxis();
 }
 
-// Leaves whose centre lies beyond the mean along `axis` go first; a split that leaves less
-// than a third on one side falls back to halving the range.
-int TriangleTree::Partition(int start, int end, int axis) {
+// Leaves whose centre lies beyond the mean (`splitValue`) along `axis` go first; a split
+// that leaves less than a third on one side falls back to halving the range.
+int TriangleTree::Partition(int start, int end, int axis, btScalar splitValue) {
     const int count = end - start;
-    btVector3 means(0, 0, 0);
-    for (int i = start; i < end; ++i) means += _centres[i];
-    means *= btScalar(1.) / static_cast<btScalar>(count);
-    const btScalar splitValue = means[axis];
     int split = start;
     for (int i = start; i < end; ++i)
         if (_centres[i][axis] > splitValue) SwapLeaves(i, split++);

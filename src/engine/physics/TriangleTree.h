@@ -27,8 +27,8 @@ private:
     };
     // Returns the box Bullet would merge into the parent for these leaves.
     Box BuildRange(int start, int end);
-    int SplitAxis(int start, int end) const;
-    int Partition(int start, int end, int axis);
+    int SplitAxis(int start, int end, btVector3& means) const;
+    int Partition(int start, int end, int axis, btScalar splitValue);
     void SwapLeaves(int a, int b);
 
     std::vector<btVector3> _centres;  // per leaf, in the leaves' current order
