@@ -247,45 +247,96 @@ TEST(TriangleMeshShapeBuildTest, SplitVerticesAreJoinedByPosition) {
     EXPECT_EQ(open, 4 * 4);
 }
 
+namespace {
+
+struct Roll {
+    std::vector<Vector3> path;  // the ball's centre after each step
+    int edgeEntries = 0;        // entries in the first floor's edge table afterwards
+    int allEdgeEntries = 0;     // entries it has with every triangle worked out
+};
+
+// Rolls a ball of radius 0.5 from `start` at `velocity` for `steps` steps of 1/60 s over
+// static copies of `floor` placed at `offsets`, their shapes built by `build`.
+Roll RollOver(const MeshData& floor, const std::vector<Vector3>& offsets, Build build, Vector3 start,
+              Vector3 velocity, int steps) {
+    PhysicsWorld world;
+    auto shape = std::make_shared<TriangleMeshShape>(floor.vertices, floor.indices, build);
+    std::vector<std::unique_ptr<PhysicsBody>> floors;
+    for (const Vector3& at : offsets) {
+        BodySettings body;
+        body.type = BodyType::Static;
+        body.position = at;
+        ShapeSettings mesh;
+        mesh.kind = ShapeSettings::Kind::Mesh;
+        mesh.mesh = shape;
+        body.shapes = {mesh};
+        floors.push_back(world.CreateBody(body));
+    }
+    BodySettings ball;
+    ball.position = start;
+    ball.maxAngularVelocity = 100.0f;
+    ShapeSettings sphere;
+    sphere.radius = 0.5f;
+    ball.shapes = {sphere};
+    auto body = world.CreateBody(ball);
+    body->velocity(velocity);
+    Roll roll;
+    for (int i = 0; i < steps; ++i) {
+        world.Step(1.0f / 60.0f);
+        roll.path.push_back(body->position());
+    }
+    roll.edgeEntries = shape->impl()->edges->size();
+    shape->CompleteEdgeTable();
+    roll.allEdgeEntries = shape->impl()->edges->size();
+    return roll;
+}
+
+void ExpectSamePath(const Roll& before, const Roll& after) {
+    ASSERT_EQ(before.path.size(), after.path.size());
+    for (size_t i = 0; i < before.path.size(); ++i) {
+        const Vector3 b = before.path[i], a = after.path[i];
+        ASSERT_TRUE(b == a) << "step " << i << ": (" << b.x << ", " << b.y << ", " << b.z << ") vs (" << a.x << ", "
+                            << a.y << ", " << a.z << ")";
+    }
+}
+
+}  // namespace
+
 // A ball rolled across a seam-rich, wavy floor takes the same path step for step whichever
 // code built the floor's shape, though ours works out inner edges only where the ball goes.
 TEST(TriangleMeshShapeBuildTest, BallRollsTheSameOverEitherBuild) {
-    int entries[2] = {0, 0};
-    auto roll = [&entries](Build build) {
-        PhysicsWorld world;
-        const MeshData floorData = Grid("rolling floor", 60, 12, 0.25f, true, Wavy);
-        BodySettings floor;
-        floor.type = BodyType::Static;
-        floor.position = {-1.5f, 0, 0};
-        ShapeSettings mesh;
-        mesh.kind = ShapeSettings::Kind::Mesh;
-        mesh.mesh = std::make_shared<TriangleMeshShape>(floorData.vertices, floorData.indices, build);
-        floor.shapes = {mesh};
-        auto ground = world.CreateBody(floor);
-        BodySettings ball;
-        ball.position = {0.0f, 1.0f, 0.5f};
-        ball.maxAngularVelocity = 100.0f;
-        ShapeSettings sphere;
-        sphere.radius = 0.5f;
-        ball.shapes = {sphere};
-        auto body = world.CreateBody(ball);
-        body->velocity({0.4f, 0, 8.0f});
-        std::vector<Vector3> path;
-        for (int i = 0; i < 100; ++i) {
-            world.Step(1.0f / 60.0f);
-            path.push_back(body->position());
-        }
-        entries[build == Build::Fast] = mesh.mesh->impl()->edges->size();
-        return path;
-    };
-    const std::vector<Vector3> before = roll(Build::Bullet);
-    const std::vector<Vector3> after = roll(Build::Fast);
-    ASSERT_EQ(before.size(), after.size());
-    EXPECT_GT(before.back().z, 5.0f) << "the ball should have rolled along the floor";
-    EXPECT_GT(entries[1], 0);
-    EXPECT_LT(entries[1], entries[0] / 2) << "edges away from the ball's path should not have been worked out";
-    for (size_t i = 0; i < before.size(); ++i)
-        ASSERT_TRUE(before[i] == after[i]) << "step " << i << ": (" << before[i].x << ", " << before[i].y << ", "
-                                           << before[i].z << ") vs (" << after[i].x << ", " << after[i].y << ", "
-                                           << after[i].z << ")";
+    const MeshData floor = Grid("rolling floor", 60, 12, 0.25f, true, Wavy);
+    const Vector3 start{0.0f, 1.0f, 0.5f}, velocity{0.4f, 0, 8.0f};
+    const Roll before = RollOver(floor, {{-1.5f, 0, 0}}, Build::Bullet, start, velocity, 100);
+    const Roll after = RollOver(floor, {{-1.5f, 0, 0}}, Build::Fast, start, velocity, 100);
+    EXPECT_GT(before.path.back().z, 5.0f) << "the ball should have rolled along the floor";
+    ExpectSamePath(before, after);
+    EXPECT_GT(after.edgeEntries, 0);
+    EXPECT_LT(after.edgeEntries, after.allEdgeEntries / 2) << "edges away from the ball's path should wait";
+    EXPECT_EQ(after.allEdgeEntries, before.edgeEntries);
+}
+
+// The same over two real swept platforms laid end to end: along the deck, across the seam
+// between the two meshes and on along the second.
+TEST(TriangleMeshShapeBuildTest, BallCrossesASeamBetweenPlatformsTheSameOverEitherBuild) {
+    const std::vector<MeshData> platforms = SweptPlatforms();
+    ASSERT_FALSE(platforms.empty());
+    const MeshData& straight = platforms[0];
+    Vector3 lo = straight.vertices[0], hi = lo;
+    for (const Vector3& v : straight.vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    const bool alongZ = hi.z - lo.z > hi.x - lo.x;
+    const Vector3 axis = alongZ ? Vector3{0, 0, 1} : Vector3{1, 0, 0};
+    const float length = alongZ ? hi.z - lo.z : hi.x - lo.x;
+    const Vector3 centre = (lo + hi) * 0.5f;
+    // Dropped just above the deck a unit from the start, pushed along the track.
+    const Vector3 start = Vector3{centre.x, hi.y + 0.6f, centre.z} + axis * (1.0f - length * 0.5f);
+    const std::vector<Vector3> offsets = {Vector3::zero(), axis * length};
+    const Roll before = RollOver(straight, offsets, Build::Bullet, start, axis * 7.0f, 90);
+    const Roll after = RollOver(straight, offsets, Build::Fast, start, axis * 7.0f, 90);
+    EXPECT_GT(Vector3::Dot(before.path.back() - start, axis), length) << "the ball should have crossed the seam";
+    EXPECT_LT(std::fabs(before.path.back().y - before.path[30].y), 0.05f) << "the ball should still be on the deck";
+    ExpectSamePath(before, after);
 }
