@@ -2,7 +2,7 @@
 // A static or kinematic triangle mesh prepared for collision: a bounding-volume tree over the
 // triangles and the edge table that keeps rolling spheres from catching on inner edges. The
 // tree is built at once; a triangle's entry in the edge table the first time a contact
-// touches it.
+// touches it, so the worlds that use one shape must step on one thread (as the game's do).
 // Built once from plain arrays (the vertices already scaled into the collider's frame) and
 // shared by every collider that uses the same data. Building takes ~0.2 ms per 1k triangles
 // (docs/physics.md, "Build cost").
