@@ -23,9 +23,10 @@ public:
     static bool IsKnown(const std::string& name);
 
     // Runs frames of 1/60 s on a runtime whose scene holds the booted game until the named
-    // screen shows. Rendering is switched off while the bot plays (it is restored before
-    // the last frames, so a frozen frame has a picture to freeze). False with a reason
-    // when the scene has no GameManager or the screen cannot be reached.
+    // screen shows: first until the loading screen has faded out (at most 20 s), then as a
+    // player gets there. Rendering is switched off while the bot plays (it is restored
+    // before the last frames, so a frozen frame has a picture to freeze). False with a
+    // reason when the scene has no GameManager or the screen cannot be reached.
     static bool Drive(engine::Runtime& runtime, const std::string& name, std::string& error);
 };
 

@@ -3,7 +3,11 @@
 
 #include <functional>
 
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
 #include "app/ScreenShowcase.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Input.h"
@@ -13,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDir.h"
 
 using namespace com::quivo::game;
 
@@ -74,6 +79,32 @@ TEST(ScreensShowcaseNames, AnUnknownScreenIsRefused) {
     EXPECT_NE(error.find("credits"), std::string::npos);
     EXPECT_FALSE(cirrus::ScreenShowcase::Drive(ctx.runtime(), "start", error)) << "no game scene booted";
     EXPECT_NE(error.find("GameManager"), std::string::npos);
+}
+
+TEST(ScreensShowcaseNames, TheCommandLineTakesOnlyKnownScreens) {
+    const char* good[] = {"cirrus", "--screen", "outoflives"};
+    cirrus::AppOptions o;
+    EXPECT_EQ(cirrus::ParseAppOptions(3, const_cast<char**>(good), o), -1);
+    EXPECT_EQ(o.screen, "outoflives");
+    const char* bad[] = {"cirrus", "--screen", "credits"};
+    cirrus::AppOptions o2;
+    EXPECT_GT(cirrus::ParseAppOptions(3, const_cast<char**>(bad), o2), 0);
+}
+
+TEST(ScreensShowcaseNames, AHeadlessRunDrivesIntoTheScreenThenRunsItsFrames) {
+    cirrus::test::TempDir data;
+    cirrus::test::LogCapture log;
+    cirrus::AppOptions o;
+    o.headless = true;
+    o.frames = 5;
+    o.dataDir = data.path();
+    o.screen = "pause";
+    EXPECT_EQ(cirrus::RunGame(o), 0);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    EXPECT_TRUE(log.Contains("ran 5 frames"));
+    engine::Log::SetFile("");
+    engine::Application::Reset();
+    engine::PlayerPrefs::UseMemoryStore();
 }
 
 }  // namespace
