@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
+#include "game/flow/WorldProgressView.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 #include "support/LogCapture.h"
@@ -224,6 +225,30 @@ TEST_F(Screens, TheLevelsPanelPlayButtonGoesBackToTheStartMenu) {
     EXPECT_EQ(TextOf("LevelsPanel/Window/Level/Number"), "8");
     Tap("LevelsPanel/Window/Play");
     ExpectStartMenu();
+}
+
+// Four levels to a world: the strip names the world and marks the passed and current level.
+TEST_F(Screens, TheLevelsPanelShowsThePlaceInTheWorld) {
+    Boot(7);
+    Tap("MainUI/LevelsButton");
+    auto* view = At("LevelsPanel/Window/World")->GetComponent<WorldProgressView>();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        int levelId;
+        const char* world;
+        const char* looks;  // per level of the world: d(one), h(ere) or - (ahead)
+    };
+    for (const Case& c : {Case{7, "WORLD 2", "dddh"}, Case{0, "WORLD 1", "h---"}, Case{4, "WORLD 2", "h---"},
+                          Case{13, "WORLD 4", "dh--"}}) {
+        if (c.levelId != 7) view->Show(c.levelId);  // 7: as the panel opened
+        EXPECT_EQ(TextOf("LevelsPanel/Window/World/Name"), c.world) << c.levelId;
+        std::string looks;
+        for (int i = 0; i < 4; ++i) {
+            const std::string step = "LevelsPanel/Window/World/Steps/Level_" + std::to_string(i);
+            looks += Shown(step + "/Done") ? 'd' : Shown(step + "/Here") ? 'h' : '-';
+        }
+        EXPECT_EQ(looks, c.looks) << c.levelId;
+    }
 }
 
 struct SwitchCase {
