@@ -97,6 +97,8 @@ std::shared_ptr<Sprite> UiSprites::Make(const std::string& name) {
     auto texture = Texture2D::LoadImage(path);
     if (!texture) return nullptr;
     texture->wrapMode = TextureWrapMode::Clamp;
+    // Icons are drawn well below their pixel size on phones: mipmaps keep them from shimmering.
+    texture->filterMode = FilterMode::Trilinear;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
     sprite->size = {static_cast<float>(texture->width()), static_cast<float>(texture->height())};

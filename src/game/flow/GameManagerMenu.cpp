@@ -132,7 +132,11 @@ void GameManager::CardsMenuShow() {
     if (levelType != LevelType::NORMAL) return;
     LevelManager* levels = LevelManager::Instance();
     const LevelType offer = levels ? levels->currentCardLevelType() : LevelType::NORMAL;
-    if (offer != LevelType::NORMAL) {
+    // Without a chooser on screen the offer is skipped: menu 9 would leave the start menu up
+    // with nothing to pick, and the next tap would play the level behind it.
+    if (offer != LevelType::NORMAL && !extraLevelButtonUI) {
+        engine::Log::Warning("No extra-level chooser in the scene: the offer is skipped");
+    } else if (offer != LevelType::NORMAL) {
         uiID = 0;
         SetMenuUI(9);
         if (ExtraLevelButtonUI* chooser = extraLevelButtonUI.get()) {

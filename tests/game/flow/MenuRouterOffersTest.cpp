@@ -168,6 +168,19 @@ TEST(MenuRouterOffers, TheOfferOfTheNextLevelOpensTheChooserOnItsPanel) {
     }
 }
 
+// A scene without a chooser skips the offer: the start menu stays, and a tap plays the level.
+TEST(MenuRouterOffers, WithoutAChooserTheOfferIsSkippedAndTheStartMenuStays) {
+    MenuRouterFixture f;
+    f.g.levels->cards = {{2, LevelType::BONUS}};
+    f.game->extraLevelButtonUI = nullptr;
+    f.FinishLevel();
+    f.game->NextLevel();
+    EXPECT_EQ(f.game->uiID, 0);
+    f.game->TapToPlay();
+    EXPECT_EQ(f.game->uiID, 2);
+    EXPECT_TRUE(f.game->levelTimeStart) << "the attempt starts like any other";
+}
+
 TEST(MenuRouterOffers, WithoutAnOfferAWaitingAppUpdateIsInstalledOrStarted) {
     MenuRouterFixture f;
     f.version->updateCompleteFlexible = true;
