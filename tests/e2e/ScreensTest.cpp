@@ -279,8 +279,7 @@ TEST_P(SettingsSwitches, ToggleTheSettingAndSwapThePair) {
 
     Tap("SettingsPanel/Window/Close");
     TapToStart();
-    game->SetMenuUI(3);
-    ctx.StepFrames(2);
+    Tap("GameBar/PauseButton", 0.1);
     const std::string copy = std::string("PauseMenu/Window/Switches/") + c.row;
     EXPECT_FALSE(Shown(copy + "/On"));
     EXPECT_TRUE(Shown(copy + "/Off"));
@@ -299,8 +298,7 @@ TEST_F(Screens, PauseThenContinueResumesTheRoll) {
     Boot();
     TapToStart();
     ctx.Simulate(0.5);
-    game->SetMenuUI(3);  // the in-level pause button's request
-    ctx.StepFrames(2);
+    Tap("GameBar/PauseButton", 0.1);
     ASSERT_TRUE(Shown("PauseMenu"));
     ASSERT_EQ(engine::Time::timeScale(), 0.0f);
     const float clock = engine::Time::time();
@@ -316,8 +314,7 @@ TEST_F(Screens, PauseHomeReturnsToTheStartMenuOfTheSameLevel) {
     Boot(7);
     TapToStart();
     ctx.Simulate(0.5);
-    game->SetMenuUI(3);
-    ctx.StepFrames(2);
+    Tap("GameBar/PauseButton", 0.1);
     Tap("PauseMenu/Window/Home");
     ExpectStartMenu();
     EXPECT_EQ(game->gameState(), GameState::Create);
@@ -331,8 +328,7 @@ TEST_F(Screens, PauseRestartBuildsTheLevelAgainBehindTheTapPrompt) {
     Boot();
     TapToStart();
     ctx.Simulate(1.0);
-    game->SetMenuUI(3);
-    ctx.StepFrames(2);
+    Tap("GameBar/PauseButton", 0.1);
     Tap("PauseMenu/Window/Restart");
     EXPECT_EQ(game->gameState(), GameState::Create);
     EXPECT_FALSE(Shown("PauseMenu"));
@@ -355,6 +351,27 @@ TEST_F(Screens, OutOfLivesTryAgainRestartsWithFullLives) {
     EXPECT_FALSE(Shown("OutOfLives"));
     EXPECT_EQ(game->health(), game->healthFirst);
     TapToStart();
+}
+
+// From the complete screen the next level opens on the whole start menu again (the
+// complete screen snaps the skins panel's closing clip to get there).
+TEST_F(Screens, AfterTheCompleteScreenTheNextLevelStartsFromTheWholeStartMenu) {
+    Boot(3);
+    TapToStart();
+    ctx.Simulate(0.5);
+    game->GameComplete(0.2f);  // what the finish zone reports
+    ctx.Simulate(2.0);
+    ASSERT_EQ(game->uiID, 5);
+    EXPECT_FALSE(Shown("MainUI"));
+    game->NextLevel();
+    ctx.Simulate(1.0);
+    ExpectStartMenu();
+    EXPECT_FALSE(Shown("Complete"));
+    EXPECT_EQ(TextOf("MainUI/LevelLabel/Number"), "5");
+    TapToStart();
+    ctx.Simulate(0.6);
+    EXPECT_FALSE(Shown("MainUI")) << "the start menu leaves when play starts";
+    EXPECT_TRUE(Shown("GameBar"));
 }
 
 // Level 3 carries a bonus card: its start menu is the chooser, on the bonus page, without a
