@@ -18,10 +18,22 @@ cirrus_setup_if_needed() {
   if [ "$need" -eq 1 ]; then "$ROOT/scripts/setup"; fi
 }
 
+# Test jobs: one per core.
+cirrus_test_jobs() {
+  nproc 2>/dev/null || echo 2
+}
+
+# Build jobs: one per core, but leave memory headroom on small machines: about 1.5 GiB
+# per compiler.
 cirrus_jobs() {
-  local n
-  n=$(nproc 2>/dev/null || echo 2)
-  # Leave memory headroom on small machines: about 1.5 GiB per compiler.
+  local n mem_kib by_mem
+  n=$(cirrus_test_jobs)
+  mem_kib=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
+  if [ -n "$mem_kib" ]; then
+    by_mem=$(( mem_kib / (1536 * 1024) ))
+    [ "$by_mem" -lt 1 ] && by_mem=1
+    [ "$by_mem" -lt "$n" ] && n=$by_mem
+  fi
   echo "$n"
 }
 
