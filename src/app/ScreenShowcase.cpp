@@ -26,6 +26,7 @@ using com::quivo::game::GameState;
 namespace {
 
 constexpr int kFps = 60;
+constexpr int kExtraLevelChooser = 9;  // menu id
 
 // Steps the runtime at 1/60 s per frame whatever it was set to (a window runs in real time),
 // and puts the frame time back when done.
@@ -112,6 +113,11 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
     if (!d.WaitForLoading(20.0f)) return Check(false, "the loading screen did not go away", error);
     d.Step(10);  // the start menu's clip settles
     if (name == "start") return true;
+    if (game.uiID == kExtraLevelChooser) {
+        // A level with an extra-level offer starts on the chooser; the way on goes past it.
+        game.SetMenuUI(0);
+        d.Seconds(0.5f);
+    }
     if (name == "settings" || name == "skins" || name == "levels") {
         game.SetMenuUI(name == "settings" ? 7 : name == "skins" ? 4 : 8);
         d.Seconds(1.0f);  // the panel's clip plays out

@@ -72,6 +72,25 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"freeze", 2, [](GameManager& g) { return Active(g.Restart_UI); }, "the frozen frame"}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
+// Level 3 starts on the extra-level chooser: the way to the other screens goes past it.
+TEST(ScreensShowcaseOffer, ALevelThatOpensTheChooserStillReachesPlay) {
+    cirrus::test::SceneTestContext ctx;
+    engine::UiSystem ui;
+    ui.Install(ctx.runtime());
+    engine::Input::Reset();
+    engine::Input::SetScreenSize(540, 960);
+    engine::PlayerPrefs::SetInt("LEVEL", 2);
+    auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
+    ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
+    std::string error;
+    ASSERT_TRUE(cirrus::ScreenShowcase::Drive(ctx.runtime(), "play", error)) << error;
+    GameManager* game = GameManager::Instance();
+    EXPECT_EQ(game->uiID, 2);
+    EXPECT_EQ(game->gameState(), GameState::Play);
+    EXPECT_TRUE(Active(game->gameBarUI)) << "play started through the start menu's clip";
+    EXPECT_FALSE(Active(game->mainUI));
+}
+
 TEST(ScreensShowcaseNames, AnUnknownScreenIsRefused) {
     cirrus::test::SceneTestContext ctx;
     std::string error;
