@@ -101,7 +101,7 @@ public:
             _renderer = std::make_unique<engine::SceneRenderer>();
             _runtime->SetRenderSystem(_renderer.get());
         } else {
-            _runtime->frameTime(_options.frameRate > 0 ? 1.0 / _options.frameRate : 1.0 / 60.0);
+            _runtime->frameTime(FrameSeconds());
         }
         _ui = std::make_unique<engine::UiSystem>();
         _ui->Install(*_runtime);
@@ -113,6 +113,12 @@ public:
         }
         _booted = true;
         return true;
+    }
+
+    // Length of the coming frame in seconds: fixed headless, unknown (-1) in a window.
+    double FrameSeconds() const {
+        if (_graphics) return -1.0;
+        return _options.frameRate > 0 ? 1.0 / _options.frameRate : 1.0 / 60.0;
     }
 
     // One frame (shown and paced in a window); false once the window was closed.
@@ -281,7 +287,7 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
     while (Time::timeAsDouble() - start < options.maxSeconds) {
         const GameState before = game->gameState();
         if (before == GameState::Play || before == GameState::Complete) {
-            for (const PointerEvent& e : bot.Frame(*ball)) engine::Input::Push(e);
+            for (const PointerEvent& e : bot.Frame(*ball, session.FrameSeconds())) engine::Input::Push(e);
         } else if (tapAt >= 0.0f && Time::unscaledTime() >= tapAt) {
             PushTap();
             tapAt = -1.0f;

@@ -28,6 +28,7 @@ float Time::deltaTime() { return clock.inFixed ? clock.fixedDeltaTime : clock.de
 float Time::unscaledDeltaTime() { return clock.unscaledDeltaTime; }
 float Time::unscaledTime() { return static_cast<float>(clock.unscaledTime); }
 float Time::fixedTime() { return static_cast<float>(clock.fixedTime); }
+double Time::fixedTimeAsDouble() { return clock.fixedTime; }
 float Time::fixedDeltaTime() { return clock.fixedDeltaTime; }
 void Time::fixedDeltaTime(float v) { clock.fixedDeltaTime = std::max(v, 1e-4f); }
 float Time::timeScale() { return clock.timeScale; }

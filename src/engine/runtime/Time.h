@@ -17,6 +17,7 @@ public:
     static float unscaledTime();
     // Scaled time of the current fixed step.
     static float fixedTime();
+    static double fixedTimeAsDouble();
     // Length of one physics step in scaled seconds. Default 0.02.
     static float fixedDeltaTime();
     static void fixedDeltaTime(float v);

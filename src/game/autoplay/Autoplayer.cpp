@@ -35,6 +35,8 @@ Autoplayer::Autoplayer(const engine::GameObject* level) {
 }
 
 void Autoplayer::Reset() {
+    _stuckSince = _backOffUntil = -1.0f;
+    _bestProgress = 0.0f;
     _searchAll = true;
     _down = false;
     _pressAt = {0.5f, 0.5f};
@@ -101,18 +103,24 @@ float Autoplayer::SpeedAllowed(float from, float grip, float brakes) const {
     return allowed;
 }
 
-int Autoplayer::FixedStepsIn(float frameSeconds) {
+int Autoplayer::FixedStepsIn(double frameSeconds) {
     using engine::Time;
-    // The engine's own bookkeeping: scaled time not yet stepped, plus the coming frame
-    // (clamped as a hitch is), in whole steps.
-    const double frame = std::min(std::max(static_cast<double>(frameSeconds), 0.0),
+    if (Time::timeScale() <= 0.0f) return 0;
+    // The engine's own bookkeeping, step for step: the scaled time not yet stepped (a step
+    // is a float length, summed in double), plus the coming frame clamped as a hitch is.
+    const double frame = std::min(std::max(frameSeconds, 0.0),
                                   static_cast<double>(Time::maximumDeltaTime()));
-    const double pending = Time::timeAsDouble() - static_cast<double>(Time::fixedTime());
-    const double due = std::max(pending, 0.0) + frame * Time::timeScale();
-    return Time::timeScale() > 0.0f ? static_cast<int>(std::floor((due + 1e-6) / Time::fixedDeltaTime())) : 0;
+    double due = Time::timeAsDouble() - Time::fixedTimeAsDouble() + frame * Time::timeScale();
+    const double step = Time::fixedDeltaTime();
+    int steps = 0;
+    while (due + 1e-9 >= step && steps < 1000) {
+        due -= step;
+        ++steps;
+    }
+    return steps;
 }
 
-std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, float frameSeconds) {
+std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, double frameSeconds) {
     std::vector<PointerEvent> events;
     const float w = static_cast<float>(engine::Input::screenWidth());
     const float h = static_cast<float>(engine::Input::screenHeight());
@@ -131,7 +139,10 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, float frameS
         _down = true;
         return events;
     }
-    if (frameSeconds < 0.0f) frameSeconds = engine::Time::unscaledDeltaTime() > 0.0f ? engine::Time::unscaledDeltaTime() : 1.0f / 60.0f;
+    if (frameSeconds < 0.0) {
+        const float last = engine::Time::unscaledDeltaTime();
+        frameSeconds = last > 0.0f ? last : 1.0 / 60.0;
+    }
     // No step reads the finger in this frame: a move now would add to the next step's.
     const int steps = FixedStepsIn(frameSeconds);
     if (steps <= 0) return events;
@@ -146,16 +157,29 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, float frameS
     const float speed = flatVelocity.magnitude();
 
     const float here = _distance[_index];
-    const Vector3 target = _route[IndexAt(here + lookAhead + lookAheadPerSpeed * speed)];
+    // Held up (a lip across the deck stops a slow ball): roll back a little, then take a
+    // run-up at it.
+    const float now = engine::Time::time();
+    if (_stuckSince < 0.0f || here > _bestProgress + 0.3f) {
+        _bestProgress = std::max(_bestProgress, here);
+        _stuckSince = now;
+    } else if (now - _stuckSince > stuckSeconds) {
+        _backOffUntil = now + backOffSeconds;
+        _stuckSince = now + backOffSeconds;
+    }
+    const bool backingOff = now < _backOffUntil;
+    const float aim = backingOff ? here - 2.0f : here + lookAhead + lookAheadPerSpeed * speed;
+    const Vector3 target = _route[IndexAt(std::max(aim, 0.0f))];
     Vector3 toTarget = target - position;
     toTarget -= up * Vector3::Dot(toTarget, up);
     const Vector3 heading = toTarget.sqrMagnitude() > 1e-6f ? toTarget.normalized() : Vector3::zero();
 
     // Long frames steer in one step of several: less grip on the ball and weaker brakes.
-    const float stepsPerFrame = std::max(1.0f, frameSeconds / engine::Time::fixedDeltaTime());
+    const float stepsPerFrame = std::max(1.0f, static_cast<float>(frameSeconds) / engine::Time::fixedDeltaTime());
     const float authority = 1.0f / stepsPerFrame;
     float wanted = SpeedAllowed(here, cornerGrip * authority, braking * authority);
     if (here + 1.0f >= routeLength()) wanted = std::min(wanted, cornerSpeed);  // roll into the finish
+    if (backingOff) wanted = minSpeed;
     const bool brake = ball.OnGround() && speed > wanted + brakeMargin;
     const Vector3 accel = (heading * wanted - flatVelocity) * responsiveness;
 

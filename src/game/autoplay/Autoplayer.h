@@ -29,6 +29,8 @@ public:
     float braking = 5.0f;         // units/s²: deceleration planned before bends
     float brakeMargin = 0.75f;    // units/s over the planned speed that call for the brake
     float planAhead = 14.0f;      // units of track looked at for bends
+    float stuckSeconds = 1.5f;    // game seconds without 0.3 units of progress: held up
+    float backOffSeconds = 1.5f;  // game seconds spent rolling back before a new run-up
     float lookAhead = 1.6f;       // pursuit point ahead of the ball at rest, units of path
     float lookAheadPerSpeed = 0.2f;  // extra pursuit distance per unit/s of speed
     float responsiveness = 3.0f;  // 1/s: how quickly a velocity error is steered away
@@ -45,12 +47,13 @@ public:
 
     // The finger events for the next frame (pixels; screen size from engine::Input), given
     // the ball as it stands after the last frame. Push them before the frame runs.
-    // frameSeconds: unscaled length of the coming frame; below 0, as long as the last one.
-    std::vector<engine::PointerEvent> Frame(const MovingBall& ball, float frameSeconds = -1.0f);
+    // frameSeconds: unscaled length of the coming frame; below 0, as long as the last one
+    // (known to float precision only: give the exact length when the caller knows it).
+    std::vector<engine::PointerEvent> Frame(const MovingBall& ball, double frameSeconds = -1.0);
 
     // Fixed steps the engine runs in a coming frame of frameSeconds (unscaled), from the
     // clock as it stands between frames.
-    static int FixedStepsIn(float frameSeconds);
+    static int FixedStepsIn(double frameSeconds);
 
     // After the ball was put back at a checkpoint: the finger lifts and the route is
     // searched again around the ball.
@@ -71,6 +74,9 @@ private:
     std::vector<float> _distance;  // path distance of each route point
     size_t _index = 0;
     bool _searchAll = true;
+    float _bestProgress = 0.0f;   // furthest path distance reached, units
+    float _stuckSince = -1.0f;    // game time the furthest distance last grew
+    float _backOffUntil = -1.0f;  // game time the roll back ends
     bool _down = false;
     engine::Vector2 _finger{0.5f, 0.5f};   // viewport units
     engine::Vector2 _pressAt{0.5f, 0.5f};  // where the next press lands

@@ -12,6 +12,9 @@
 #include "app/SandboxAutoplay.h"
 #include "app/SandboxWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/autoplay/Autoplayer.h"
@@ -87,6 +90,43 @@ TEST(Autoplayer, KeepsTheBallOnTheCentreLineThroughTurnsBothWays) {
         EXPECT_LT(worst, 0.6f) << "the deck is 0.9 to each side of the centre line";
         EXPECT_GT(world.ball()->transform()->position().y, 0.0f) << "still on the track";
     }
+}
+
+struct StepCounter : engine::Behaviour {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+// The bot moves the finger only in frames that run a physics step and scales the move by
+// their number, so its count of the coming frame's steps must be the engine's.
+TEST(Autoplayer, PredictsTheFixedStepsOfTheComingFrame) {
+    struct Case {
+        float fixedStep;
+        double frame;
+    };
+    for (const Case& c : {Case{0.02f, 1.0 / 60.0}, Case{0.0125f, 1.0 / 60.0}, Case{0.0125f, 1.0 / 20.0},
+                          Case{0.02f, 1.0 / 144.0}, Case{0.02f, 1.0 / 33.0}, Case{0.0125f, 0.5}}) {
+        SCOPED_TRACE("step " + std::to_string(c.fixedStep) + " s, frame " + std::to_string(c.frame) + " s");
+        engine::Runtime runtime;
+        engine::Time::fixedDeltaTime(c.fixedStep);
+        auto* counter = runtime.scene().CreateGameObject("Counter")->AddComponent<StepCounter>();
+        runtime.Frame(c.frame);
+        int mismatches = 0, total = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            const int predicted = com::quivo::game::Autoplayer::FixedStepsIn(c.frame);
+            const int before = counter->steps;
+            runtime.Frame(c.frame);
+            mismatches += predicted != counter->steps - before;
+            total += counter->steps - before;
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(total, 0);
+        if (c.frame > engine::Time::maximumDeltaTime()) {
+            EXPECT_NEAR(total, 120.0 * engine::Time::maximumDeltaTime() / c.fixedStep, 1.0)
+                << "a hitch is clamped before it is stepped";
+        }
+    }
+    engine::Time::Reset();
 }
 
 TEST(SandboxAutoplay, PlaysALevelToTheFinishAndReportsOneLine) {
