@@ -126,7 +126,8 @@ TEST_F(BrokenLevels, ABonusLevelNeverRunsOutOfLivesSoTheFallLimitEndsIt) {
 }
 
 // The bot plans in physics steps: at a slow, a normal and a fast frame rate the same levels
-// (ones with sharp bends) are finished without a fall, in similar times.
+// (sharp bends; 12 and 39 also cross their own track, which holds a slow ball) are finished
+// without a fall, in similar times.
 class FrameRates : public ::testing::TestWithParam<int> {};
 
 TEST_P(FrameRates, TheBotFinishesLevelsWithSharpBendsAtAnyFrameRate) {
@@ -142,6 +143,6 @@ TEST_P(FrameRates, TheBotFinishesLevelsWithSharpBendsAtAnyFrameRate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FrameRates, ::testing::Values(19, 24, 26, 33, 37));
+INSTANTIATE_TEST_SUITE_P(Levels, FrameRates, ::testing::Values(12, 19, 24, 26, 33, 37, 39));
 
 }  // namespace
