@@ -130,6 +130,11 @@ public:
                                            : com::quivo::game::FrameRateSettings::targetFrameRate);
         return !engine::Application::quitRequested();
     }
+    // Frames until the screens' transition clips have played out.
+    void Settle() {
+        const float settled = Time::unscaledTime() + kScreenSettleSeconds;
+        StepUntil([&] { return Time::unscaledTime() >= settled; }, 600);
+    }
     // Frames until done() holds, at most maxFrames; false when it never did.
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -155,6 +160,15 @@ void PushTap() {
     const float y = 0.5f * static_cast<float>(engine::Input::screenHeight());
     engine::Input::Push({PointerEvent::Kind::Down, {x, y}, 0});
     engine::Input::Push({PointerEvent::Kind::Up, {x, y}, 0});
+}
+
+// The start menu may offer an extra level (the chooser); the bot declines, as the
+// chooser's back button does, and plays the level it was asked for.
+void DeclineExtraLevelOffer(GameSession& session, GameManager& game) {
+    if (game.uiID != kExtraLevelChooser) return;
+    engine::Log::Info("Autoplay: the extra-level offer is declined");
+    game.SetMenuUI(0);
+    session.Settle();
 }
 
 // Puts the asked level up as the player reaches it; false with error when it cannot be.
@@ -234,21 +248,15 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         result.error = "the game did not start (no GameManager waiting for a tap)";
         return result;
     }
+    // The start menu of the level the game opened with may offer an extra level first.
+    session.Settle();
+    DeclineExtraLevelOffer(session, *game);
     if (!SelectLevel(*game, type, options.level, result.error)) return result;
     // The freeze frame of the rebuild holds time still until it lifts; then the screens'
     // transition clips run (a screen fading out still catches taps).
     session.StepUntil([] { return Time::timeScale() > 0.0f; }, 60);
-    const float settled = Time::unscaledTime() + kScreenSettleSeconds;
-    session.StepUntil([&] { return Time::unscaledTime() >= settled; }, 600);
-
-    if (game->uiID == kExtraLevelChooser) {
-        // The start menu offered an extra level; the bot declines, as the chooser's close
-        // button does, and plays the level it was asked for.
-        engine::Log::Info("Autoplay: the extra-level offer is closed");
-        game->SetMenuUI(0);
-        const float closed = Time::unscaledTime() + kScreenSettleSeconds;
-        session.StepUntil([&] { return Time::unscaledTime() >= closed; }, 600);
-    }
+    session.Settle();
+    DeclineExtraLevelOffer(session, *game);
 
     com::quivo::game::MovingBall* ball = game->movingBall.get();
     auto* wallet = com::quivo::game::CoinManager::Instance();
