@@ -168,7 +168,9 @@ TEST_P(StartMenuDots, ShowTheProgressIndex) {
         EXPECT_EQ(seen, c.looks[static_cast<size_t>(i)]) << "dot " << i;
     }
     EXPECT_EQ(On("MainUI/Progress/Extra"), c.extraShown);
-    if (c.extraShown) EXPECT_TRUE(On("MainUI/Progress/Extra/Icons/Type_0")) << "a bonus level follows";
+    if (c.extraShown) {
+        EXPECT_TRUE(On("MainUI/Progress/Extra/Icons/Type_0")) << "a bonus level follows";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -417,7 +419,9 @@ TEST_P(MenuClips, EndOnTheFinishedTargetScreen) {
     ASSERT_TRUE(player->GoToEnd(c.clip));
     for (const char* path : c.shown) {
         EXPECT_TRUE(Shown(path)) << path;
-        if (At(path) && At(path)->GetComponent<engine::CanvasGroup>()) EXPECT_FLOAT_EQ(Alpha(path), 1.0f) << path;
+        if (At(path) && At(path)->GetComponent<engine::CanvasGroup>()) {
+            EXPECT_FLOAT_EQ(Alpha(path), 1.0f) << path;
+        }
     }
     for (const char* path : c.hidden) EXPECT_FALSE(Shown(path)) << path;
 }

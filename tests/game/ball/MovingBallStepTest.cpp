@@ -270,7 +270,9 @@ TEST(MovingBallStep, RideIgnoresContactsAndTheFirstContactAfterItKeepsTheExitVel
         }
     };
     rig.beforeInput = [&](MovingBall& b) {
-        if (step == 2) EXPECT_EQ(b.groundContactCount, 0) << "contacts during the ride are ignored";
+        if (step == 2) {
+            EXPECT_EQ(b.groundContactCount, 0) << "contacts during the ride are ignored";
+        }
         if (step == 3) {
             finishPending = b.splineAnimationCollisionFinish;
             groundAfterFinish = b.groundContactCount > 0;

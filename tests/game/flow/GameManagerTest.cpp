@@ -318,8 +318,9 @@ TEST(GameManagerPayout, EachLevelTypePaysByItsOwnRule) {
         EXPECT_EQ(g.game->coinsCollected, c.paid) << name;
         EXPECT_EQ(CoinManager::Instance()->coins(), c.paid) << name;
         EXPECT_EQ(engine::PlayerPrefs::GetInt("LEVEL", 0), c.type == LevelType::NORMAL ? 1 : 0) << name;
-        if (c.status >= 0)
+        if (c.status >= 0) {
             EXPECT_EQ(LevelManager::Instance()->ExtraManager(c.type)->GetLevelStatus(1), c.status) << name;
+        }
     }
 }
 
