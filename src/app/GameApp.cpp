@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -129,7 +130,9 @@ int RunWindowed(const AppOptions& options) {
 
 }  // namespace
 
-int RunGame(const AppOptions& options) {
+namespace {
+
+int RunGameWith(const AppOptions& options) {
     if (!ApplyCommonSettings(options)) return 1;
     if (!options.sandbox.empty()) {
         SandboxOptions sandbox;
@@ -172,6 +175,31 @@ int RunGame(const AppOptions& options) {
         return code;
     }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
+}
+
+// A fresh folder under the system's temporary directory, or "" when none can be made.
+std::string MakeScratchDataDir() {
+    std::string path = (std::filesystem::temp_directory_path() / "cirrus-run-XXXXXX").string();
+    return mkdtemp(path.data()) ? path : std::string();
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+    // The bot and the screen pictures play real levels and pay real coins: unless a data
+    // folder is asked for, they get a scratch one, so the player's own save is never touched.
+    if (!options.dataDir.empty() || (!options.autoplay && options.screen.empty())) return RunGameWith(options);
+    AppOptions scratch = options;
+    scratch.dataDir = MakeScratchDataDir();
+    if (scratch.dataDir.empty()) {
+        engine::Log::Error("cirrus: no scratch data folder could be made; choose one with --data-dir");
+        return 1;
+    }
+    const int code = RunGameWith(scratch);
+    engine::Log::SetFile("");
+    std::error_code ec;
+    std::filesystem::remove_all(scratch.dataDir, ec);
+    return code;
 }
 
 }  // namespace cirrus
