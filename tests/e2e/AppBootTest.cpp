@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/AppOptions.h"
@@ -35,6 +36,23 @@ TEST_F(AppBoot, HeadlessRunBootsTheGameSceneAndRunsTheAskedFrames) {
     EXPECT_TRUE(log.Contains("ran 90 frames"));
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     EXPECT_TRUE(std::filesystem::exists(data.File("fresh/cirrus/cirrus.log")));
+}
+
+// The bot pays real coins and moves real progress: without --data-dir it must not play in
+// the player's own save.
+TEST_F(AppBoot, AnAutoplayRunWithoutADataFolderLeavesThePlayersSaveAlone) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    AppOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    o.autoplayType = "normal";
+    o.autoplayLevel = 1;
+    EXPECT_EQ(cirrus::RunGame(o), 0);
+    EXPECT_FALSE(std::filesystem::exists(data.File("cirrus"))) << "the player's data folder was written";
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(AppBoot, AMissingSceneIsAClearErrorNotACrash) {
