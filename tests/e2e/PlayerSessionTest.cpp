@@ -212,6 +212,9 @@ TEST_F(Session, PauseOnTheReadyPromptAndContinue) {
     EXPECT_EQ(game->uiID, 3);
     EXPECT_TRUE(Shown("PauseMenu"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    TapAt({270, 60}, 0.3);  // beside the window: the menu's backdrop, not the prompt below it
+    EXPECT_EQ(game->gameState(), GameState::Create);
+    EXPECT_TRUE(Shown("PauseMenu"));
     Tap("PauseMenu/Window/Continue", 0.5);
     EXPECT_FALSE(Shown("PauseMenu"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
@@ -322,3 +325,4 @@ TEST_F(Session, TheThirdKeyOpensTheChestRoomCompleteScreenAndNextMovesOn) {
 }
 
 }  // namespace
+
