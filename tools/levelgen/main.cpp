@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -42,7 +43,12 @@ bool Write(const fs::path& file, const nlohmann::ordered_json& json) {
 // Generates until the autoplayer finishes the level; returns the seed used, or 0.
 unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level, bool verify) {
     for (int a = 0; a < attempts; ++a, ++recipe.seed) {
-        level = LevelGenerator::Generate(recipe);
+        try {
+            level = LevelGenerator::Generate(recipe);
+        } catch (const std::runtime_error& e) {  // no layout keeps clear of itself: next seed
+            std::fprintf(stderr, "  %s seed %u: %s\n", recipe.name.c_str(), recipe.seed, e.what());
+            continue;
+        }
         if (!verify) return recipe.seed;
         cirrus::AutoplayOptions options;
         const auto result = cirrus::PlayLevelInSandbox(nlohmann::json::parse(level.dump()), recipe.name, options);

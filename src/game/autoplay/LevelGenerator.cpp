@@ -41,7 +41,13 @@ json Vec(Vector3 v) {
 
 class Builder {
 public:
-    Builder(const LevelRecipe& recipe) : _recipe(recipe), _random(recipe.seed * 7919u + 17u) {
+    // Variation 0 is the seed's first layout; later ones are drawn from the seed and their
+    // number, so a layout that keeps clear of itself never changes when others are retried.
+    Builder(const LevelRecipe& recipe, unsigned variation) : _recipe(recipe), _random(recipe.seed * 7919u + 17u) {
+        if (variation > 0) {
+            std::seed_seq mixed{recipe.seed, variation, 0x51edu};
+            _random.seed(mixed);
+        }
         _cursor.rotation = Quaternion::Euler(0, -90, 0);  // the track leaves along +z
     }
 
@@ -145,6 +151,7 @@ private:
         return p;
     }
 
+public:
     static BezierCurve::Spline SplineOf(const Piece& p) {
         BezierCurve::Spline spline;
         BezierCurve::CurveData part = p.curve;
@@ -156,6 +163,7 @@ private:
         return spline;
     }
 
+private:
     // True when the piece laid at the cursor keeps clear of the track laid so far (except the
     // two pieces before it, which lead into it): 5 units apart sideways unless 4 apart in height.
     // `end` receives the cursor after the piece.
@@ -299,13 +307,75 @@ private:
     std::vector<std::pair<Vector3, int>> _laid;  // every sample laid, with its platform number
 };
 
+// Half the width of a platform across its outer edges: the deck (1.8) with its kerbs, or
+// the walls 1.2 beside the path.
+constexpr float kKerbedHalfWidth = 1.1f;
+constexpr float kFencedHalfWidth = 1.3f;
+
+struct SweptPiece {
+    std::string name;
+    float halfWidth = kKerbedHalfWidth;
+    std::vector<Vector3> path;  // level space
+};
+
+Vector3 VecOf(const json& a) { return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()}; }
+
+std::vector<SweptPiece> SweptPieces(const json& level) {
+    std::vector<SweptPiece> pieces;
+    for (const auto& child : level.at("children")) {
+        if (!child.contains("components")) continue;
+        for (const auto& c : child["components"]) {
+            if (c.value("type", "") != "CurvePlatform") continue;
+            const json& data = c.at("curveData");
+            Piece p;
+            p.curve.length = data.value("length", 1);
+            p.curve.angle = data.value("angle", 0.0f);
+            p.curve.directionAngle = data.value("directionAngle", 0.0f);
+            p.curve.tilt = data.value("tilt", 0.0f);
+            if (p.curve.length < 1) throw std::invalid_argument(child.value("name", "a platform") + " has no length");
+            SweptPiece swept;
+            swept.name = child.value("name", "");
+            for (const auto& shape : c.value("platformShapes", json::array()))
+                if (shape.is_string() && shape.get<std::string>().find("Fence") != std::string::npos)
+                    swept.halfWidth = kFencedHalfWidth;
+            const Vector3 origin = child.contains("position") ? VecOf(child["position"]) : Vector3{};
+            const Quaternion rotation = Quaternion::Euler(child.contains("rotation") ? VecOf(child["rotation"]) : Vector3{});
+            for (const auto& s : Builder::SplineOf(p).GetSamples()) swept.path.push_back(origin + rotation * s.position);
+            pieces.push_back(std::move(swept));
+        }
+    }
+    return pieces;
+}
+
 }  // namespace
+
+std::optional<TrackCrossing> LevelGenerator::FindCrossing(const json& level, const TrackClearance& clearance) {
+    const auto pieces = SweptPieces(level);
+    std::optional<TrackCrossing> worst;
+    for (size_t a = 0; a < pieces.size(); ++a)
+        for (size_t b = a + static_cast<size_t>(clearance.neighbours) + 1; b < pieces.size(); ++b) {
+            const float edges = pieces[a].halfWidth + pieces[b].halfWidth;
+            for (const Vector3& p : pieces[a].path)
+                for (const Vector3& q : pieces[b].path) {
+                    if (std::fabs(p.y - q.y) >= clearance.height) continue;
+                    const float gap = std::hypot(p.x - q.x, p.z - q.z) - edges;
+                    if (gap < clearance.gap && (!worst || gap < worst->gap))
+                        worst = TrackCrossing{pieces[a].name, pieces[b].name, p, gap};
+                }
+        }
+    return worst;
+}
 
 json LevelGenerator::Generate(const LevelRecipe& recipe) {
     if (!(recipe.difficulty >= 0.0f && recipe.difficulty <= 1.0f))
         throw std::invalid_argument("difficulty must be within [0, 1]");
     if (recipe.keys < 0) throw std::invalid_argument("key count must not be negative");
-    return Builder(recipe).Build();
+    for (int variation = 0; variation < kLayoutVariations; ++variation) {
+        json level = Builder(recipe, static_cast<unsigned>(variation)).Build();
+        if (!FindCrossing(level)) return level;
+    }
+    throw std::runtime_error(recipe.name + ": no layout from seed " + std::to_string(recipe.seed) +
+                             " keeps clear of itself");
 }
 
 }  // namespace com::quivo::game

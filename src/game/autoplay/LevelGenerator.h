@@ -6,9 +6,12 @@
 // coins, keys, the finish line and one fall zone under everything.
 //
 // The same seed, difficulty and settings always give the same file.
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Vector.h"
 
 namespace com::quivo::game {
 
@@ -21,10 +24,37 @@ struct LevelRecipe {
     int keys = 0;             // key pickups placed on the centre line
 };
 
+// How far apart two platforms that do not lead into each other must stay: the horizontal gap
+// between their decks' outer edges (kerbs or walls included), unless one runs well above the
+// other. Platforms within `neighbours` places in the chain are not compared (the one between
+// joins them).
+struct TrackClearance {
+    float gap = 2.5f;      // units between deck edges
+    float height = 4.0f;   // units of height that count as passing over
+    int neighbours = 2;
+};
+
+// The closest place where two platforms break the clearance.
+struct TrackCrossing {
+    std::string first, second;  // platform names, in track order
+    engine::Vector3 at;         // a point of `first` there (level space)
+    float gap = 0.0f;           // the horizontal gap between the deck edges there (< 0: overlap)
+};
+
 class LevelGenerator {
 public:
-    // The template for the recipe. Throws std::invalid_argument for a difficulty outside
-    // [0, 1] or a negative key count.
+    // The worst place where the level's platforms (its `CurvePlatform` children, in order)
+    // come too close, or nothing when the track keeps clear of itself everywhere. Sampled
+    // along every piece's path (11 samples per unit).
+    static std::optional<TrackCrossing> FindCrossing(const nlohmann::ordered_json& level,
+                                                     const TrackClearance& clearance = {});
+
+    // Layouts tried per recipe before Generate gives up.
+    static constexpr int kLayoutVariations = 24;
+
+    // The template for the recipe: the first layout from the seed's variations that keeps
+    // clear of itself (FindCrossing). Throws std::invalid_argument for a difficulty outside
+    // [0, 1] or a negative key count, std::runtime_error when no variation keeps clear.
     static nlohmann::ordered_json Generate(const LevelRecipe& recipe);
 };
 
