@@ -125,6 +125,16 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
     }
     d.RenderOff();
     d.StartPlay();
+    if (name == "ready") {
+        // One fall: a heart lost, the ready prompt over the level and the skip offer.
+        d.Play(2.5f);
+        d.LiftFinger();
+        game.RestartEvent();
+        game.Restart(nullptr);
+        d.RenderOn();
+        d.Seconds(1.0f);
+        return Check(game.uiID == 1, "the ready prompt did not open", error);
+    }
     if (name == "outoflives") {
         // Five falls, each as the fall zone reports one, with a tap to go again in between.
         for (int fall = 0; fall < 5; ++fall) {
@@ -177,7 +187,7 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
 }  // namespace
 
 const std::vector<std::string>& ScreenShowcase::Names() {
-    static const std::vector<std::string> names{"start",    "play",  "pause",  "complete", "outoflives",
+    static const std::vector<std::string> names{"start",    "play",  "pause",  "complete", "outoflives", "ready",
                                                 "settings", "skins", "levels", "freeze"};
     return names;
 }

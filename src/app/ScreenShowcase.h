@@ -6,7 +6,7 @@
 //   cirrus --screen pause --screenshot docs/screens/pause.png --data-dir $(mktemp -d)
 //   cirrus --screen settings            (a window opened on the settings panel)
 //
-// Names: start, play, pause, complete, outoflives, settings, skins, levels, freeze.
+// Names: start, play, pause, complete, outoflives, ready, settings, skins, levels, freeze.
 #include <string>
 #include <vector>
 

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"complete", 5, [](GameManager& g) { return g.gameState() == GameState::Complete; },
                    "the finish reached by the bot"},
         ScreenCase{"outoflives", 1, [](GameManager& g) { return Active(g.noBallslUI); }, "the out-of-lives panel"},
+        ScreenCase{"ready", 1, [](GameManager& g) { return g.gameState() == GameState::Create && Active(g.tapToPlayUI); },
+                   "the prompt after a fall"},
         ScreenCase{"settings", 7, [](GameManager&) { return true; }, ""},
         ScreenCase{"skins", 4, [](GameManager&) { return true; }, ""},
         ScreenCase{"levels", 8, [](GameManager&) { return true; }, ""},
