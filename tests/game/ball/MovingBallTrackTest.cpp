@@ -40,7 +40,17 @@ std::string Num(float v) {
     return o.str();
 }
 
-std::string Vec(Vector3 v) { return "[" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + "]"; }
+// Appended piece by piece: GCC 12 warns falsely on a literal + std::string chain.
+std::string Vec(Vector3 v) {
+    std::string s = "[";
+    s += Num(v.x);
+    s += ", ";
+    s += Num(v.y);
+    s += ", ";
+    s += Num(v.z);
+    s += "]";
+    return s;
+}
 
 // Platforms laid end to end, each starting where the last one ends (heading and bank
 // carried on), plus a checkpoint near the start and an empty object to steer by; world

@@ -110,9 +110,9 @@ TEST_F(LevelManagerFixture, DotsShowPassedCurrentAndAhead) {
     // Five dots, each with children: 0 ahead, 1 current, 2 passed, 3 extra badge (with icons).
     auto* parent = ctx.Create("Dots");
     for (int d = 0; d < 5; ++d) {
-        auto* dot = ctx.Create("Dot" + std::to_string(d), parent->transform());
+        auto* dot = ctx.Create(std::string("Dot").append(std::to_string(d)), parent->transform());
         for (int c = 0; c < 4; ++c) {
-            auto* child = ctx.Create("C" + std::to_string(c), dot->transform());
+            auto* child = ctx.Create(std::string("C").append(std::to_string(c)), dot->transform());
             ctx.Create("Icon", child->transform());
             auto* label = ctx.Create("Label", child->transform());
             label->AddComponent<engine::Text>();
