@@ -172,18 +172,22 @@ TEST_F(HudScene, CountersShowPerLevelType) {
 TEST_F(HudScene, BannersShowOneAlternativeAndFadeOut) {
     struct Case {
         const char* panel;
-        void (GameManager::*show)(int);
+        bool praise;  // the praise banner, else the info banner
         int id;
         const char* word;
     };
     const Case cases[] = {
-        {"Banners/Exelent", &GameManager::ShowExelentMenuUI, 3, "PERFECT!"},
-        {"Banners/Exelent", &GameManager::ShowExelentMenuUI, 0, "GOOD!"},
-        {"Banners/Info", &GameManager::ShowInfoMenuUI, 2, "CHECKPOINT!"},
-        {"Banners/Info", &GameManager::ShowInfoMenuUI, 3, "KEY!"},
+        {"Banners/Exelent", true, 3, "PERFECT!"},
+        {"Banners/Exelent", true, 0, "GOOD!"},
+        {"Banners/Info", false, 2, "CHECKPOINT!"},
+        {"Banners/Info", false, 3, "KEY!"},
     };
     for (const Case& c : cases) {
-        (game->*c.show)(c.id);
+        if (c.praise) {
+            game->ShowExelentMenuUI(c.id);
+        } else {
+            game->ShowInfoMenuUI(c.id);
+        }
         ctx.StepFrames(10);
         engine::Transform* words = At(std::string(c.panel) + "/Frame/Words")->transform();
         ASSERT_EQ(words->childCount(), 4) << c.panel;
