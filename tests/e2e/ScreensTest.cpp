@@ -27,43 +27,16 @@
 #include "game/presentation/VibrationManager.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
+#include "InterfaceFixture.h"
 
 using namespace com::quivo::game;
 using engine::GameObject;
 
 namespace {
 
-struct Screens : ::testing::Test {
-    cirrus::test::LogCapture log;
-    cirrus::test::SceneTestContext ctx;
-    engine::UiSystem ui;
-    GameManager* game = nullptr;
-    engine::Transform* interface = nullptr;
+struct Screens : cirrus::test::InterfaceFixture {
+    void Boot(int level = 3) { BootAt(level); }
 
-    // Boots the game scene with the player at progress index `level` (0 = a fresh install).
-    void Boot(int level = 3) {
-        if (level > 0) engine::PlayerPrefs::SetInt("LEVEL", level);
-        ui.Install(ctx.runtime());
-        engine::Input::Reset();
-        engine::Input::SetScreenSize(540, 960);
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
-        for (int i = 0; i < 1200 && ctx.scene().FindObjectOfType<LoadingScreenBarSystem>(true); ++i) ctx.StepFrame();
-        ctx.StepFrames(30);
-        game = GameManager::Instance();
-        ASSERT_NE(game, nullptr);
-        interface = game->tapToPlayUI->transform()->parent();
-    }
-
-    GameObject* At(const std::string& path) {
-        engine::Transform* t = interface->Find(path);
-        EXPECT_NE(t, nullptr) << "no " << path;
-        return t ? t->gameObject() : nullptr;
-    }
-    bool Shown(const std::string& path) {
-        GameObject* go = At(path);
-        return go && go->activeInHierarchy();
-    }
     // Switched on itself (its screen may be covered or off).
     bool On(const std::string& path) {
         GameObject* go = At(path);
@@ -73,29 +46,6 @@ struct Screens : ::testing::Test {
         GameObject* go = At(path);
         auto* group = go ? go->GetComponent<engine::CanvasGroup>() : nullptr;
         return group ? group->alpha : -1.0f;
-    }
-    std::string TextOf(const std::string& path) {
-        GameObject* go = At(path);
-        auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text() : "<no text>";
-    }
-
-    // A finger tap in the middle of the object's rectangle, then time for its clip.
-    void Tap(const std::string& path, double seconds = 0.6) {
-        GameObject* go = At(path);
-        ASSERT_TRUE(go && go->activeInHierarchy()) << path << " is not on screen";
-        auto* rect = go->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        const auto corners = rect->GetWorldCorners();
-        const engine::Vector2 p{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-        ASSERT_TRUE(p.x > 0 && p.x < 540 && p.y > 0 && p.y < 960) << path << " is off screen";
-        engine::Input::Push({engine::PointerEvent::Kind::Down, p, 0});
-        engine::Input::Push({engine::PointerEvent::Kind::Up, p, 0});
-        ctx.Simulate(seconds);
-    }
-    void TapToStart() {
-        Tap("TapToPlay", 0.8);
-        ASSERT_EQ(game->gameState(), GameState::Play);
     }
     // The start menu as a player sees it: menu, prompt, no in-level bar, nothing over it.
     void ExpectStartMenu() {
