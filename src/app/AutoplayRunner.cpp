@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 
 #include "app/AppInput.h"
 #include "app/FramePacer.h"
@@ -277,15 +276,9 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         result.error = file + ": the level has no walkable platform";
         return result;
     }
-    if (options.seed != 0) {
-        std::mt19937 random(options.seed);
-        std::uniform_real_distribution<float> vary(0.94f, 1.02f);
-        bot.cruiseSpeed *= vary(random);
-        bot.lookAhead *= vary(random);
-    }
+    bot.Vary(options.seed);
     // Far below the track the ball has missed every fall zone: it would fall for ever.
-    float lowest = INFINITY;
-    for (const auto& p : bot.route()) lowest = std::min(lowest, p.y);
+    const float lowest = bot.LowestPoint();
 
     const double start = Time::timeAsDouble();
     bool finished = false, paid = false;

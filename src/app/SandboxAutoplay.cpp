@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <random>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -87,16 +86,10 @@ AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string&
         result.error = file + ": the level has no walkable platform";
         return result;
     }
-    if (options.seed != 0) {
-        std::mt19937 random(options.seed);
-        std::uniform_real_distribution<float> vary(0.94f, 1.02f);
-        bot.cruiseSpeed *= vary(random);
-        bot.lookAhead *= vary(random);
-    }
+    bot.Vary(options.seed);
     // Below the lowest point of the track, the ball has fallen (the fall zone says the same
     // in the game; this also catches a level whose fall zone misses a spot).
-    float lowest = INFINITY;
-    for (const auto& p : bot.route()) lowest = std::min(lowest, p.y);
+    const float lowest = bot.LowestPoint();
     const float fallHeight = lowest - 4.0f;
 
     std::vector<bool> reached(checkpoints.size(), false);

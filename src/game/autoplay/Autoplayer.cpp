@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
@@ -216,6 +217,20 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, double frame
     _finger = next;
     push(PointerEvent::Kind::Move);
     return events;
+}
+
+float Autoplayer::LowestPoint() const {
+    float lowest = INFINITY;
+    for (const engine::Vector3& p : _route) lowest = std::min(lowest, p.y);
+    return lowest;
+}
+
+void Autoplayer::Vary(unsigned seed) {
+    if (seed == 0) return;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> vary(0.94f, 1.02f);
+    cruiseSpeed *= vary(random);
+    lookAhead *= vary(random);
 }
 
 }  // namespace com::quivo::game

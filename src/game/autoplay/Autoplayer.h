@@ -41,6 +41,12 @@ public:
 
     // The route: world points along the centre lines, about 0.1 units apart.
     const std::vector<engine::Vector3>& route() const { return _route; }
+    // Lowest point of the route (+inf when empty): far below it the ball has missed every
+    // fall zone.
+    float LowestPoint() const;
+    // A slightly different driver for a seed other than 0 (cruise speed and look-ahead
+    // scaled within 0.94 … 1.02), so runs with several seeds test the level, not one line.
+    void Vary(unsigned seed);
     // Path distance of the route point nearest the ball at the last Frame, units.
     float progress() const { return _distance.empty() ? 0.0f : _distance[_index]; }
     float routeLength() const { return _distance.empty() ? 0.0f : _distance.back(); }
