@@ -1,0 +1,35 @@
+#include "game/presentation/CanvasAspectMatch.h"
+
+#include "engine/platform/Input.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace com::quivo::game {
+
+CIRRUS_REFLECT(CanvasAspectMatch) {
+    t.Field("tallMatch", &CanvasAspectMatch::tallMatch);
+    t.Field("wideMatch", &CanvasAspectMatch::wideMatch);
+}
+
+float CanvasAspectMatch::MatchFor(engine::Vector2 screen, engine::Vector2 reference,
+                                  float tallMatch, float wideMatch) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return tallMatch;
+    // Compare width ÷ height by cross-multiplying (no division). At exactly the reference
+    // shape every match gives the same scale, so the switch has no jump.
+    return screen.x * reference.y > reference.x * screen.y ? wideMatch : tallMatch;
+}
+
+void CanvasAspectMatch::OnEnable() { Apply(); }
+
+void CanvasAspectMatch::Update() { Apply(); }
+
+void CanvasAspectMatch::Apply() {
+    auto* canvas = gameObject()->GetComponent<engine::Canvas>();
+    if (!canvas) return;
+    const engine::Vector2 screen{static_cast<float>(engine::Input::screenWidth()),
+                                 static_cast<float>(engine::Input::screenHeight())};
+    canvas->matchWidthOrHeight = MatchFor(screen, canvas->referenceResolution, tallMatch, wideMatch);
+}
+
+}  // namespace com::quivo::game
