@@ -30,12 +30,13 @@ struct InterfaceFixture : ::testing::Test {
     engine::Transform* interface = nullptr;
 
     // Boots the game scene with the player at progress index `level` (0 = a fresh install)
-    // and waits until the loading screen has gone.
-    void BootAt(int level) {
+    // and waits until the loading screen has gone. The screen is a 540x960 phone unless
+    // another size is given (pixels).
+    void BootAt(int level, int screenWidth = 540, int screenHeight = 960) {
         if (level > 0) engine::PlayerPrefs::SetInt("LEVEL", level);
         ui.Install(ctx.runtime());
         engine::Input::Reset();
-        engine::Input::SetScreenSize(540, 960);
+        engine::Input::SetScreenSize(screenWidth, screenHeight);
         auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
         ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
         for (int i = 0; i < 1200 && ctx.scene().FindObjectOfType<com::quivo::game::LoadingScreenBarSystem>(true); ++i)

@@ -8,22 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
+#include "InterfaceFixture.h"
 #include "engine/platform/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "game/ball/MovingBall.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LoadingScreenBarSystem.h"
 #include "game/presentation/CanvasAspectMatch.h"
-#include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
 using namespace com::quivo::game;
@@ -50,32 +40,15 @@ std::ostream& operator<<(std::ostream& os, const Box& b) {
     return os << "[" << b.x0 << ".." << b.x1 << " x " << b.y0 << ".." << b.y1 << "]";
 }
 
-struct StartMenuOnScreen : ::testing::TestWithParam<ScreenSize> {
-    cirrus::test::LogCapture log;
-    cirrus::test::SceneTestContext ctx;
-    engine::UiSystem ui;
-    GameManager* game = nullptr;
-    engine::Transform* interface = nullptr;
-
-    void SetUp() override {
-        engine::PlayerPrefs::SetInt("LEVEL", 11);  // a returning player: every menu button shows
-        ui.Install(ctx.runtime());
-        engine::Input::Reset();
-        engine::Input::SetScreenSize(GetParam().width, GetParam().height);
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
-        for (int i = 0; i < 1200 && ctx.scene().FindObjectOfType<LoadingScreenBarSystem>(true); ++i) ctx.StepFrame();
-        ctx.StepFrames(30);
-        game = GameManager::Instance();
-        ASSERT_NE(game, nullptr);
-        interface = game->tapToPlayUI->transform()->parent();
-    }
+struct StartMenuOnScreen : cirrus::test::InterfaceFixture, ::testing::WithParamInterface<ScreenSize> {
+    // A returning player, so every menu button shows.
+    void SetUp() override { BootAt(11, GetParam().width, GetParam().height); }
 
     // The object's rectangle in screen pixels.
     Box OnScreen(const std::string& path) {
-        engine::Transform* t = interface->Find(path);
-        EXPECT_TRUE(t && t->gameObject()->activeInHierarchy()) << path << " is not shown";
-        auto* rect = t ? t->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+        EXPECT_TRUE(Shown(path)) << path << " is not shown";
+        engine::GameObject* go = At(path);
+        auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect) return {};
         const auto c = rect->GetWorldCorners();
         return Box(c[0].x, c[0].y, c[2].x, c[2].y);
@@ -96,7 +69,7 @@ struct StartMenuOnScreen : ::testing::TestWithParam<ScreenSize> {
     }
 };
 
-TEST_P(StartMenuOnScreen, KeepsItsSizeByTheScreensShorterSide) {
+TEST_P(StartMenuOnScreen, ScalesByBothSidesOnPhonesAndByTheHeightInWindows) {
     auto* canvas = interface->gameObject()->GetComponent<engine::Canvas>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_NEAR(canvas->scaleFactor(), GetParam().scaleFactor, 1e-3f);
