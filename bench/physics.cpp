@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/SweepKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -133,18 +134,10 @@ std::vector<std::shared_ptr<Mesh>> LongLevelMeshes() {
     using namespace com::quivo::BezierCurve;
     Log::SetLevel(LogLevel::Warning);  // the sweep's quality lines are diagnostics
     AssetDatabase db(CIRRUS_BENCH_ASSETS);
-    auto shape = [&](const char* n) -> std::shared_ptr<const PlatformShape> {
-        return db.Load<PlatformShape>(std::string("shapes/") + n).shared();
-    };
-    auto top = shape("TopBordered"), plain = shape("TopPlain"), left = shape("BorderLeft"),
-         right = shape("BorderRight"), fence = shape("Fence"), rail = shape("FenceRail");
-    PlatformShapeTransform capped, none, wallL, wallR, railL;
-    capped.startCap = capped.finishCap = true;
-    wallL.offset = {-1.2f, 0};
-    wallR.offset = {1.2f, 0};
-    wallL.startFence = wallL.finishFence = wallR.startFence = wallR.finishFence = true;
-    railL.offset = {-1.05f, 0.45f};
-    railL.startFence = railL.finishFence = true;
+    const cirrus::test::SweepKit kit(db);
+    const auto &top = kit.top, &plain = kit.plain, &left = kit.left, &right = kit.right, &fence = kit.fence,
+               &rail = kit.rail;
+    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR, &railL = kit.railL;
     PlatformShapeTransform narrowing = capped;
     narrowing.scaleCurveZ = AnimationCurve::Linear(0, 1.4f, 1, 1.0f);
     struct Kind {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/SweepKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/physics/TriangleMeshShape.h"
@@ -22,18 +23,10 @@ struct Level {
 // 40 platforms: straights, flat and climbing curves, banked turns, walled and railed
 // pieces, plain decks and stand-alone fences, with caps and rounded or curled ends.
 Level LongLevel(engine::AssetDatabase& db) {
-    auto shape = [&](const char* n) -> std::shared_ptr<const PlatformShape> {
-        return db.Load<PlatformShape>(std::string("shapes/") + n).shared();
-    };
-    auto top = shape("TopBordered"), plain = shape("TopPlain"), left = shape("BorderLeft"),
-         right = shape("BorderRight"), fence = shape("Fence"), rail = shape("FenceRail");
-    PlatformShapeTransform capped, none, wallL, wallR, railL;
-    capped.startCap = capped.finishCap = true;
-    wallL.offset = {-1.2f, 0};
-    wallR.offset = {1.2f, 0};
-    wallL.startFence = wallL.finishFence = wallR.startFence = wallR.finishFence = true;
-    railL.offset = {-1.05f, 0.45f};
-    railL.startFence = railL.finishFence = true;
+    const cirrus::test::SweepKit kit(db);
+    const auto &top = kit.top, &plain = kit.plain, &left = kit.left, &right = kit.right, &fence = kit.fence,
+               &rail = kit.rail;
+    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR, &railL = kit.railL;
     PlatformShapeTransform narrowing = capped;
     narrowing.scaleCurveZ = engine::AnimationCurve::Linear(0, 1.4f, 1, 1.0f);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SweepKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/physics/BulletInternal.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -161,18 +162,10 @@ MeshData Awkward() {
 std::vector<MeshData> SweptPlatforms() {
     using namespace com::quivo::BezierCurve;
     AssetDatabase db(CIRRUS_TEST_ASSETS);
-    auto shape = [&](const char* n) -> std::shared_ptr<const PlatformShape> {
-        return db.Load<PlatformShape>(std::string("shapes/") + n).shared();
-    };
-    auto top = shape("TopBordered"), plain = shape("TopPlain"), left = shape("BorderLeft"),
-         right = shape("BorderRight"), fence = shape("Fence"), rail = shape("FenceRail");
-    PlatformShapeTransform capped, none, wallL, wallR, railL;
-    capped.startCap = capped.finishCap = true;
-    wallL.offset = {-1.2f, 0};
-    wallR.offset = {1.2f, 0};
-    wallL.startFence = wallL.finishFence = wallR.startFence = wallR.finishFence = true;
-    railL.offset = {-1.05f, 0.45f};
-    railL.startFence = railL.finishFence = true;
+    const cirrus::test::SweepKit kit(db);
+    const auto &top = kit.top, &plain = kit.plain, &left = kit.left, &right = kit.right, &fence = kit.fence,
+               &rail = kit.rail;
+    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR, &railL = kit.railL;
     struct Kind {
         const char* name;
         CurveData path;
