@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/ball/MovingBall.h"
-#include "game/presentation/CanvasAspectMatch.h"
+#include "game/presentation/CanvasOrientationMatch.h"
 #include "support/SceneTestContext.h"
 
 using namespace com::quivo::game;
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, StartMenuOnScreen,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
-TEST(CanvasAspectMatch, MatchesTheHeightOnlyOnScreensWiderThanTheReference) {
+TEST(CanvasOrientationMatch, MatchesTheHeightOnlyOnScreensWiderThanTheReference) {
     const Vector2 reference{1080, 1920};
     struct Case {
         Vector2 screen;
@@ -126,11 +126,11 @@ TEST(CanvasAspectMatch, MatchesTheHeightOnlyOnScreensWiderThanTheReference) {
     for (const Case& c : {Case{{540, 960}, 0.5f}, Case{{1080, 1920}, 0.5f}, Case{{1080, 2340}, 0.5f},
                           Case{{1081, 1920}, 1.0f}, Case{{1536, 2048}, 1.0f}, Case{{1280, 720}, 1.0f},
                           Case{{0, 720}, 0.5f}, Case{{1280, 0}, 0.5f}})
-        EXPECT_EQ(CanvasAspectMatch::MatchFor(c.screen, reference, 0.5f, 1.0f), c.match)
+        EXPECT_EQ(CanvasOrientationMatch::MatchFor(c.screen, reference, 0.5f, 1.0f), c.match)
             << c.screen.x << "x" << c.screen.y;
 }
 
-TEST(CanvasAspectMatch, FollowsTheWindowWhenItTurnsFromPortraitToLandscape) {
+TEST(CanvasOrientationMatch, FollowsTheWindowWhenItTurnsFromPortraitToLandscape) {
     cirrus::test::SceneTestContext ctx;
     engine::UiSystem ui;
     ui.Install(ctx.runtime());
@@ -139,7 +139,7 @@ TEST(CanvasAspectMatch, FollowsTheWindowWhenItTurnsFromPortraitToLandscape) {
     auto* root = ctx.Create("Interface");
     root->AddComponent<engine::RectTransform>();
     auto* canvas = root->AddComponent<engine::Canvas>();
-    root->AddComponent<CanvasAspectMatch>();
+    root->AddComponent<CanvasOrientationMatch>();
     ctx.StepFrames(2);
     EXPECT_FLOAT_EQ(canvas->matchWidthOrHeight, 0.5f);
     EXPECT_NEAR(canvas->scaleFactor(), 0.5f, 1e-4f);

@@ -1,4 +1,4 @@
-#include "game/presentation/CanvasAspectMatch.h"
+#include "game/presentation/CanvasOrientationMatch.h"
 
 #include "engine/platform/Input.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -7,12 +7,12 @@
 
 namespace com::quivo::game {
 
-CIRRUS_REFLECT(CanvasAspectMatch) {
-    t.Field("tallMatch", &CanvasAspectMatch::tallMatch);
-    t.Field("wideMatch", &CanvasAspectMatch::wideMatch);
+CIRRUS_REFLECT(CanvasOrientationMatch) {
+    t.Field("tallMatch", &CanvasOrientationMatch::tallMatch);
+    t.Field("wideMatch", &CanvasOrientationMatch::wideMatch);
 }
 
-float CanvasAspectMatch::MatchFor(engine::Vector2 screen, engine::Vector2 reference,
+float CanvasOrientationMatch::MatchFor(engine::Vector2 screen, engine::Vector2 reference,
                                   float tallMatch, float wideMatch) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return tallMatch;
     // Compare width ÷ height by cross-multiplying (no division). At exactly the reference
@@ -20,11 +20,11 @@ float CanvasAspectMatch::MatchFor(engine::Vector2 screen, engine::Vector2 refere
     return screen.x * reference.y > reference.x * screen.y ? wideMatch : tallMatch;
 }
 
-void CanvasAspectMatch::OnEnable() { Apply(); }
+void CanvasOrientationMatch::OnEnable() { Apply(); }
 
-void CanvasAspectMatch::Update() { Apply(); }
+void CanvasOrientationMatch::Update() { Apply(); }
 
-void CanvasAspectMatch::Apply() {
+void CanvasOrientationMatch::Apply() {
     auto* canvas = gameObject()->GetComponent<engine::Canvas>();
     if (!canvas) return;
     const engine::Vector2 screen{static_cast<float>(engine::Input::screenWidth()),

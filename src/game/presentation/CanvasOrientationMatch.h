@@ -1,5 +1,5 @@
 #pragma once
-// CanvasAspectMatch: picks the screen canvas's width/height match by the screen's shape, so
+// CanvasOrientationMatch: picks the screen canvas's width/height match by the screen's shape, so
 // screens laid out for a portrait phone keep their size in a landscape window. On a screen
 // as narrow as the canvas reference (1080×1920) or narrower the canvas uses tallMatch (the
 // authored 0.5); on a wider one it matches the height (wideMatch 1), so the full reference
@@ -10,7 +10,7 @@
 
 namespace com::quivo::game {
 
-class CanvasAspectMatch : public engine::Behaviour {
+class CanvasOrientationMatch : public engine::Behaviour {
 public:
     float tallMatch = 0.5f;  // 0 width … 1 height, screens no wider than the reference
     float wideMatch = 1.0f;  // screens wider than the reference
