@@ -30,6 +30,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/track/CurvePlatform.h"
+#include "engine/platform/BuildInfo.h"
 
 namespace fs = std::filesystem;
 using namespace com::quivo::game;
@@ -40,7 +41,7 @@ namespace {
 int LargestNormalLevel(int& trackLength) {
     int best = 0;
     trackLength = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(CIRRUS_BENCH_ASSETS) / "Levels/Normal")) {
+    for (const auto& entry : fs::directory_iterator(fs::path(engine::BuildInfo::defaultAssets()) / "Levels/Normal")) {
         const std::string stem = entry.path().stem().string();
         if (entry.path().extension() != ".json" || stem.rfind("Level_", 0) != 0) continue;
         std::ifstream in(entry.path());
@@ -67,7 +68,7 @@ struct BenchGame {
     bool Boot() {
         engine::Log::SetStderr(false);
         engine::PlayerPrefs::UseMemoryStore();
-        engine::Application::SetAssetRootOverride(CIRRUS_BENCH_ASSETS);
+        engine::Application::SetAssetRootOverride(engine::BuildInfo::defaultAssets());
         engine::AssetDatabase::ResetMain();
         engine::Input::Reset();
         engine::Input::SetScreenSize(540, 960);

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "game/flow/AssetsLoader.h"
+#include "engine/platform/BuildInfo.h"
 
 namespace fs = std::filesystem;
 using namespace com::quivo::game;
@@ -24,7 +25,7 @@ namespace {
 std::string BiggestLevel() {
     std::string best;
     std::uintmax_t size = 0;
-    for (const auto& entry : fs::directory_iterator(std::string(CIRRUS_BENCH_ASSETS) + "/Levels/Normal"))
+    for (const auto& entry : fs::directory_iterator(std::string(engine::BuildInfo::defaultAssets()) + "/Levels/Normal"))
         if (entry.file_size() > size) {
             size = entry.file_size();
             best = "Levels/Normal/" + entry.path().stem().string();
@@ -34,7 +35,7 @@ std::string BiggestLevel() {
 
 void Setup() {
     engine::Log::SetStderr(false);
-    engine::Application::SetAssetRootOverride(CIRRUS_BENCH_ASSETS);
+    engine::Application::SetAssetRootOverride(engine::BuildInfo::defaultAssets());
 }
 
 void BM_LevelLoadAtOnce(benchmark::State& state) {

@@ -24,6 +24,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/track/CurvePlatform.h"
+#include "engine/platform/BuildInfo.h"
 
 using namespace engine;
 
@@ -133,7 +134,7 @@ namespace {
 std::vector<std::shared_ptr<Mesh>> LongLevelMeshes() {
     using namespace com::quivo::BezierCurve;
     Log::SetLevel(LogLevel::Warning);  // the sweep's quality lines are diagnostics
-    AssetDatabase db(CIRRUS_BENCH_ASSETS);
+    AssetDatabase db(engine::BuildInfo::defaultAssets());
     const cirrus::test::SweepKit kit(db);
     const auto &top = kit.top, &plain = kit.plain, &left = kit.left, &right = kit.right, &fence = kit.fence,
                &rail = kit.rail;

@@ -11,6 +11,7 @@
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
+#include "engine/platform/BuildInfo.h"
 
 using namespace com::quivo::BezierCurve;
 
@@ -61,7 +62,7 @@ Level LongLevel(engine::AssetDatabase& db) {
 
 void BM_SweepLongLevel(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Warning);  // the quality lines are diagnostics
-    engine::AssetDatabase db(CIRRUS_BENCH_ASSETS);
+    engine::AssetDatabase db(engine::BuildInfo::defaultAssets());
     Level level = LongLevel(db);
     int64_t vertices = 0, triangles = 0;
     for (auto _ : state) {
@@ -87,7 +88,7 @@ BENCHMARK(BM_SweepLongLevel)->Unit(benchmark::kMillisecond);
 // edge table) built from the swept mesh, as its MeshCollider does.
 void BM_LevelCollisionShapes(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Warning);
-    engine::AssetDatabase db(CIRRUS_BENCH_ASSETS);
+    engine::AssetDatabase db(engine::BuildInfo::defaultAssets());
     Level level = LongLevel(db);
     std::vector<std::shared_ptr<engine::Mesh>> meshes;
     for (auto& p : level.platforms) meshes.push_back(p->Setup());

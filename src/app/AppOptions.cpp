@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/ScreenShowcase.h"
+#include "engine/platform/BuildInfo.h"
 
 namespace cirrus {
 
@@ -43,7 +44,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
     }
     o.seedGiven = seed->count() > 0;
     if (version) {
-        std::printf("cirrus %s\n", CIRRUS_VERSION);
+        std::printf("cirrus %s\n", engine::BuildInfo::version());
         return 0;
     }
     return -1;

@@ -15,6 +15,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using cirrus::AutoplayOptions;

@@ -9,11 +9,12 @@
 #include "MeshCommand.h"
 #include "PathCommand.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BuildInfo.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Cirrus authoring tool: inspect track paths and sweep platform meshes"};
     app.require_subcommand(1);
-    std::string assets = CIRRUS_DEFAULT_ASSETS;
+    std::string assets = engine::BuildInfo::defaultAssets();
     app.add_option("--assets", assets, "asset root (holds shapes/, Levels/ ...)");
 
     std::string curve;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BuildInfo.h"
 
 namespace engine {
 
@@ -127,7 +128,7 @@ bool Application::isMobilePlatform() {
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
-std::string Application::version() { return CIRRUS_VERSION; }
+std::string Application::version() { return BuildInfo::version(); }
 
 SystemLanguage Application::ParseLocale(std::string_view locale) {
     // language[_territory][.codeset][@modifier], or a BCP 47 tag "tr-TR".
@@ -246,7 +247,7 @@ void Application::SetDataPathOverride(std::string dir) { State().dataPath = std:
 
 std::string Application::assetRoot() {
     const AppState& s = State();
-    return s.assetRoot.empty() ? std::string(CIRRUS_DEFAULT_ASSETS) : s.assetRoot;
+    return s.assetRoot.empty() ? std::string(BuildInfo::defaultAssets()) : s.assetRoot;
 }
 
 void Application::SetAssetRootOverride(std::string dir) { State().assetRoot = std::move(dir); }

@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Texture2D.h"
+#include "engine/platform/BuildInfo.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ namespace {
 std::string ShaderDirectory() {
     std::string dir = Application::assetRoot() + "/shaders";
     if (std::filesystem::exists(dir + "/Lit.vert")) return dir;
-    return std::string(CIRRUS_DEFAULT_ASSETS) + "/shaders";
+    return std::string(BuildInfo::defaultAssets()) + "/shaders";
 }
 
 }  // namespace

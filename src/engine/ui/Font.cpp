@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BuildInfo.h"
 
 namespace engine {
 
@@ -65,7 +66,7 @@ std::shared_ptr<Font> Font::Get(const std::string& name) {
     if (file[0] != '/') {
         // A mod's asset folder may bring its own fonts; the built-in ones are always there.
         path = Application::assetRoot() + "/" + file;
-        if (!std::filesystem::exists(path)) path = std::string(CIRRUS_DEFAULT_ASSETS) + "/" + file;
+        if (!std::filesystem::exists(path)) path = std::string(BuildInfo::defaultAssets()) + "/" + file;
     }
     auto font = Load(path);
     if (!font && key != DefaultName()) {

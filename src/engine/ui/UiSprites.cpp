@@ -9,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
+#include "engine/platform/BuildInfo.h"
 
 namespace engine {
 
@@ -92,7 +93,7 @@ std::shared_ptr<Sprite> UiSprites::Make(const std::string& name) {
         if (name == s.name) return FromSheet(s);
     // A picture under the asset root.
     std::string path = Application::assetRoot() + "/" + name + ".png";
-    if (!std::filesystem::exists(path)) path = std::string(CIRRUS_DEFAULT_ASSETS) + "/" + name + ".png";
+    if (!std::filesystem::exists(path)) path = std::string(BuildInfo::defaultAssets()) + "/" + name + ".png";
     if (!std::filesystem::exists(path)) return nullptr;
     auto texture = Texture2D::LoadImage(path);
     if (!texture) return nullptr;

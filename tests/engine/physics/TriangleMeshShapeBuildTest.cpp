@@ -18,6 +18,7 @@
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 using Build = TriangleMeshShape::Build;

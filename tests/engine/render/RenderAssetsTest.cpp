@@ -10,6 +10,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -6,6 +6,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/TextLayout.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 

@@ -19,6 +19,7 @@
 #include "engine/scene/Transform.h"
 #include "game/track/CurvePlatform.h"
 #include "game/track/Spline.h"
+#include "support/TestPaths.h"
 
 using com::quivo::game::LevelGenerator;
 using com::quivo::game::LevelRecipe;

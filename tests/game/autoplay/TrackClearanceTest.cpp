@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/autoplay/LevelGenerator.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using com::quivo::game::LevelGenerator;

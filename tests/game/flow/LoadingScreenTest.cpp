@@ -22,6 +22,7 @@
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 using namespace com::quivo::game;
 using cirrus::test::LogCapture;

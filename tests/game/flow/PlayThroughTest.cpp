@@ -26,6 +26,7 @@
 #include "game/track/CurvePlatform.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 using namespace com::quivo::game;
 namespace fs = std::filesystem;

@@ -14,6 +14,7 @@
 #include "game/presentation/SoundManager.h"
 #include "support/SceneTestContext.h"
 #include "engine/audio/AudioClip.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 using com::quivo::game::SoundManager;

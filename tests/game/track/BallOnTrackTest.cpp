@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "game/track/CurvePlatform.h"
 #include "support/SceneTestContext.h"
+#include "support/TestPaths.h"
 
 using namespace com::quivo::BezierCurve;
 using engine::Vector3;

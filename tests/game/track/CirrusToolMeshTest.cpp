@@ -9,6 +9,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Application.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace {
 struct RestoreAssets {

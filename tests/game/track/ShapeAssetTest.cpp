@@ -10,6 +10,7 @@
 #include "game/track/PlatformExtrusion.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 using namespace com::quivo::BezierCurve;
 using engine::Vector3;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
+#include "support/TestPaths.h"
 
 namespace tracktest {
 

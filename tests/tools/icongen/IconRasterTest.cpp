@@ -11,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSprites.h"
+#include "support/TestPaths.h"
 
 using namespace icongen;
 

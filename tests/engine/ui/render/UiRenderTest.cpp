@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/UiSprites.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayRunner.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/UiSprites.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 
