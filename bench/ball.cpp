@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/SandboxWorld.h"
 #include "engine/core/Log.h"
@@ -59,16 +58,20 @@ std::string Level() {
         {"name": "InputSpace", "rotation": [0, 90, 0]})";
     for (int i = 0; i < kPlatforms; ++i) {
         children += R"(, {"name": "Platform_)" + std::to_string(i) + R"(", "position": [)" +
-                    Num(i * kPlatformLength) + R"(, 0, 0], "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
+                    Num(i * kPlatformLength) +
+                    R"(, 0, 0], "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
               {"type": "CurvePlatform", "curveData": {"length": 12, "angle": 0, "directionAngle": 0, "tilt": 0},
                "platformShapes": ["asset:shapes/TopPlain"], "platformShapeTransforms": [{}]}]})";
     }
     // Props stand at the deck's edges, out of the ball's lane; movers bob above it.
     for (int i = 0; i < 50; ++i)
-        children += ", " + Box("Sleeping_" + std::to_string(i), 3.0f + i * 7.0f, 0.15f, (i % 2) ? 0.7f : -0.7f, false);
+        children += ", " + Box("Sleeping_" + std::to_string(i), 3.0f + i * 7.0f, 0.15f,
+                               (i % 2) ? 0.7f : -0.7f, false);
     for (int i = 0; i < 10; ++i)
-        children += ", " + Box("Awake_" + std::to_string(i), 5.0f + i * 30.0f, 0.15f, (i % 2) ? -0.7f : 0.7f, false);
-    for (int i = 0; i < 5; ++i) children += ", " + Box("Mover_" + std::to_string(i), 20.0f + i * 70.0f, 2.5f, 0, true);
+        children +=
+            ", " + Box("Awake_" + std::to_string(i), 5.0f + i * 30.0f, 0.15f, (i % 2) ? -0.7f : 0.7f, false);
+    for (int i = 0; i < 5; ++i)
+        children += ", " + Box("Mover_" + std::to_string(i), 20.0f + i * 70.0f, 2.5f, 0, true);
     return R"({"name": "Level", "children": [)" + children + "]}";
 }
 
@@ -124,4 +127,8 @@ void BM_BallFixedStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BallFixedStep)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BallFixedStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -19,6 +19,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Runtime.h"
@@ -30,7 +31,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/track/CurvePlatform.h"
-#include "engine/platform/BuildInfo.h"
 
 namespace fs = std::filesystem;
 using namespace com::quivo::game;
@@ -41,13 +41,15 @@ namespace {
 int LargestNormalLevel(int& trackLength) {
     int best = 0;
     trackLength = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(engine::BuildInfo::defaultAssets()) / "Levels/Normal")) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(engine::BuildInfo::defaultAssets()) / "Levels/Normal")) {
         const std::string stem = entry.path().stem().string();
         if (entry.path().extension() != ".json" || stem.rfind("Level_", 0) != 0) continue;
         std::ifstream in(entry.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int length = 0;
-        for (size_t at = text.find("\"length\":"); at != std::string::npos; at = text.find("\"length\":", at + 1))
+        for (size_t at = text.find("\"length\":"); at != std::string::npos;
+             at = text.find("\"length\":", at + 1))
             length += std::atoi(text.c_str() + at + 9);
         if (length > trackLength) {
             trackLength = length;
@@ -104,8 +106,10 @@ struct BenchGame {
     void Counters(benchmark::State& state) {
         state.counters["level"] = levelNumber;
         state.counters["trackUnits"] = trackLength;
-        state.counters["platforms"] = static_cast<double>(
-            game->level->gameObject()->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>(true).size());
+        state.counters["platforms"] =
+            static_cast<double>(game->level->gameObject()
+                                    ->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>(true)
+                                    .size());
     }
     ~BenchGame() {
         ui.Uninstall();
@@ -177,6 +181,18 @@ void BM_PlayFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CreateLevel)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CreateLevelLoaded)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CreateLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CreateLevelLoaded)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -13,8 +13,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "game/flow/AssetsLoader.h"
 #include "engine/platform/BuildInfo.h"
+#include "game/flow/AssetsLoader.h"
 
 namespace fs = std::filesystem;
 using namespace com::quivo::game;
@@ -25,7 +25,8 @@ namespace {
 std::string BiggestLevel() {
     std::string best;
     std::uintmax_t size = 0;
-    for (const auto& entry : fs::directory_iterator(std::string(engine::BuildInfo::defaultAssets()) + "/Levels/Normal"))
+    for (const auto& entry :
+         fs::directory_iterator(std::string(engine::BuildInfo::defaultAssets()) + "/Levels/Normal"))
         if (entry.file_size() > size) {
             size = entry.file_size();
             best = "Levels/Normal/" + entry.path().stem().string();
@@ -69,11 +70,13 @@ void BM_LevelLoadInTheBackground(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             const int finished = engine::AssetDatabase::Main().Poll();
             if (finished > 0)
-                mainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                mainSeconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         if (!AssetsLoader::LevelOf(*request)) state.SkipWithError("the level did not load");
     }
-    state.counters["main_ms"] = benchmark::Counter(mainSeconds * 1000.0 / static_cast<double>(state.iterations()));
+    state.counters["main_ms"] =
+        benchmark::Counter(mainSeconds * 1000.0 / static_cast<double>(state.iterations()));
     engine::AssetDatabase::ResetMain();
 }
 BENCHMARK(BM_LevelLoadInTheBackground)->Unit(benchmark::kMillisecond);

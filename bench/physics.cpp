@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "support/SweepKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,13 +17,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriangleMeshShape.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/render/Mesh.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/track/CurvePlatform.h"
-#include "engine/platform/BuildInfo.h"
+#include "support/SweepKit.h"
 
 using namespace engine;
 
@@ -125,7 +125,11 @@ void BM_PhysicsFixedStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PhysicsFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsFixedStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 namespace {
 
@@ -138,7 +142,8 @@ std::vector<std::shared_ptr<Mesh>> LongLevelMeshes() {
     const cirrus::test::SweepKit kit(db);
     const auto &top = kit.top, &plain = kit.plain, &left = kit.left, &right = kit.right, &fence = kit.fence,
                &rail = kit.rail;
-    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR, &railL = kit.railL;
+    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR,
+               &railL = kit.railL;
     PlatformShapeTransform narrowing = capped;
     narrowing.scaleCurveZ = AnimationCurve::Linear(0, 1.4f, 1, 1.0f);
     struct Kind {
@@ -205,5 +210,13 @@ void BM_LevelCollisionShapesWithFullEdgeTables(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LevelCollisionShapes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LevelCollisionShapesWithFullEdgeTables)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelCollisionShapes)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelCollisionShapesWithFullEdgeTables)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);

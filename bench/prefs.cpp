@@ -22,7 +22,8 @@ void BM_PreferencesSave200Keys(benchmark::State& state) {
     }
     engine::PreferenceStore store(dir);
     for (int i = 0; i < 150; ++i) store.SetInt("LB_STATUS_" + std::to_string(i), i % 4);
-    for (int i = 0; i < 50; ++i) store.SetString("SKIN_" + std::to_string(i), "Character_" + std::to_string(i));
+    for (int i = 0; i < 50; ++i)
+        store.SetString("SKIN_" + std::to_string(i), "Character_" + std::to_string(i));
     int n = 0;
     for (auto _ : state) {
         store.SetInt("LB_STATUS_0", ++n);  // a save always has something to write
@@ -33,4 +34,7 @@ void BM_PreferencesSave200Keys(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PreferencesSave200Keys)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PreferencesSave200Keys)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);

@@ -4,7 +4,6 @@
 // the GPU side (glFinish) so the time includes the rasterising. The ball rolls with its
 // trail and the camera follows, so shadows and particles change every frame.
 #include <benchmark/benchmark.h>
-
 #include <epoxy/gl.h>
 
 #include "app/RenderSandbox.h"
@@ -20,7 +19,8 @@ void TrackFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const bool batching = state.range(2) != 0;
     std::string error;
-    auto graphics = engine::GraphicsContext::Open({.width = width, .height = height, .offscreen = true}, &error);
+    auto graphics =
+        engine::GraphicsContext::Open({.width = width, .height = height, .offscreen = true}, &error);
     if (!graphics) {
         state.SkipWithError(("no offscreen GL context: " + error).c_str());
         return;

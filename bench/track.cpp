@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "support/SweepKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/physics/TriangleMeshShape.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
-#include "engine/platform/BuildInfo.h"
+#include "support/SweepKit.h"
 
 using namespace com::quivo::BezierCurve;
 
@@ -27,7 +27,8 @@ Level LongLevel(engine::AssetDatabase& db) {
     const cirrus::test::SweepKit kit(db);
     const auto &top = kit.top, &plain = kit.plain, &left = kit.left, &right = kit.right, &fence = kit.fence,
                &rail = kit.rail;
-    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR, &railL = kit.railL;
+    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR,
+               &railL = kit.railL;
     PlatformShapeTransform narrowing = capped;
     narrowing.scaleCurveZ = engine::AnimationCurve::Linear(0, 1.4f, 1, 1.0f);
 

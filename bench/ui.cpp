@@ -32,7 +32,8 @@ void BuildScreen(Scene& scene) {
     root->AddComponent<Canvas>();
     for (int page = 0; page < 3; ++page)
         for (int i = 0; i < 9; ++i) {
-            GameObject* cell = Box(scene, root, {280, 280}, {(i % 3 - 1) * 300.0f + page * 1080.0f, (i / 3 - 1) * 300.0f});
+            GameObject* cell =
+                Box(scene, root, {280, 280}, {(i % 3 - 1) * 300.0f + page * 1080.0f, (i / 3 - 1) * 300.0f});
             cell->AddComponent<Image>()->spriteName("ui/RoundedRect");
             cell->AddComponent<Button>();
             Box(scene, cell, {200, 200}, {})->AddComponent<Image>();

@@ -22,10 +22,13 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     app.add_option("--width", o.width, "Window or frame width in pixels")->check(CLI::Range(16, 8192));
     app.add_option("--height", o.height, "Window or frame height in pixels")->check(CLI::Range(16, 8192));
-    app.add_option("--screenshot", o.screenshot, "Render offscreen after --frames frames, write this PNG, quit (--scene sandbox: the render sandbox)");
+    app.add_option(
+        "--screenshot", o.screenshot,
+        "Render offscreen after --frames frames, write this PNG, quit (--scene sandbox: the render sandbox)");
     app.add_option("--sky", o.sky, "Sky id for the render sandbox (screenshots without a game scene)");
     app.add_option("--theme", o.theme, "Level theme dressing the render sandbox (with --scene sandbox)");
-    app.add_option("--screen", o.screen, "Drive the game into a screen first (with --screenshot: its picture)")
+    app.add_option("--screen", o.screen,
+                   "Drive the game into a screen first (with --screenshot: its picture)")
         ->check(CLI::IsMember(ScreenShowcase::Names()));
     app.add_flag("--stats", o.stats, "Print draw calls and triangles per frame");
     app.add_option("--sandbox", o.sandbox, "Roll the ball on a level prefab file (the feel sandbox)");
@@ -33,7 +36,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--telemetry", o.sandboxTelemetry, "Sandbox: write one JSON line per fixed step here");
     app.add_option("--seconds", o.sandboxSeconds, "Sandbox: game seconds to run")->check(CLI::PositiveNumber);
     app.add_flag("--autoplay", o.autoplay, "Let the bot play a shipped level (--type, --level, --seed)");
-    app.add_option("--type", o.autoplayType, "Autoplay: level type (normal, bonus, super_bonus, challenge, race, portal, ex_level)");
+    app.add_option("--type", o.autoplayType,
+                   "Autoplay: level type (normal, bonus, super_bonus, challenge, race, portal, ex_level)");
     app.add_option("--level", o.autoplayLevel, "Autoplay: level number")->check(CLI::PositiveNumber);
     app.add_option("--fps", o.autoplayFps, "Autoplay: frames per second (headless frame length, window cap)")
         ->check(CLI::Range(1, 1000));

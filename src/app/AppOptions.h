@@ -7,9 +7,9 @@ namespace cirrus {
 
 struct AppOptions {
     bool headless = false;
-    int frames = -1;            // frames to run before quitting; -1 runs until the player quits
-    std::string dataDir;        // empty: $XDG_DATA_HOME/cirrus
-    std::string assetsDir;      // empty: the built-in asset root
+    int frames = -1;        // frames to run before quitting; -1 runs until the player quits
+    std::string dataDir;    // empty: $XDG_DATA_HOME/cirrus
+    std::string assetsDir;  // empty: the built-in asset root
     std::string scene = "scenes/Game";
     uint32_t seed = 0;
     bool seedGiven = false;
@@ -23,14 +23,14 @@ struct AppOptions {
     bool autoplay = false;
     std::string autoplayType = "normal";
     int autoplayLevel = 1;
-    int autoplayFps = 0;        // 0: the game's own frame pacing
+    int autoplayFps = 0;  // 0: the game's own frame pacing
     // Window size for play, or the offscreen frame size headless.
     int width = 540;
     int height = 960;
     // Rendering: write one offscreen frame as PNG and quit; print draw counts.
-    std::string screenshot;     // empty: no screenshot
-    int sky = -1;               // sky shown by the render sandbox (-1: its default)
-    int theme = -1;             // level theme dressing the render sandbox (-1: none)
+    std::string screenshot;  // empty: no screenshot
+    int sky = -1;            // sky shown by the render sandbox (-1: its default)
+    int theme = -1;          // level theme dressing the render sandbox (-1: none)
     bool stats = false;
     // A screen of the game to drive into after boot (start, play, pause, complete, ...):
     // photographed with --screenshot, shown in a window otherwise. Empty: the start as booted.

@@ -221,8 +221,8 @@ std::string AutoplayResult::Line(const std::string& type, int level) const {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", time);
     return "autoplay: type=" + type + " level=" + std::to_string(level) +
-           " result=" + (finished ? "finished" : "failed") + " time=" + buffer + " coins=" + std::to_string(coins) +
-           " falls=" + std::to_string(falls);
+           " result=" + (finished ? "finished" : "failed") + " time=" + buffer +
+           " coins=" + std::to_string(coins) + " falls=" + std::to_string(falls);
 }
 
 AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
@@ -232,8 +232,8 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         result.error = "unknown level type '" + options.type + "'";
         return result;
     }
-    const std::string file =
-        engine::Application::assetRoot() + "/" + com::quivo::game::AssetsLoader::LevelPath(type, options.level) + ".json";
+    const std::string file = engine::Application::assetRoot() + "/" +
+                             com::quivo::game::AssetsLoader::LevelPath(type, options.level) + ".json";
     if (!std::filesystem::is_regular_file(file)) {
         result.error = "cannot read " + file;
         return result;
@@ -242,7 +242,8 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
     GameSession session(options);
     if (!session.Open(result.error)) return result;
     GameManager* game = nullptr;
-    session.StepUntil([&] { return (game = GameManager::Instance()) && game->gameState() == GameState::Create; }, 30);
+    session.StepUntil(
+        [&] { return (game = GameManager::Instance()) && game->gameState() == GameState::Create; }, 30);
     if (!game || game->gameState() != GameState::Create) {
         result.error = "the game did not start (no GameManager waiting for a tap)";
         return result;
@@ -295,7 +296,8 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         } else if (promptDeadline >= 0.0f && Time::unscaledTime() >= promptDeadline) {
             // The tap found no prompt to press: go on as the prompt would.
             if (!warnedNoPrompt)
-                engine::Log::Warning("Autoplay: a tap did not resume play after a fall; play resumes without it");
+                engine::Log::Warning(
+                    "Autoplay: a tap did not resume play after a fall; play resumes without it");
             warnedNoPrompt = true;
             game->TapToPlay();
             promptDeadline = -1.0f;
@@ -314,8 +316,9 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         if (before == GameState::Play && now == GameState::Create) {
             // A fall: the game put the ball back at the checkpoint. Lift, then tap to go on.
             char where[96];
-            std::snprintf(where, sizeof where, "Autoplay: fell %.1f units along the track (of %.1f) at %.2f s",
-                          bot.progress(), bot.routeLength(), game->levelTime);
+            std::snprintf(where, sizeof where,
+                          "Autoplay: fell %.1f units along the track (of %.1f) at %.2f s", bot.progress(),
+                          bot.routeLength(), game->levelTime);
             engine::Log::Info(where);
             for (const PointerEvent& e : bot.Lift()) engine::Input::Push(e);
             if (game->health() <= 0) break;  // out of lives

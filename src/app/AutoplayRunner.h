@@ -27,7 +27,7 @@ struct AutoplayOptions {
     // Frames per second: headless, each frame lasts 1/frameRate s of game time; in a window
     // the frame loop is capped at it (0: the quality settings' cap, real time).
     int frameRate = 0;
-    bool headless = true;         // false: a window shows the game playing, in real time
+    bool headless = true;  // false: a window shows the game playing, in real time
 };
 
 struct AutoplayResult {

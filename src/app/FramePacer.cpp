@@ -11,7 +11,8 @@ void FramePacer::Wait(int targetFps) {
         _next = now;
         return;
     }
-    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
+    const auto period =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
     // A frame that ran late starts the schedule again instead of rushing to catch up.
     if (_next < now - period) _next = now;
     _next += period;

@@ -157,12 +157,14 @@ int RunGameWith(const AppOptions& options) {
         return RunAutoplay(autoplay);
     }
     if (!options.screenshot.empty()) {
-        ScreenshotRequest shot{options.screenshot, options.width, options.height, std::max(options.frames, 1),
-                               options.sky, 1, options.stats};
+        ScreenshotRequest shot{
+            options.screenshot, options.width, options.height, std::max(options.frames, 1), options.sky, 1,
+            options.stats};
         // "--scene sandbox" photographs the render sandbox instead of a game scene.
         bool booted = false;
         const int code = RunScreenshot(shot, [&options, &booted](engine::Runtime& r) {
-            if (options.scene == "sandbox" && options.theme >= 0) return BuildThemeShowcase(r.scene(), options.theme, options.sky);
+            if (options.scene == "sandbox" && options.theme >= 0)
+                return BuildThemeShowcase(r.scene(), options.theme, options.sky);
             booted = options.scene != "sandbox" && BootScene(r, options);
             return booted;
         });
@@ -188,7 +190,8 @@ std::string MakeScratchDataDir() {
 int RunGame(const AppOptions& options) {
     // The bot and the screen pictures play real levels and pay real coins: unless a data
     // folder is asked for, they get a scratch one, so the player's own save is never touched.
-    if (!options.dataDir.empty() || (!options.autoplay && options.screen.empty())) return RunGameWith(options);
+    if (!options.dataDir.empty() || (!options.autoplay && options.screen.empty()))
+        return RunGameWith(options);
     AppOptions scratch = options;
     scratch.dataDir = MakeScratchDataDir();
     if (scratch.dataDir.empty()) {

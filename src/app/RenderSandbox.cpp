@@ -92,10 +92,13 @@ std::shared_ptr<Mesh> PlatformMesh(float from, float to) {
     std::vector<std::vector<uint32_t>> tris(3);
     float h = kHalfWidth, bw = 0.28f, bh = 0.3f, under = -0.45f;
     Sweep(*mesh, 0, {{{-h, 0}, {h, 0}}, {{0, 1}}}, from, to, v, n, uv, tris);
-    Sweep(*mesh, 1, {{{-h - bw, 0}, {-h - bw, bh}, {-h, bh}, {-h, 0}}, {{-1, 0}, {0, 1}, {1, 0}}}, from, to, v, n, uv, tris);
-    Sweep(*mesh, 1, {{{h, 0}, {h, bh}, {h + bw, bh}, {h + bw, 0}}, {{-1, 0}, {0, 1}, {1, 0}}}, from, to, v, n, uv, tris);
-    Sweep(*mesh, 2, {{{-h - bw, 0}, {-h - bw, under}, {h + bw, under}, {h + bw, 0}}, {{-1, 0}, {0, -1}, {1, 0}}}, from, to,
+    Sweep(*mesh, 1, {{{-h - bw, 0}, {-h - bw, bh}, {-h, bh}, {-h, 0}}, {{-1, 0}, {0, 1}, {1, 0}}}, from, to,
           v, n, uv, tris);
+    Sweep(*mesh, 1, {{{h, 0}, {h, bh}, {h + bw, bh}, {h + bw, 0}}, {{-1, 0}, {0, 1}, {1, 0}}}, from, to, v, n,
+          uv, tris);
+    Sweep(*mesh, 2,
+          {{{-h - bw, 0}, {-h - bw, under}, {h + bw, under}, {h + bw, 0}}, {{-1, 0}, {0, -1}, {1, 0}}}, from,
+          to, v, n, uv, tris);
     mesh->indexFormat(IndexFormat::UInt32);
     mesh->vertices(std::move(v));
     mesh->normals(std::move(n));
@@ -133,7 +136,8 @@ bool BuildSweptTrack(Scene& scene, Transform* parent, std::shared_ptr<Material> 
         shapes.push_back(shape.shared());
     }
     // A gentle S with a little bank, as an early level would have.
-    const CurveData layout[] = {{8, 0, 0, 0}, {10, 35, 0, 12}, {8, 0, 0, 0}, {10, -45, 0, -12}, {8, 0, 0, 0}, {10, 30, 0, 10}};
+    const CurveData layout[] = {{8, 0, 0, 0},      {10, 35, 0, 12}, {8, 0, 0, 0},
+                                {10, -45, 0, -12}, {8, 0, 0, 0},    {10, 30, 0, 10}};
     // Curves travel along their local +X; turn that to the world's forward.
     Vector3 position{0, 0, -6};
     Quaternion rotation = Quaternion::Euler(0, -90, 0);
@@ -179,14 +183,15 @@ public:
     float speed = 6.0f;  // units per second
     float distance = 0.0f;
     Transform* cameraRig = nullptr;
-    Vector3 cameraOffset;  // in the ball's frame
+    Vector3 cameraOffset;        // in the ball's frame
     Transform* trail = nullptr;  // kept low behind the ball, under its silhouette
 
     void Update() override {
         if (frames.size() < 2) return;
         // At the end of the track it starts again from the first stretch.
         distance += speed * Time::deltaTime();
-        if (distance >= static_cast<float>(frames.size() - 1)) distance = std::fmod(distance, static_cast<float>(frames.size() - 1));
+        if (distance >= static_cast<float>(frames.size() - 1))
+            distance = std::fmod(distance, static_cast<float>(frames.size() - 1));
         size_t i = static_cast<size_t>(distance);
         float t = distance - static_cast<float>(i);
         const Frame& a = frames[i];
@@ -215,7 +220,8 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
     sky->shader("Sky");
     RenderSettings::skybox = sky;
     RenderSettings::fog = true;
-    RenderSettings::fogColor = sky->HasProperty("_SkyHorizon") ? sky->GetColor("_SkyHorizon") : Color(0.8f, 0.9f, 1.0f);
+    RenderSettings::fogColor =
+        sky->HasProperty("_SkyHorizon") ? sky->GetColor("_SkyHorizon") : Color(0.8f, 0.9f, 1.0f);
     RenderSettings::fogStartDistance = -25.0f;
     RenderSettings::fogEndDistance = 400.0f;
     RenderSettings::ambientLight = Color(0.5f, 0.53f, 0.6f);
@@ -228,8 +234,9 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
     out.sun->shadowStrength = 0.75f;
     out.sun->shadows = options.shadows ? LightShadows::Hard : LightShadows::None;
 
-    auto platform = LoadMaterial("materials/Platform" + std::to_string(std::clamp(options.platformStyle, 1, 3)),
-                                 Color(0.92f, 0.94f, 0.97f));
+    auto platform =
+        LoadMaterial("materials/Platform" + std::to_string(std::clamp(options.platformStyle, 1, 3)),
+                     Color(0.92f, 0.94f, 0.97f));
     auto border = LoadMaterial("materials/Border1", Color(1.0f, 0.45f, 0.4f));
     auto side = std::make_shared<Material>("Lit");
     side->name = "SandboxSide";
@@ -237,7 +244,8 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
     out.track = scene.CreateGameObject("Track");
     std::vector<Frame> frames;
     bool swept = options.sweptTrack &&
-                 BuildSweptTrack(scene, out.track->transform(), platform, options.trackPieces, frames) && frames.size() > 10;
+                 BuildSweptTrack(scene, out.track->transform(), platform, options.trackPieces, frames) &&
+                 frames.size() > 10;
     if (!swept) {
         // Without the shipped shapes: simple striped strips along a curve of our own.
         scene.DestroyImmediate(out.track);
@@ -245,8 +253,8 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
         const float pieceLength = 12.0f;
         for (int i = 0; i < options.trackPieces; ++i) {
             float from = -6.0f + static_cast<float>(i) * pieceLength;
-            AddMesh(scene, "Platform_" + std::to_string(i), out.track->transform(), PlatformMesh(from, from + pieceLength),
-                    {platform, border, side});
+            AddMesh(scene, "Platform_" + std::to_string(i), out.track->transform(),
+                    PlatformMesh(from, from + pieceLength), {platform, border, side});
         }
         frames.clear();
         for (int d = 0; d < 12; ++d) frames.push_back(PathAt(static_cast<float>(d)));
@@ -262,7 +270,8 @@ RenderSandbox BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& optio
     // Where the follow camera rests behind a ball at rest: 15 back, 0.85 up, pitched 15°.
     GameObject* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->tag("MainCamera");
-    Quaternion rotation = Quaternion::LookRotation(at.forward) * Quaternion::Euler(-5, 0, 0) * Quaternion::Euler(20, 0, 0);
+    Quaternion rotation =
+        Quaternion::LookRotation(at.forward) * Quaternion::Euler(-5, 0, 0) * Quaternion::Euler(20, 0, 0);
     cameraObject->transform()->rotation(rotation);
     cameraObject->transform()->position(ballCentre + rotation * Vector3(0, 0.85f, -15.0f));
     out.camera = cameraObject->AddComponent<Camera>();

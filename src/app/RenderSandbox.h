@@ -15,9 +15,9 @@ class Scene;
 namespace cirrus {
 
 struct RenderSandboxOptions {
-    int skyId = 2;         // assets/skies/Sky_<id>
-    int platformStyle = 1; // materials/Platform<n>, 1..3
-    int trackPieces = 6;   // consecutive platforms of 8 to 12 units each
+    int skyId = 2;          // assets/skies/Sky_<id>
+    int platformStyle = 1;  // materials/Platform<n>, 1..3
+    int trackPieces = 6;    // consecutive platforms of 8 to 12 units each
     bool shadows = true;
     // The game's swept platforms from assets/shapes (simple strips when they are missing).
     bool sweptTrack = true;

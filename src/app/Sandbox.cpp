@@ -3,10 +3,9 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AppInput.h"
 #include "app/SandboxTelemetry.h"
@@ -15,11 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ScriptedPointer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/platform/ScriptedPointer.h"
-#include "engine/scene/Transform.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Transform.h"
 #include "game/ball/BallPlayDriver.h"
 #include "game/ball/MovingBall.h"
 
@@ -112,8 +111,10 @@ int RunSandbox(const SandboxOptions& options) {
         const int frames = static_cast<int>(std::lround(options.seconds / SandboxWorld::kFixedStep));
         for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
             if (options.offscreen ? frame >= frames : engine::Time::time() >= options.seconds) break;
-            if (options.offscreen) world.StepFrame();
-            else world.runtime().Frame();
+            if (options.offscreen)
+                world.StepFrame();
+            else
+                world.runtime().Frame();
             graphics->Present();
         }
         world.runtime().SetRenderSystem(nullptr);

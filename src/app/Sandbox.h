@@ -11,14 +11,14 @@
 namespace cirrus {
 
 struct SandboxOptions {
-    std::string file;       // the level: a prefab JSON file (a path on disk)
-    std::string input;      // optional: JSON array of {"t","pointer","x","y"} in viewport units
-    std::string telemetry;  // optional: JSON lines written here, one per fixed step
-    float seconds = 10.0f;  // game time to run
-    bool headless = true;   // false: a window with the follow camera, steered by the mouse
-    bool offscreen = false; // the window draws offscreen, in 1/60 s frames (tests, no display)
+    std::string file;        // the level: a prefab JSON file (a path on disk)
+    std::string input;       // optional: JSON array of {"t","pointer","x","y"} in viewport units
+    std::string telemetry;   // optional: JSON lines written here, one per fixed step
+    float seconds = 10.0f;   // game time to run
+    bool headless = true;    // false: a window with the follow camera, steered by the mouse
+    bool offscreen = false;  // the window draws offscreen, in 1/60 s frames (tests, no display)
     std::string ballPrefab = "prefabs/Ball";  // asset path of the ball
-    int width = 540;        // screen size the pointer script is scaled to, pixels
+    int width = 540;                          // screen size the pointer script is scaled to, pixels
     int height = 960;
 };
 

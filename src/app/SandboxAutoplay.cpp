@@ -7,9 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/AppInput.h"
 #include "app/SandboxView.h"
@@ -28,7 +27,8 @@ namespace cirrus {
 
 using com::quivo::game::DetectionZone;
 
-AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string& file, const AutoplayOptions& options) {
+AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string& file,
+                                  const AutoplayOptions& options) {
     AutoplayResult result;
     // The window (when asked for) outlives the world drawn into it.
     std::unique_ptr<engine::GraphicsContext> graphics;
@@ -72,9 +72,12 @@ AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string&
     std::vector<DetectionZone*> finishes, checkpoints, coins;
     for (auto* zone : world.level()->GetComponentsInChildren<DetectionZone>()) {
         if (zone->restartLevel) continue;
-        if (zone->gameComplate) finishes.push_back(zone);
-        else if (zone->checkPoint) checkpoints.push_back(zone);
-        else if (zone->coinAdd) coins.push_back(zone);
+        if (zone->gameComplate)
+            finishes.push_back(zone);
+        else if (zone->checkPoint)
+            checkpoints.push_back(zone);
+        else if (zone->coinAdd)
+            coins.push_back(zone);
     }
     if (finishes.empty()) {
         result.error = file + ": the level has no finish zone";

@@ -5,9 +5,8 @@
 // a fall puts the ball back there) but without the game scene, its screens, lives or wallets.
 // The level generator proves fresh levels with it before they are written; `cirrus
 // --autoplay` plays through the real game instead (AutoplayRunner.h).
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "app/AutoplayRunner.h"
 
@@ -15,6 +14,7 @@ namespace cirrus {
 
 // Plays a level given as prefab JSON (file names it in errors). Time counts fixed steps;
 // coins are the values of the coin zones touched; falls are drops below the track.
-AutoplayResult PlayLevelInSandbox(const nlohmann::json& level, const std::string& file, const AutoplayOptions& options);
+AutoplayResult PlayLevelInSandbox(const nlohmann::json& level, const std::string& file,
+                                  const AutoplayOptions& options);
 
 }  // namespace cirrus

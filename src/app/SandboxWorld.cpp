@@ -1,7 +1,6 @@
 #include "app/SandboxWorld.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"

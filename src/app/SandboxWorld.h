@@ -9,9 +9,8 @@
 // marked first, else the first checkpoint); a level without zones may name an object
 // "CheckPoint…" instead (the first active one in hierarchy order).
 #include <memory>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/runtime/FrameSystems.h"
 #include "engine/runtime/Runtime.h"

@@ -74,7 +74,8 @@ public:
 
     // A finger tap in the middle of the screen, as the player starts a level.
     void Tap() {
-        const engine::Vector2 centre{engine::Input::screenWidth() * 0.5f, engine::Input::screenHeight() * 0.5f};
+        const engine::Vector2 centre{engine::Input::screenWidth() * 0.5f,
+                                     engine::Input::screenHeight() * 0.5f};
         engine::Input::Push({engine::PointerEvent::Kind::Down, centre, 0});
         engine::Input::Push({engine::PointerEvent::Kind::Up, centre, 0});
         Step(2);
@@ -84,8 +85,12 @@ public:
         const bool prompt = _game.tapToPlayUI && _game.tapToPlayUI->activeInHierarchy();
         if (prompt) Tap();
         if (_game.gameState() != GameState::Play) {
-            if (prompt) engine::Log::Warning("screens: the tap-to-play prompt did not start the level; starting it directly");
-            else engine::Log::Info("screens: no tap-to-play prompt is up; the level starts through the game manager");
+            if (prompt)
+                engine::Log::Warning(
+                    "screens: the tap-to-play prompt did not start the level; starting it directly");
+            else
+                engine::Log::Info(
+                    "screens: no tap-to-play prompt is up; the level starts through the game manager");
             _game.TapToPlay();
             Step(1);
         }
@@ -187,8 +192,8 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
 }  // namespace
 
 const std::vector<std::string>& ScreenShowcase::Names() {
-    static const std::vector<std::string> names{"start",    "play",  "pause",  "complete", "outoflives", "ready",
-                                                "settings", "skins", "levels", "freeze"};
+    static const std::vector<std::string> names{"start", "play",     "pause", "complete", "outoflives",
+                                                "ready", "settings", "skins", "levels",   "freeze"};
     return names;
 }
 

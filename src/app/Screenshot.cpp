@@ -9,17 +9,17 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UiSystem.h"
 
 namespace cirrus {
 
 std::string FormatRenderStats() {
     const engine::RenderStats& s = engine::Graphics::lastFrame();
-    return "draw calls " + std::to_string(s.drawCalls) + ", triangles " + std::to_string(s.triangles) + ", batches " +
-           std::to_string(s.batches) + ", shadow casters " + std::to_string(s.shadowCasters) + ", cameras " +
-           std::to_string(s.cameras);
+    return "draw calls " + std::to_string(s.drawCalls) + ", triangles " + std::to_string(s.triangles) +
+           ", batches " + std::to_string(s.batches) + ", shadow casters " + std::to_string(s.shadowCasters) +
+           ", cameras " + std::to_string(s.cameras);
 }
 
 bool WriteScreenshot(engine::GraphicsContext& graphics, const std::string& path, std::string* error) {

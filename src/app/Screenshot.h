@@ -1,7 +1,7 @@
 #pragma once
 // `cirrus --screenshot FILE.png [--width W --height H] [--frames N]`: runs the game scene
-// (or, when it cannot be loaded, the render sandbox, whose ball rolls when N > 1) offscreen through SDL's offscreen video
-// driver with Mesa EGL for N frames of 1/60 s and writes the last frame as a PNG. For tests,
+// (or, when it cannot be loaded, the render sandbox, whose ball rolls when N > 1) offscreen through SDL's
+// offscreen video driver with Mesa EGL for N frames of 1/60 s and writes the last frame as a PNG. For tests,
 // bug reports and the gallery in docs/gallery/.
 #include <functional>
 #include <string>
@@ -14,13 +14,13 @@ class Runtime;
 namespace cirrus {
 
 struct ScreenshotRequest {
-    std::string path;     // PNG file to write
-    int width = 540;      // pixels
+    std::string path;  // PNG file to write
+    int width = 540;   // pixels
     int height = 960;
-    int frames = 1;       // frames run before the capture (at least 1)
-    int skyId = -1;       // sandbox only: the sky to show (-1: the sandbox's default)
+    int frames = 1;         // frames run before the capture (at least 1)
+    int skyId = -1;         // sandbox only: the sky to show (-1: the sandbox's default)
     int platformStyle = 1;  // sandbox only: materials/Platform<n>
-    bool stats = false;   // print the last frame's draw calls and triangles
+    bool stats = false;     // print the last frame's draw calls and triangles
 };
 
 // Builds the scene to photograph into the runtime; false when it cannot (the sandbox is
@@ -31,7 +31,8 @@ using SceneBooter = std::function<bool(engine::Runtime&)>;
 int RunScreenshot(const ScreenshotRequest& request, const SceneBooter& boot);
 
 // Reads the screen of the context and writes it to path. False (error filled) on failure.
-bool WriteScreenshot(engine::GraphicsContext& graphics, const std::string& path, std::string* error = nullptr);
+bool WriteScreenshot(engine::GraphicsContext& graphics, const std::string& path,
+                     std::string* error = nullptr);
 
 // "draw calls 12, triangles 34567, batches 5, cameras 1" for the last finished frame.
 std::string FormatRenderStats();

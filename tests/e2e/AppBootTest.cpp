@@ -51,8 +51,10 @@ TEST_F(AppBoot, AnAutoplayRunWithoutADataFolderLeavesThePlayersSaveAlone) {
     o.autoplayLevel = 1;
     EXPECT_EQ(cirrus::RunGame(o), 0);
     EXPECT_FALSE(std::filesystem::exists(data.File("cirrus"))) << "the player's data folder was written";
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(AppBoot, AMissingSceneIsAClearErrorNotACrash) {
@@ -67,7 +69,8 @@ TEST_F(AppBoot, AMissingSceneIsAClearErrorNotACrash) {
 }
 
 TEST_F(AppBoot, TheSandboxOptionRunsTheBallSandbox) {
-    data.Write("level.json", R"({"name": "Level", "children": [{"name": "CheckPoint_0", "position": [0, 2, 0]}]})");
+    data.Write("level.json",
+               R"({"name": "Level", "children": [{"name": "CheckPoint_0", "position": [0, 2, 0]}]})");
     AppOptions o;
     o.headless = true;
     o.dataDir = data.path();
@@ -81,8 +84,9 @@ TEST_F(AppBoot, TheSandboxOptionRunsTheBallSandbox) {
 }
 
 TEST(AppOptions, CommandLineReadsEveryOption) {
-    const char* argv[] = {"cirrus", "--headless", "--frames", "12", "--data-dir", "/tmp/x", "--seed", "7",
-                          "--log-level", "warning", "--assets", "/tmp/a", "--width", "1080", "--height", "1920"};
+    const char* argv[] = {"cirrus",  "--headless", "--frames",    "12",      "--data-dir", "/tmp/x",
+                          "--seed",  "7",          "--log-level", "warning", "--assets",   "/tmp/a",
+                          "--width", "1080",       "--height",    "1920"};
     AppOptions o;
     EXPECT_EQ(cirrus::ParseAppOptions(static_cast<int>(std::size(argv)), const_cast<char**>(argv), o), -1);
     EXPECT_TRUE(o.headless);

@@ -5,9 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/AutoplayRunner.h"
 #include "engine/assets/AssetDatabase.h"
@@ -36,7 +35,8 @@ TEST(AutoplayRunner, NormalLevelOneIsFinishedAndPaidByTheGame) {
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.falls, 0);
     EXPECT_GE(result.coins, 10) << "the payout's minimum";
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("COINS", 0), result.coins) << "what the line reports is in the wallet";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("COINS", 0), result.coins)
+        << "what the line reports is in the wallet";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LEVEL", -1), 1) << "the payout moved the progress on";
     EXPECT_GT(result.time, 2.0f);
     const std::string line = result.Line("normal", 1);
@@ -82,8 +82,8 @@ TEST(AutoplayRunner, UnknownTypesAndMissingLevelsAreErrorsNotResults) {
         int level;
         const char* error;
     };
-    for (const Case& c : {Case{"tutorial", 1, "unknown level type 'tutorial'"}, Case{"normal", 9999, "cannot read"},
-                          Case{"race", 1, "cannot read"}}) {
+    for (const Case& c : {Case{"tutorial", 1, "unknown level type 'tutorial'"},
+                          Case{"normal", 9999, "cannot read"}, Case{"race", 1, "cannot read"}}) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.level));
         const auto result = PlayGameLevel(Level(c.type, c.level));
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;

@@ -81,7 +81,8 @@ struct HudScene : ::testing::Test {
     }
     int HeartsShown() {
         int shown = 0;
-        for (auto& heart : game->healths) shown += heart->transform()->GetChild(0)->gameObject()->activeSelf() ? 1 : 0;
+        for (auto& heart : game->healths)
+            shown += heart->transform()->GetChild(0)->gameObject()->activeSelf() ? 1 : 0;
         return shown;
     }
     void TapAt(engine::Vector2 p) {
@@ -165,7 +166,8 @@ TEST_F(HudScene, CountersShowPerLevelType) {
         EXPECT_EQ(At("TopBar/Keys/KeyBar")->activeSelf(), c.keys) << LevelTypeName(c.type);
         EXPECT_EQ(At("GameBar/Collected")->activeSelf(), c.collected) << LevelTypeName(c.type);
         EXPECT_EQ(At("GameBar/Lives")->activeSelf(), c.lives) << LevelTypeName(c.type);
-        for (auto& icon : game->keyIcons) EXPECT_FLOAT_EQ(icon->color.a, 1.0f) << "key icons are fully opaque";
+        for (auto& icon : game->keyIcons)
+            EXPECT_FLOAT_EQ(icon->color.a, 1.0f) << "key icons are fully opaque";
     }
 }
 
@@ -209,10 +211,10 @@ TEST_F(HudScene, CompleteScreenHasTheIndexedLayout) {
         const char* what;
     };
     const Slot slots[] = {
-        {{0, 0, 0}, "first header"},       {{0, 0, 1}, "second header"},    {{0, 1, 0}, "first progress"},
-        {{0, 1, 1, 0}, "extra badge"},     {{0, 1, 1, 1}, "bonus chip"},    {{0, 1, 1, 2}, "cheer chip"},
-        {{0, 1, 2}, "sparkles"},           {{0, 2, 0}, "plain reward"},     {{0, 2, 1}, "detailed reward"},
-        {{1, 0}, "lower block's first"},   {{4}, "side block"},
+        {{0, 0, 0}, "first header"},     {{0, 0, 1}, "second header"}, {{0, 1, 0}, "first progress"},
+        {{0, 1, 1, 0}, "extra badge"},   {{0, 1, 1, 1}, "bonus chip"}, {{0, 1, 1, 2}, "cheer chip"},
+        {{0, 1, 2}, "sparkles"},         {{0, 2, 0}, "plain reward"},  {{0, 2, 1}, "detailed reward"},
+        {{1, 0}, "lower block's first"}, {{4}, "side block"},
     };
     for (const Slot& s : slots) EXPECT_NE(Child(complete, s.path), nullptr) << s.what;
     engine::Transform* title = Child(complete, {0, 2, 1, 0});
@@ -223,7 +225,8 @@ TEST_F(HudScene, CompleteScreenHasTheIndexedLayout) {
     EXPECT_EQ(medals->childCount(), 4);
     engine::Transform* multiplier = Child(complete, {0, 2, 1, 4});
     ASSERT_NE(multiplier, nullptr);
-    EXPECT_NE(multiplier->gameObject()->GetComponentInChildren<engine::Text>(true), nullptr) << "0/2/1/4 holds the multiplier text";
+    EXPECT_NE(multiplier->gameObject()->GetComponentInChildren<engine::Text>(true), nullptr)
+        << "0/2/1/4 holds the multiplier text";
 
     // The lower block, at the y the payout gives it, stays inside a phone and a landscape screen.
     engine::Transform* lower = Child(complete, {1});
@@ -272,13 +275,15 @@ TEST_F(HudScene, CompleteScreenCoinsFlyToTheTopBarCounter) {
     FinishLevel();
     const int paid = CoinManager::Instance()->coins() - walletBefore;
     ASSERT_EQ(paid, 53);
-    EXPECT_EQ(TextAt("TopBar/Coins/Wallet/Text"), std::to_string(walletBefore)) << "nothing shown before the flight";
+    EXPECT_EQ(TextAt("TopBar/Coins/Wallet/Text"), std::to_string(walletBefore))
+        << "nothing shown before the flight";
 
     game->animationUI->Stop();
     game->animationUI->Play("Menu_02");
     ctx.Simulate(3.0);
     EXPECT_EQ(TextAt("TopBar/Coins/Wallet/Text"), std::to_string(walletBefore + paid));
-    EXPECT_EQ(TextAt("Complete/Panel/Reward/Simple/Amount"), "0") << "the reward counted down as coins landed";
+    EXPECT_EQ(TextAt("Complete/Panel/Reward/Simple/Amount"), "0")
+        << "the reward counted down as coins landed";
     const engine::Vector3 target = At("TopBar/Coins/Wallet/Icon")->transform()->position();
     engine::Transform* group = At("Complete/CoinFly")->transform();
     ASSERT_GT(group->childCount(), 1);
@@ -294,13 +299,16 @@ TEST_F(HudScene, CompleteScreenCoinsFlyToTheTopBarCounter) {
 TEST_F(HudScene, SideBlockReturnsToItsPlaceBetweenLayouts) {
     engine::Transform* side = game->completeUI->transform()->GetChild(4);
     engine::Transform* reward = Child(game->completeUI->transform(), {0, 2});
-    const engine::Vector2 authoredSide = side->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
-    const engine::Vector2 authoredReward = reward->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+    const engine::Vector2 authoredSide =
+        side->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+    const engine::Vector2 authoredReward =
+        reward->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
     struct Step {
         int progress;
         engine::Vector2 side;
     };
-    const Step steps[] = {{1, {85, -305}}, {5, authoredSide}, {6, authoredSide}, {2, {85, -305}}, {7, authoredSide}};
+    const Step steps[] = {
+        {1, {85, -305}}, {5, authoredSide}, {6, authoredSide}, {2, {85, -305}}, {7, authoredSide}};
     for (const Step& step : steps) {
         LevelManager::Instance()->levelId(step.progress);
         game->NextLevel();
@@ -345,7 +353,9 @@ TEST_F(HudScene, ReplayCountdownCountsAndLeavesNothingOnScreen) {
     ASSERT_TRUE(game->raceStartUI->activeSelf());
     engine::Transform* countdown = game->raceStartUI->transform()->GetChild(0);
     ASSERT_TRUE(countdown->gameObject()->activeSelf());
-    auto alpha = [&](int i) { return countdown->GetChild(i)->gameObject()->GetComponent<engine::Text>()->color.a; };
+    auto alpha = [&](int i) {
+        return countdown->GetChild(i)->gameObject()->GetComponent<engine::Text>()->color.a;
+    };
     EXPECT_GT(alpha(0), 0.9f) << "3 first";
     ctx.Simulate(1.3);
     EXPECT_LT(alpha(0), 0.01f);
@@ -358,8 +368,16 @@ TEST_F(HudScene, ReplayCountdownCountsAndLeavesNothingOnScreen) {
 // Every menu clip of this screen set binds to the interface (a renamed object would leave it
 // animating nothing), and each ends on the look of the screen it leads to.
 TEST_F(HudScene, MenuClipsBindAndEndOnTheirScreen) {
-    const char* clips[] = {"Menu_02",   "Menu_02_ChestRoom_01", "Menu_02_ChestRoom_02", "Menu_02_A", "Menu_02_B",
-                           "Menu_02_C", "Menu_02_D",            "Menu_02_E",            "Menu_02_F", "Menu_02_G"};
+    const char* clips[] = {"Menu_02",
+                           "Menu_02_ChestRoom_01",
+                           "Menu_02_ChestRoom_02",
+                           "Menu_02_A",
+                           "Menu_02_B",
+                           "Menu_02_C",
+                           "Menu_02_D",
+                           "Menu_02_E",
+                           "Menu_02_F",
+                           "Menu_02_G"};
     for (const char* name : clips) {
         engine::AnimationClip* clip = game->animationUI->GetClip(name);
         ASSERT_NE(clip, nullptr) << name;

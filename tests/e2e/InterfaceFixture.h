@@ -39,7 +39,8 @@ struct InterfaceFixture : ::testing::Test {
         engine::Input::SetScreenSize(screenWidth, screenHeight);
         auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
         ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
-        for (int i = 0; i < 1200 && ctx.scene().FindObjectOfType<com::quivo::game::LoadingScreenBarSystem>(true); ++i)
+        for (int i = 0;
+             i < 1200 && ctx.scene().FindObjectOfType<com::quivo::game::LoadingScreenBarSystem>(true); ++i)
             ctx.StepFrame();
         ctx.StepFrames(30);
         game = com::quivo::game::GameManager::Instance();

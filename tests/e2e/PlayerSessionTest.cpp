@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "InterfaceFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Input.h"
@@ -24,7 +25,6 @@
 #include "game/flow/LoadingScreenBarSystem.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
-#include "InterfaceFixture.h"
 
 using namespace com::quivo::game;
 using engine::GameObject;
@@ -275,4 +275,3 @@ TEST_F(Session, TheThirdKeyOpensTheChestRoomCompleteScreenAndNextMovesOn) {
 }
 
 }  // namespace
-

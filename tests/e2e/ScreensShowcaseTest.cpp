@@ -6,11 +6,11 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "app/ScreenShowcase.h"
-#include "engine/platform/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiSystem.h"
@@ -59,14 +59,18 @@ TEST_P(ScreensShowcase, DrivesTheRealGameIntoTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScreen, ScreensShowcase,
     ::testing::Values(
-        ScreenCase{"start", 0, [](GameManager& g) { return g.gameState() == GameState::Create && Active(g.tapToPlayUI); },
+        ScreenCase{"start", 0,
+                   [](GameManager& g) { return g.gameState() == GameState::Create && Active(g.tapToPlayUI); },
                    "waiting for the tap"},
         ScreenCase{"play", 2, [](GameManager& g) { return g.gameState() == GameState::Play; }, "rolling"},
-        ScreenCase{"pause", 3, [](GameManager&) { return engine::Time::timeScale() == 0.0f; }, "a stopped game"},
+        ScreenCase{"pause", 3, [](GameManager&) { return engine::Time::timeScale() == 0.0f; },
+                   "a stopped game"},
         ScreenCase{"complete", 5, [](GameManager& g) { return g.gameState() == GameState::Complete; },
                    "the finish reached by the bot"},
-        ScreenCase{"outoflives", 1, [](GameManager& g) { return Active(g.noBallslUI); }, "the out-of-lives panel"},
-        ScreenCase{"ready", 1, [](GameManager& g) { return g.gameState() == GameState::Create && Active(g.tapToPlayUI); },
+        ScreenCase{"outoflives", 1, [](GameManager& g) { return Active(g.noBallslUI); },
+                   "the out-of-lives panel"},
+        ScreenCase{"ready", 1,
+                   [](GameManager& g) { return g.gameState() == GameState::Create && Active(g.tapToPlayUI); },
                    "the prompt after a fall"},
         ScreenCase{"settings", 7, [](GameManager&) { return true; }, ""},
         ScreenCase{"skins", 4, [](GameManager&) { return true; }, ""},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "InterfaceFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
@@ -27,7 +28,6 @@
 #include "game/presentation/VibrationManager.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
-#include "InterfaceFixture.h"
 
 using namespace com::quivo::game;
 using engine::GameObject;
@@ -63,8 +63,8 @@ struct Screens : cirrus::test::InterfaceFixture {
 TEST_F(Screens, EveryScreenIsPlacedWithTheChildrenTheGameAddresses) {
     Boot();
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
-    for (const char* screen : {"TapToPlay", "MainUI", "SkinsPanel", "SettingsPanel", "LevelsPanel", "PauseMenu",
-                               "OutOfLives", "FreezeFrame"})
+    for (const char* screen : {"TapToPlay", "MainUI", "SkinsPanel", "SettingsPanel", "LevelsPanel",
+                               "PauseMenu", "OutOfLives", "FreezeFrame"})
         EXPECT_NE(interface->Find(screen), nullptr) << screen;
     // The first-level reveal switches main-menu children by index.
     engine::Transform* main = interface->Find("MainUI");
@@ -85,7 +85,8 @@ TEST_F(Screens, EveryScreenIsPlacedWithTheChildrenTheGameAddresses) {
         EXPECT_EQ(dot->GetChild(3)->childCount(), 6);
     }
     EXPECT_EQ(interface->Find("MainUI/Progress/Extra")->GetChild(0)->childCount(), 6);
-    EXPECT_NE(interface->Find("FreezeFrame")->GetChild(0)->gameObject()->GetComponent<engine::RawImage>(), nullptr);
+    EXPECT_NE(interface->Find("FreezeFrame")->GetChild(0)->gameObject()->GetComponent<engine::RawImage>(),
+              nullptr);
 }
 
 // Which look each of the five dots shows: passed, current, ahead (with its number) or the
@@ -378,15 +379,15 @@ TEST_P(MenuClips, EndOnTheFinishedTargetScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, MenuClips,
-    ::testing::Values(ClipCase{"Menu_01", {"GameBar"}, {"MainUI"}},
-                      ClipCase{"Menu_03", {"SkinsPanel"}, {}},
+    ::testing::Values(ClipCase{"Menu_01", {"GameBar"}, {"MainUI"}}, ClipCase{"Menu_03", {"SkinsPanel"}, {}},
                       ClipCase{"Menu_04", {"MainUI", "TapToPlay"}, {"SkinsPanel", "GameBar", "Complete"}},
                       ClipCase{"Menu_05", {"SettingsPanel"}, {}},
                       ClipCase{"Menu_06", {"MainUI", "TapToPlay"}, {"SettingsPanel", "GameBar", "Complete"}},
                       ClipCase{"Menu_07", {"LevelsPanel"}, {}},
                       ClipCase{"Menu_08", {"MainUI", "TapToPlay"}, {"LevelsPanel", "GameBar", "Complete"}},
                       ClipCase{"Menu_09", {"ExtraLevelChooser"}, {"MainUI"}},
-                      ClipCase{"Menu_10", {"MainUI", "TapToPlay"}, {"ExtraLevelChooser", "GameBar", "Complete"}}),
+                      ClipCase{
+                          "Menu_10", {"MainUI", "TapToPlay"}, {"ExtraLevelChooser", "GameBar", "Complete"}}),
     [](const auto& info) { return std::string(info.param.clip); });
 
 }  // namespace

@@ -79,8 +79,9 @@ TEST_P(StartMenuOnScreen, EveryPieceIsOnScreenClearOfTheOthersAndOfTheBall) {
     const ScreenSize size = GetParam();
     // Pieces that must be whole on screen and must not touch each other.
     const std::vector<std::string> pieces = {
-        "MainUI/Tagline", "MainUI/LevelLabel", "MainUI/SkinsButton", "MainUI/LevelsButton",
-        "MainUI/SettingsButton", "TapToPlay/Swipe", "TapToPlay/Prompt", "TopBar/Coins", "TopBar/Keys"};
+        "MainUI/Tagline",      "MainUI/LevelLabel",     "MainUI/SkinsButton",
+        "MainUI/LevelsButton", "MainUI/SettingsButton", "TapToPlay/Swipe",
+        "TapToPlay/Prompt",    "TopBar/Coins",          "TopBar/Keys"};
     // Rows whose rectangles are wider than what they draw (the logo, the dot row): only
     // their height has to fit, and they must keep clear of the ball and the prompts.
     const std::vector<std::string> rows = {"MainUI/Header", "MainUI/Progress/Dots"};
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, StartMenuOnScreen,
                          ::testing::Values(ScreenSize{540, 960, 0.5f}, ScreenSize{1080, 2340, 1.10397f},
                                            ScreenSize{1280, 720, 0.375f}, ScreenSize{1920, 1080, 0.5625f}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 TEST(CanvasOrientationMatch, MatchesTheHeightOnlyOnScreensWiderThanTheReference) {

@@ -20,8 +20,12 @@ struct SweepKit {
     Placement capped, none, wallL, wallR, railL;
 
     explicit SweepKit(engine::AssetDatabase& db)
-        : top(Load(db, "TopBordered")), plain(Load(db, "TopPlain")), left(Load(db, "BorderLeft")),
-          right(Load(db, "BorderRight")), fence(Load(db, "Fence")), rail(Load(db, "FenceRail")) {
+        : top(Load(db, "TopBordered")),
+          plain(Load(db, "TopPlain")),
+          left(Load(db, "BorderLeft")),
+          right(Load(db, "BorderRight")),
+          fence(Load(db, "Fence")),
+          rail(Load(db, "FenceRail")) {
         capped.startCap = capped.finishCap = true;
         wallL.offset = {-1.2f, 0};
         wallR.offset = {1.2f, 0};

@@ -24,7 +24,8 @@ std::shared_ptr<TriangleMeshShape> Strip(float z0, float length, float rowStep, 
     std::vector<uint32_t> idx;
     const int rows = std::max(1, static_cast<int>(std::lround(length / rowStep)));
     for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c <= columns; ++c) v.push_back({-width / 2 + width * c / columns, 0, z0 + length * r / rows});
+        for (int c = 0; c <= columns; ++c)
+            v.push_back({-width / 2 + width * c / columns, 0, z0 + length * r / rows});
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const uint32_t a = r * (columns + 1) + c, b = a + 1, d = a + columns + 1, e = d + 1;
@@ -75,7 +76,8 @@ Result Roll(float speed, float radius, int layout, float rowStep, int columns, b
         peakLift = std::max(peakLift, lift);
         peakVy = std::max(peakVy, std::fabs(ball->velocity().y));
         bool touching = false;
-        for (const ContactPairReport& r : world.contacts()) touching = touching || r.a == ball.get() || r.b == ball.get();
+        for (const ContactPairReport& r : world.contacts())
+            touching = touching || r.a == ball.get() || r.b == ball.get();
         grounded += touching;
     }
     return {100.0f * hops / steps, 100.0f * grounded / steps, peakVy, peakLift};
@@ -88,9 +90,12 @@ int main(int argc, char** argv) {
     int columns = 6;
     bool continuous = false;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--rows")) rowStep = std::max(0.01f, static_cast<float>(std::atof(argv[i + 1])));
-        else if (!std::strcmp(argv[i], "--columns")) columns = std::max(1, std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--continuous")) continuous = std::atoi(argv[i + 1]) != 0;
+        if (!std::strcmp(argv[i], "--rows"))
+            rowStep = std::max(0.01f, static_cast<float>(std::atof(argv[i + 1])));
+        else if (!std::strcmp(argv[i], "--columns"))
+            columns = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--continuous"))
+            continuous = std::atoi(argv[i + 1]) != 0;
         else {
             std::fprintf(stderr, "usage: hopmeter [--rows STEP] [--columns N] [--continuous 0|1]\n");
             return 2;
@@ -99,13 +104,14 @@ int main(int argc, char** argv) {
     const char* layouts[] = {"one strip", "four seams", "staggered seams"};
     std::printf("rows every %.2f units, %d columns, 600 steps of 1/60 s%s\n", rowStep, columns,
                 continuous ? ", swept contacts" : "");
-    std::printf("%-16s %6s %6s %8s %9s %9s %9s\n", "layout", "radius", "speed", "hops %", "ground %", "peak vy", "peak lift");
+    std::printf("%-16s %6s %6s %8s %9s %9s %9s\n", "layout", "radius", "speed", "hops %", "ground %",
+                "peak vy", "peak lift");
     for (int layout = 0; layout < 3; ++layout)
         for (float radius : {0.35f, 0.5f, 0.85f})
             for (float speed : {4.0f, 8.0f, 10.0f, 14.0f}) {
                 const Result r = Roll(speed, radius, layout, rowStep, columns, continuous);
-                std::printf("%-16s %6.2f %6.1f %8.2f %9.2f %9.4f %9.4f\n", layouts[layout], radius, speed, r.hops, r.grounded,
-                            r.peakVy, r.peakLift);
+                std::printf("%-16s %6.2f %6.1f %8.2f %9.2f %9.4f %9.4f\n", layouts[layout], radius, speed,
+                            r.hops, r.grounded, r.peakVy, r.peakLift);
             }
     return 0;
 }

@@ -4,15 +4,14 @@
 //
 //   levelgen --out assets/Levels --normal 40 --bonus 3 --seed 1
 //   levelgen --type normal --level 7 --difficulty 0.4 --seed 12 --file /tmp/Level_7.json
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include "app/SandboxAutoplay.h"
 #include "engine/core/Log.h"
@@ -35,7 +34,8 @@ bool Write(const fs::path& file, const nlohmann::ordered_json& json) {
     out << "{\"name\": " << json["name"].dump() << ",\n \"components\": " << json["components"].dump()
         << ",\n \"children\": [\n";
     const auto& children = json["children"];
-    for (size_t i = 0; i < children.size(); ++i) out << "  " << children[i].dump() << (i + 1 < children.size() ? ",\n" : "\n");
+    for (size_t i = 0; i < children.size(); ++i)
+        out << "  " << children[i].dump() << (i + 1 < children.size() ? ",\n" : "\n");
     out << " ]}\n";
     return static_cast<bool>(out);
 }
@@ -51,7 +51,8 @@ unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level,
         }
         if (!verify) return recipe.seed;
         cirrus::AutoplayOptions options;
-        const auto result = cirrus::PlayLevelInSandbox(nlohmann::json::parse(level.dump()), recipe.name, options);
+        const auto result =
+            cirrus::PlayLevelInSandbox(nlohmann::json::parse(level.dump()), recipe.name, options);
         std::fprintf(stderr, "  %s seed %u: %s%s\n", recipe.name.c_str(), recipe.seed,
                      result.Line(recipe.bonus ? "bonus" : "normal", recipe.levelId).c_str(),
                      result.error.empty() ? "" : (" " + result.error).c_str());
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
         nlohmann::ordered_json json;
         const unsigned used = Proven(recipe, attempts, json, !noVerify);
         if (!used) {
-            std::fprintf(stderr, "levelgen: %s %d not finished by the autoplayer in %d attempts; not written\n",
+            std::fprintf(stderr,
+                         "levelgen: %s %d not finished by the autoplayer in %d attempts; not written\n",
                          isBonus ? "bonus" : "normal", n, attempts);
             return false;
         }
@@ -112,7 +114,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "levelgen: --type is normal or bonus\n");
             return 2;
         }
-        const float d = difficulty >= 0.0f ? difficulty : std::min(1.0f, static_cast<float>(level - 1) / 39.0f);
+        const float d =
+            difficulty >= 0.0f ? difficulty : std::min(1.0f, static_cast<float>(level - 1) / 39.0f);
         const fs::path target = file.empty() ? fs::path(out) / (isBonus ? "Bonus" : "Normal") /
                                                    ("Level_" + std::to_string(level) + ".json")
                                              : fs::path(file);
@@ -120,7 +123,8 @@ int main(int argc, char** argv) {
     }
     for (int n = 1; n <= normal; ++n)
         ok = make(false, n, normal > 1 ? static_cast<float>(n - 1) / static_cast<float>(normal - 1) : 0.0f,
-                  fs::path(out) / "Normal" / ("Level_" + std::to_string(n) + ".json")) && ok;
+                  fs::path(out) / "Normal" / ("Level_" + std::to_string(n) + ".json")) &&
+             ok;
     for (int n = 1; n <= bonus; ++n)
         ok = make(true, n, 0.2f, fs::path(out) / "Bonus" / ("Level_" + std::to_string(n) + ".json")) && ok;
     return ok ? 0 : 1;

@@ -143,10 +143,12 @@ Buffer MakeRewarded(int rate) {
     Buffer b = Silence(1.8f, rate);
     const int notes[] = {72, 76, 79, 84, 88};
     for (int k = 0; k < 5; ++k)
-        MixInto(b, Bell(NoteHz(float(notes[k])), 1.2f, rate, 0.35f, 0.8f), std::size_t(0.075f * k * rate), 0.6f);
+        MixInto(b, Bell(NoteHz(float(notes[k])), 1.2f, rate, 0.35f, 0.8f), std::size_t(0.075f * k * rate),
+                0.6f);
     for (int n : {84, 88, 91}) {
         Buffer ring = Bell(NoteHz(float(n)), 1.3f, rate, 0.5f, 0.5f);
-        for (std::size_t i = 0; i < ring.size(); ++i) ring[i] *= 1.0f + 0.25f * std::sin(kTwoPi * 6.0f * T(i, rate));
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            ring[i] *= 1.0f + 0.25f * std::sin(kTwoPi * 6.0f * T(i, rate));
         MixInto(b, ring, std::size_t(0.38f * rate), 0.35f);
     }
     AddRoom(b, rate, 0.35f, 0.6f);
@@ -287,13 +289,15 @@ Buffer MakeAddKey(int rate) {
     Buffer b = Silence(1.2f, rate);
     const int run[] = {88, 92, 95, 100};
     for (int k = 0; k < 4; ++k)
-        MixInto(b, Bell(NoteHz(float(run[k])), 0.7f, rate, 0.28f, 0.6f), std::size_t(0.055f * k * rate), 0.6f);
+        MixInto(b, Bell(NoteHz(float(run[k])), 0.7f, rate, 0.28f, 0.6f), std::size_t(0.055f * k * rate),
+                0.6f);
     Rng rng(71);
     const int twinkle[] = {95, 97, 100, 104, 107};  // E major pentatonic, high
     for (int k = 0; k < 7; ++k) {
         float at = 0.2f + 0.09f * k + 0.03f * rng.Uniform();
         int note = twinkle[rng.Next() % 5];
-        MixInto(b, Bell(NoteHz(float(note)), 0.5f, rate, 0.12f, 0.3f), std::size_t(at * rate), 0.25f * (1.0f - k / 9.0f));
+        MixInto(b, Bell(NoteHz(float(note)), 0.5f, rate, 0.12f, 0.3f), std::size_t(at * rate),
+                0.25f * (1.0f - k / 9.0f));
     }
     AddRoom(b, rate, 0.4f, 0.6f);
     return Finish(b, rate, 0.75f);
@@ -313,7 +317,8 @@ Buffer MakeOpenChest(int rate) {
     MixInto(b, creak, 0, 0.8f);
     const int chord[] = {72, 76, 79, 84};
     for (int k = 0; k < 4; ++k)
-        MixInto(b, Pluck(NoteHz(float(chord[k])), 1.4f, rate, 0.45f), std::size_t((0.32f + 0.03f * k) * rate), 0.5f);
+        MixInto(b, Pluck(NoteHz(float(chord[k])), 1.4f, rate, 0.45f), std::size_t((0.32f + 0.03f * k) * rate),
+                0.5f);
     for (int k = 0; k < 3; ++k)
         MixInto(b, Bell(NoteHz(float(88 + 3 * k + (k == 2 ? 1 : 0))), 1.2f, rate, 0.4f, 0.5f),
                 std::size_t((0.4f + 0.06f * k) * rate), 0.3f);
@@ -353,7 +358,8 @@ Buffer MakeGameOver(int rate) {
         Biquad lp(Biquad::Type::LowPass, 1400.0f, 0.8f, float(rate));
         for (std::size_t i = 0; i < tone.size(); ++i) {
             float t = T(i, rate);
-            float vib = k == 3 ? 1.0f + 0.012f * std::sin(kTwoPi * 5.0f * t) * std::min(t / 0.4f, 1.0f) : 1.0f;
+            float vib =
+                k == 3 ? 1.0f + 0.012f * std::sin(kTwoPi * 5.0f * t) * std::min(t / 0.4f, 1.0f) : 1.0f;
             float hz = NoteHz(float(notes[k])) * vib;
             float x = 0.35f * saw.Next(hz, float(rate)) + 0.7f * tri.Next(hz, float(rate));
             tone[i] = lp.Process(x) * AttackRelease(t, 0.03f, length, 0.25f);

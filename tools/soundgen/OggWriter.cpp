@@ -32,8 +32,7 @@ bool WritePages(std::FILE* f, ogg_stream_state& os, bool flush) {
 
 }  // namespace
 
-bool WriteOgg(const std::string& path, const Buffer& samples, int rate, float quality,
-              std::string& error) {
+bool WriteOgg(const std::string& path, const Buffer& samples, int rate, float quality, std::string& error) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, 1, rate, quality) != 0) {
@@ -116,8 +115,7 @@ bool WriteWav(const std::string& path, const Buffer& samples, int rate, std::str
         return false;
     }
     sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    bool ok = sf_writef_float(f, samples.data(), sf_count_t(samples.size())) ==
-              sf_count_t(samples.size());
+    bool ok = sf_writef_float(f, samples.data(), sf_count_t(samples.size())) == sf_count_t(samples.size());
     sf_close(f);
     if (!ok) error = "short write to " + path;
     return ok;

@@ -10,8 +10,7 @@ namespace soundgen {
 
 // quality: Vorbis VBR quality −0.1…1 (0.4 ≈ 64 kbit/s stereo-equivalent). False on failure,
 // with the reason in `error`.
-bool WriteOgg(const std::string& path, const Buffer& samples, int rate, float quality,
-              std::string& error);
+bool WriteOgg(const std::string& path, const Buffer& samples, int rate, float quality, std::string& error);
 bool WriteWav(const std::string& path, const Buffer& samples, int rate, std::string& error);
 
 }  // namespace soundgen

@@ -9,9 +9,9 @@ namespace soundgen {
 
 struct SoundRecipe {
     std::string name;
-    int rate;           // samples per second
-    bool loop;          // ends run seamlessly into their starts
-    float quality;      // Vorbis quality
+    int rate;       // samples per second
+    bool loop;      // ends run seamlessly into their starts
+    float quality;  // Vorbis quality
     Buffer (*make)(int rate);
 };
 

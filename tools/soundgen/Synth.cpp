@@ -37,14 +37,20 @@ float Osc::Next(float hz, float rate) {
     float dt = std::min(hz / rate, 0.5f);
     float out = 0.0f;
     switch (wave) {
-        case Wave::Sine: out = std::sin(kTwoPi * phase); break;
-        case Wave::Saw: out = 2.0f * phase - 1.0f - PolyBlep(phase, dt); break;
+        case Wave::Sine:
+            out = std::sin(kTwoPi * phase);
+            break;
+        case Wave::Saw:
+            out = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+            break;
         case Wave::Square:
             out = (phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(phase, dt) -
                   PolyBlep(std::fmod(phase + 0.5f, 1.0f), dt);
             break;
         // A triangle's harmonics fall off as 1/n², so the naive form is clean enough.
-        case Wave::Triangle: out = 1.0f - 4.0f * std::fabs(phase - 0.5f); break;
+        case Wave::Triangle:
+            out = 1.0f - 4.0f * std::fabs(phase - 0.5f);
+            break;
     }
     phase += dt;
     if (phase >= 1.0f) phase -= 1.0f;
@@ -60,24 +66,36 @@ void Biquad::Set(float hz, float q, float rate) {
     float a0 = 1.0f + alpha;
     switch (type) {
         case Type::LowPass:
-            b0 = (1.0f - cw) / 2.0f; b1 = 1.0f - cw; b2 = b0;
+            b0 = (1.0f - cw) / 2.0f;
+            b1 = 1.0f - cw;
+            b2 = b0;
             break;
         case Type::HighPass:
-            b0 = (1.0f + cw) / 2.0f; b1 = -(1.0f + cw); b2 = b0;
+            b0 = (1.0f + cw) / 2.0f;
+            b1 = -(1.0f + cw);
+            b2 = b0;
             break;
         case Type::BandPass:
-            b0 = alpha; b1 = 0.0f; b2 = -alpha;
+            b0 = alpha;
+            b1 = 0.0f;
+            b2 = -alpha;
             break;
     }
     a1 = -2.0f * cw;
     a2 = 1.0f - alpha;
-    b0 /= a0; b1 /= a0; b2 /= a0; a1 /= a0; a2 /= a0;
+    b0 /= a0;
+    b1 /= a0;
+    b2 /= a0;
+    a1 /= a0;
+    a2 /= a0;
 }
 
 float Biquad::Process(float x) {
     float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1; x1 = x;
-    y2 = y1; y1 = y;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
     return y;
 }
 

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     app.add_flag("--wav", wav, "also write 16-bit WAV copies to listen to or inspect");
     app.add_flag("--check", check, "verify the files in --out against the recipes, write nothing");
     app.add_flag("--list", list, "list the sound names");
-    app.add_option("--reel", reel, "write every effect in a row, half a second apart, then 20 s of music, as one WAV");
+    app.add_option("--reel", reel,
+                   "write every effect in a row, half a second apart, then 20 s of music, as one WAV");
     CLI11_PARSE(app, argc, argv);
 
     const auto& sounds = AllSounds();
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const std::string& name : only) {
-        bool known = std::any_of(sounds.begin(), sounds.end(), [&](const SoundRecipe& s) { return s.name == name; });
+        bool known =
+            std::any_of(sounds.begin(), sounds.end(), [&](const SoundRecipe& s) { return s.name == name; });
         if (!known) {
             std::fprintf(stderr, "soundgen: no sound named %s (see --list)\n", name.c_str());
             return 2;

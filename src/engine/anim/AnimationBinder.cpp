@@ -59,7 +59,8 @@ bool AnimationBinder::BindField(Target& t, GameObject* go, const AnimatedPropert
     return false;
 }
 
-void AnimationBinder::Bind(std::shared_ptr<const AnimationClip> clip, Transform* root, const std::string& owner) {
+void AnimationBinder::Bind(std::shared_ptr<const AnimationClip> clip, Transform* root,
+                           const std::string& owner) {
     _clip = std::move(clip);
     transforms.clear();
     targets.clear();
@@ -94,8 +95,12 @@ void AnimationBinder::Bind(std::shared_ptr<const AnimationClip> clip, Transform*
                     if (b.property.kind == AnimatedProperty::Kind::Scale) tt.scale = true;
                     break;
                 }
-                case AnimatedProperty::Kind::Active: t.object = tr->gameObject(); break;
-                case AnimatedProperty::Kind::Field: BindField(t, tr->gameObject(), b.property, why); break;
+                case AnimatedProperty::Kind::Active:
+                    t.object = tr->gameObject();
+                    break;
+                case AnimatedProperty::Kind::Field:
+                    BindField(t, tr->gameObject(), b.property, why);
+                    break;
             }
         }
         if (!why.empty()) {
@@ -111,15 +116,21 @@ void AnimationBinder::WriteField(Target& t, float value) {
     if (!t.component) return;  // its component was destroyed
     const FieldOps* ops = t.ops;
     int ch = t.binding->property.channel;
-    if (ops == OpsFor<float>()) *static_cast<float*>(t.field) = value;
-    else if (ops == OpsFor<int>()) *static_cast<int*>(t.field) = int(std::lround(value));
-    else if (ops == OpsFor<bool>()) *static_cast<bool*>(t.field) = value > 0.5f;
+    if (ops == OpsFor<float>())
+        *static_cast<float*>(t.field) = value;
+    else if (ops == OpsFor<int>())
+        *static_cast<int*>(t.field) = int(std::lround(value));
+    else if (ops == OpsFor<bool>())
+        *static_cast<bool*>(t.field) = value > 0.5f;
     else if (ops == OpsFor<Color>()) {
         Color& c = *static_cast<Color*>(t.field);
         (ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a) = value;
-    } else if (ops == OpsFor<Vector2>()) SetChannel<Vector2>(t.field, ch, value);
-    else if (ops == OpsFor<Vector3>()) SetChannel<Vector3>(t.field, ch, value);
-    else if (ops == OpsFor<Vector4>()) SetChannel<Vector4>(t.field, ch, value);
+    } else if (ops == OpsFor<Vector2>())
+        SetChannel<Vector2>(t.field, ch, value);
+    else if (ops == OpsFor<Vector3>())
+        SetChannel<Vector3>(t.field, ch, value);
+    else if (ops == OpsFor<Vector4>())
+        SetChannel<Vector4>(t.field, ch, value);
 }
 
 void AnimationBinder::Apply(float time) {
@@ -132,16 +143,24 @@ void AnimationBinder::Apply(float time) {
         float v = t.binding->curve.Evaluate(time);
         const AnimatedProperty& p = t.binding->property;
         switch (p.kind) {
-            case AnimatedProperty::Kind::Position: Channel(transforms[std::size_t(t.transformTarget)].pos, p.channel) = v; break;
-            case AnimatedProperty::Kind::Rotation: Channel(transforms[std::size_t(t.transformTarget)].euler, p.channel) = v; break;
-            case AnimatedProperty::Kind::Scale: Channel(transforms[std::size_t(t.transformTarget)].scl, p.channel) = v; break;
+            case AnimatedProperty::Kind::Position:
+                Channel(transforms[std::size_t(t.transformTarget)].pos, p.channel) = v;
+                break;
+            case AnimatedProperty::Kind::Rotation:
+                Channel(transforms[std::size_t(t.transformTarget)].euler, p.channel) = v;
+                break;
+            case AnimatedProperty::Kind::Scale:
+                Channel(transforms[std::size_t(t.transformTarget)].scl, p.channel) = v;
+                break;
             case AnimatedProperty::Kind::Active:
                 if (GameObject* go = t.object.get()) {
                     bool on = v > 0.5f;
                     if (go->activeSelf() != on) go->SetActive(on);
                 }
                 break;
-            case AnimatedProperty::Kind::Field: WriteField(t, v); break;
+            case AnimatedProperty::Kind::Field:
+                WriteField(t, v);
+                break;
         }
     }
     for (TransformTarget& tt : transforms) {

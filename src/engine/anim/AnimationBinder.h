@@ -39,10 +39,10 @@ private:
     };
     struct Target {
         const AnimationBinding* binding = nullptr;
-        int transformTarget = -1;   // index into transforms, for position/rotation/scale
-        Ref<GameObject> object;     // for active
-        Ref<Component> component;   // for fields
-        void* field = nullptr;      // inside component
+        int transformTarget = -1;  // index into transforms, for position/rotation/scale
+        Ref<GameObject> object;    // for active
+        Ref<Component> component;  // for fields
+        void* field = nullptr;     // inside component
         const FieldOps* ops = nullptr;
     };
 

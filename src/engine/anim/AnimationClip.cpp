@@ -98,11 +98,16 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     if (j.contains("wrapMode")) {
         const auto& w = j["wrapMode"];
         std::string s = w.is_string() ? w.get<std::string>() : "";
-        if (s == "Once") clip->wrapMode = AnimationWrap::Once;
-        else if (s == "Loop") clip->wrapMode = AnimationWrap::Loop;
-        else if (s == "PingPong") clip->wrapMode = AnimationWrap::PingPong;
-        else if (s == "ClampForever") clip->wrapMode = AnimationWrap::ClampForever;
-        else return fail("wrapMode", "expected Once, Loop, PingPong or ClampForever");
+        if (s == "Once")
+            clip->wrapMode = AnimationWrap::Once;
+        else if (s == "Loop")
+            clip->wrapMode = AnimationWrap::Loop;
+        else if (s == "PingPong")
+            clip->wrapMode = AnimationWrap::PingPong;
+        else if (s == "ClampForever")
+            clip->wrapMode = AnimationWrap::ClampForever;
+        else
+            return fail("wrapMode", "expected Once, Loop, PingPong or ClampForever");
     }
     if (!j.contains("curves") || !j["curves"].is_array()) return fail("curves", "expected a list of curves");
 
@@ -120,7 +125,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
         std::string why;
         if (!AnimatedProperty::Parse(b.propertyName, b.property, why)) return fail(where + ".property", why);
 
-        std::string interpolation = b.property.Stepped() ? "constant" : cj.value("interpolation", std::string("linear"));
+        std::string interpolation =
+            b.property.Stepped() ? "constant" : cj.value("interpolation", std::string("linear"));
         if (interpolation != "linear" && interpolation != "smooth" && interpolation != "constant")
             return fail(where + ".interpolation", "expected linear, smooth or constant");
         if (!cj.contains("keys") || !cj["keys"].is_array() || cj["keys"].empty())
@@ -135,12 +141,13 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
             if (kj.is_array() && kj.size() == 2 && kj[0].is_number() && kj[1].is_number()) {
                 key = Keyframe(kj[0].get<float>(), kj[1].get<float>());
                 pairs = true;
-            } else if (kj.is_object() && kj.contains("time") && kj["time"].is_number() && kj.contains("value") &&
-                       kj["value"].is_number()) {
+            } else if (kj.is_object() && kj.contains("time") && kj["time"].is_number() &&
+                       kj.contains("value") && kj["value"].is_number()) {
                 key = Keyframe(kj["time"].get<float>(), kj["value"].get<float>(), kj.value("inTangent", 0.0f),
                                kj.value("outTangent", 0.0f));
             } else {
-                return fail(kwhere, "expected [time, value] or {\"time\", \"value\", \"inTangent\", \"outTangent\"}");
+                return fail(kwhere,
+                            "expected [time, value] or {\"time\", \"value\", \"inTangent\", \"outTangent\"}");
             }
             if (!std::isfinite(key.time) || key.time < 0.0f) return fail(kwhere, "time must be 0 or more");
             if (!keys.empty() && key.time <= keys.back().time)
@@ -165,10 +172,13 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
 float AnimationClip::WrapTime(float time) const {
     if (length <= 0.0f) return 0.0f;
     switch (wrapMode) {
-        case AnimationWrap::Loop: return Mathf::Repeat(time, length);
-        case AnimationWrap::PingPong: return Mathf::PingPong(time, length);
+        case AnimationWrap::Loop:
+            return Mathf::Repeat(time, length);
+        case AnimationWrap::PingPong:
+            return Mathf::PingPong(time, length);
         case AnimationWrap::Once:
-        case AnimationWrap::ClampForever: return Mathf::Clamp(time, 0.0f, length);
+        case AnimationWrap::ClampForever:
+            return Mathf::Clamp(time, 0.0f, length);
     }
     return time;
 }
@@ -176,16 +186,17 @@ float AnimationClip::WrapTime(float time) const {
 namespace {
 
 const AssetKindRegistrar kAnimationClipKind{[] {
-    AssetRegistry::RegisterJson<AnimationClip>("AnimationClip", [](const JsonReader& json, AssetLoadContext& ctx) {
-        std::string error;
-        auto clip = AnimationClip::FromJson(json.json(), ctx.path(), error);
-        if (!clip) throw AssetError(error);
-        if (clip->name.empty()) {
-            const std::string& path = ctx.path();
-            clip->name = path.substr(path.find_last_of('/') + 1);
-        }
-        return clip;
-    });
+    AssetRegistry::RegisterJson<AnimationClip>(
+        "AnimationClip", [](const JsonReader& json, AssetLoadContext& ctx) {
+            std::string error;
+            auto clip = AnimationClip::FromJson(json.json(), ctx.path(), error);
+            if (!clip) throw AssetError(error);
+            if (clip->name.empty()) {
+                const std::string& path = ctx.path();
+                clip->name = path.substr(path.find_last_of('/') + 1);
+            }
+            return clip;
+        });
 }};
 
 }  // namespace

@@ -32,9 +32,9 @@ enum class AnimationWrap {
 struct AnimatedProperty {
     enum class Kind { Position, Rotation, Scale, Active, Field };
     Kind kind = Kind::Position;
-    int channel = 0;            // x/r = 0, y/g = 1, z/b = 2, w/a = 3; -1 for a whole field
-    std::string component;      // Kind::Field: registered component type name
-    std::string field;          // Kind::Field: field name
+    int channel = 0;        // x/r = 0, y/g = 1, z/b = 2, w/a = 3; -1 for a whole field
+    std::string component;  // Kind::Field: registered component type name
+    std::string field;      // Kind::Field: field name
 
     // Parses "position.x", "active", "Image.color.a" …; false with a reason when malformed.
     static bool Parse(const std::string& text, AnimatedProperty& out, std::string& error);
@@ -44,14 +44,14 @@ struct AnimatedProperty {
 
 struct AnimationBinding {
     std::string path;
-    std::string propertyName;   // as written in the file, for messages
+    std::string propertyName;  // as written in the file, for messages
     AnimatedProperty property;
     AnimationCurve curve;
 };
 
 class AnimationClip : public Asset {
 public:
-    std::string name;  // defaults to the file's name ("anim/ChestOpen" → ChestOpen)
+    std::string name;     // defaults to the file's name ("anim/ChestOpen" → ChestOpen)
     float length = 0.0f;  // seconds; defaults to the last key's time
     AnimationWrap wrapMode = AnimationWrap::Once;
     std::vector<AnimationBinding> curves;

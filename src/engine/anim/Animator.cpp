@@ -118,12 +118,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     float v = values[std::size_t(c.parameter)];
     using M = AnimatorCondition::Mode;
     switch (c.mode) {
-        case M::If: return v > 0.5f;
-        case M::IfNot: return v <= 0.5f;
-        case M::Greater: return v > c.threshold;
-        case M::Less: return v < c.threshold;
-        case M::Equals: return std::lround(v) == std::lround(c.threshold);
-        case M::NotEqual: return std::lround(v) != std::lround(c.threshold);
+        case M::If:
+            return v > 0.5f;
+        case M::IfNot:
+            return v <= 0.5f;
+        case M::Greater:
+            return v > c.threshold;
+        case M::Less:
+            return v < c.threshold;
+        case M::Equals:
+            return std::lround(v) == std::lround(c.threshold);
+        case M::NotEqual:
+            return std::lround(v) != std::lround(c.threshold);
     }
     return false;
 }

@@ -23,7 +23,10 @@ public:
     // there is one layer, so `layer` (−1 = all) only keeps callers' habits. False (and a
     // warning) for an unknown state.
     bool Play(const std::string& state, float normalizedTime = 0.0f);
-    bool Play(const std::string& state, int layer, float normalizedTime) { (void)layer; return Play(state, normalizedTime); }
+    bool Play(const std::string& state, int layer, float normalizedTime) {
+        (void)layer;
+        return Play(state, normalizedTime);
+    }
     // Binds the clips to the objects again (after the hierarchy changed) and restarts the
     // default state; parameters keep their values.
     void Rebind();

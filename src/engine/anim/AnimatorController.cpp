@@ -41,8 +41,10 @@ int AnimatorController::FindParameter(const std::string& name) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j, const std::string& source,
-                                                                 const ClipLoader& loadClip, std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
+                                                                 const std::string& source,
+                                                                 const ClipLoader& loadClip,
+                                                                 std::string& error) {
     auto c = std::make_shared<AnimatorController>();
     try {
         if (!j.is_object()) throw Failure{"top level", "expected an object"};
@@ -58,16 +60,22 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             AnimatorParameter p;
             p.name = Str(params[i], "name", where);
             std::string type = Str(params[i], "type", where);
-            if (type == "Float") p.type = AnimatorParameter::Type::Float;
-            else if (type == "Int") p.type = AnimatorParameter::Type::Int;
-            else if (type == "Bool") p.type = AnimatorParameter::Type::Bool;
-            else if (type == "Trigger") p.type = AnimatorParameter::Type::Trigger;
-            else throw Failure{where + ".type", "expected Float, Int, Bool or Trigger"};
+            if (type == "Float")
+                p.type = AnimatorParameter::Type::Float;
+            else if (type == "Int")
+                p.type = AnimatorParameter::Type::Int;
+            else if (type == "Bool")
+                p.type = AnimatorParameter::Type::Bool;
+            else if (type == "Trigger")
+                p.type = AnimatorParameter::Type::Trigger;
+            else
+                throw Failure{where + ".type", "expected Float, Int, Bool or Trigger"};
             if (params[i].contains("default") && params[i]["default"].is_boolean())
                 p.defaultValue = params[i]["default"].get<bool>() ? 1.0f : 0.0f;
             else
                 p.defaultValue = Num(params[i], "default", where, 0.0f);
-            if (c->FindParameter(p.name) >= 0) throw Failure{where + ".name", "'" + p.name + "' is already a parameter"};
+            if (c->FindParameter(p.name) >= 0)
+                throw Failure{where + ".name", "'" + p.name + "' is already a parameter"};
             c->parameters.push_back(p);
         }
 
@@ -77,8 +85,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             std::string where = "states[" + std::to_string(i) + "]";
             AnimatorState s;
             s.name = Str(states[i], "name", where);
-            if (s.name == "Any") throw Failure{where + ".name", "'Any' stands for every state in transitions"};
-            if (c->FindState(s.name) >= 0) throw Failure{where + ".name", "'" + s.name + "' is already a state"};
+            if (s.name == "Any")
+                throw Failure{where + ".name", "'Any' stands for every state in transitions"};
+            if (c->FindState(s.name) >= 0)
+                throw Failure{where + ".name", "'" + s.name + "' is already a state"};
             std::string clip = Str(states[i], "clip", where, false);
             if (!clip.empty()) {
                 s.clip = loadClip(clip);
@@ -114,16 +124,24 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     AnimatorCondition cond;
                     std::string name = Str(cj, "parameter", cw);
                     cond.parameter = c->FindParameter(name);
-                    if (cond.parameter < 0) throw Failure{cw + ".parameter", "no parameter named '" + name + "'"};
+                    if (cond.parameter < 0)
+                        throw Failure{cw + ".parameter", "no parameter named '" + name + "'"};
                     std::string mode = cj.contains("mode") ? Str(cj, "mode", cw) : "If";
                     using M = AnimatorCondition::Mode;
-                    if (mode == "If") cond.mode = M::If;
-                    else if (mode == "IfNot") cond.mode = M::IfNot;
-                    else if (mode == "Greater") cond.mode = M::Greater;
-                    else if (mode == "Less") cond.mode = M::Less;
-                    else if (mode == "Equals") cond.mode = M::Equals;
-                    else if (mode == "NotEqual") cond.mode = M::NotEqual;
-                    else throw Failure{cw + ".mode", "expected If, IfNot, Greater, Less, Equals or NotEqual"};
+                    if (mode == "If")
+                        cond.mode = M::If;
+                    else if (mode == "IfNot")
+                        cond.mode = M::IfNot;
+                    else if (mode == "Greater")
+                        cond.mode = M::Greater;
+                    else if (mode == "Less")
+                        cond.mode = M::Less;
+                    else if (mode == "Equals")
+                        cond.mode = M::Equals;
+                    else if (mode == "NotEqual")
+                        cond.mode = M::NotEqual;
+                    else
+                        throw Failure{cw + ".mode", "expected If, IfNot, Greater, Less, Equals or NotEqual"};
                     cond.threshold = Num(cj, "threshold", cw, 0.0f);
                     t.conditions.push_back(cond);
                 }

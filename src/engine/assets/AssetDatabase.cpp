@@ -71,14 +71,17 @@ void AssetDatabase::ResetMain() { MainSlot().reset(); }
 
 std::string AssetDatabase::Fail(const std::string& path, const std::string& file, const std::string& message,
                                 std::string* error) const {
-    std::string line = "Cannot load asset '" + path + "'" + (file.empty() ? "" : " from " + file) + ": " + message;
+    std::string line =
+        "Cannot load asset '" + path + "'" + (file.empty() ? "" : " from " + file) + ": " + message;
     Log::Error(line);
     if (error) *error = line;
     return line;
 }
 
-void AssetDatabase::ReportWrongType(const Asset& asset, const std::string& expected, std::string* error) const {
-    Fail(asset.path(), asset.file(), "the " + asset.kind() + " loader made something that is not a " + expected, error);
+void AssetDatabase::ReportWrongType(const Asset& asset, const std::string& expected,
+                                    std::string* error) const {
+    Fail(asset.path(), asset.file(),
+         "the " + asset.kind() + " loader made something that is not a " + expected, error);
 }
 
 bool AssetDatabase::Locate(std::type_index type, const std::string& path, AssetKind& kind, std::string& file,
@@ -129,7 +132,8 @@ std::shared_ptr<Asset> AssetDatabase::Create(const Key& key, const AssetKind& ki
     return asset;
 }
 
-std::shared_ptr<Asset> AssetDatabase::Load(std::type_index type, const std::string& path, std::string* error) {
+std::shared_ptr<Asset> AssetDatabase::Load(std::type_index type, const std::string& path,
+                                           std::string* error) {
     std::string clean, message;
     if (!CanonicalPath(type, path, clean, message)) {
         Fail(path, "", "path refused: " + message, error);
@@ -156,9 +160,9 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::type_index type, const std::stri
     return asset;
 }
 
-std::shared_ptr<AssetRequest> AssetDatabase::LoadAsync(std::type_index type, const std::string& path,
-                                                       std::function<void(const std::shared_ptr<Asset>&)> onDone,
-                                                       std::function<void(float)> onProgress) {
+std::shared_ptr<AssetRequest> AssetDatabase::LoadAsync(
+    std::type_index type, const std::string& path, std::function<void(const std::shared_ptr<Asset>&)> onDone,
+    std::function<void(float)> onProgress) {
     auto request = std::make_shared<AssetRequest>();
     request->_path = path;
     request->_onDone = std::move(onDone);

@@ -55,7 +55,8 @@ public:
     // Background load. onDone runs inside a later Poll() with the asset (empty on failure);
     // onProgress runs inside Poll() whenever progress moved, ending with 1.
     template <class T>
-    std::shared_ptr<AssetRequest> LoadAsync(const std::string& path, std::function<void(AssetHandle<T>)> onDone = {},
+    std::shared_ptr<AssetRequest> LoadAsync(const std::string& path,
+                                            std::function<void(AssetHandle<T>)> onDone = {},
                                             std::function<void(float)> onProgress = {}) {
         std::function<void(const std::shared_ptr<Asset>&)> done;
         if (onDone)
@@ -95,12 +96,14 @@ private:
     // Finds the file for path among the kinds of type; false with a message otherwise.
     bool Locate(std::type_index type, const std::string& path, AssetKind& kind, std::string& file,
                 std::string& message) const;
-    std::shared_ptr<Asset> Create(const Key& key, const AssetKind& kind, AssetSource& source, std::string& message);
+    std::shared_ptr<Asset> Create(const Key& key, const AssetKind& kind, AssetSource& source,
+                                  std::string& message);
     std::string Fail(const std::string& path, const std::string& file, const std::string& message,
                      std::string* error) const;
     // A kind registered for T made something else: a programming error, reported once per load.
     void ReportWrongType(const Asset& asset, const std::string& expected, std::string* error) const;
-    void Finish(const std::shared_ptr<AssetRequest>& request, std::shared_ptr<Asset> asset, const std::string& error);
+    void Finish(const std::shared_ptr<AssetRequest>& request, std::shared_ptr<Asset> asset,
+                const std::string& error);
 
     std::string _root;
     std::map<Key, std::shared_ptr<Asset>> _cache;

@@ -25,11 +25,11 @@ class AssetHandle;
 
 // What the loading steps see of one file.
 struct AssetSource {
-    std::string path;       // under the asset root, without extension
-    std::string file;       // full file name
-    std::string bytes;      // the file's contents
-    nlohmann::json json;    // parsed contents when the kind parses JSON
-    std::any prepared;      // whatever prepare() left for create()
+    std::string path;     // under the asset root, without extension
+    std::string file;     // full file name
+    std::string bytes;    // the file's contents
+    nlohmann::json json;  // parsed contents when the kind parses JSON
+    std::any prepared;    // whatever prepare() left for create()
 };
 
 // Handed to create(): the source plus the database, for dependencies.

@@ -15,12 +15,16 @@ public:
     // Checks path and writes its clean form to out ("./a//b/" -> "a/b"). On refusal
     // returns false with the reason in error.
     static bool Normalize(std::string_view path, std::string& out, std::string& error);
-    static bool IsReference(std::string_view text) { return text.substr(0, kReferencePrefix.size()) == kReferencePrefix; }
+    static bool IsReference(std::string_view text) {
+        return text.substr(0, kReferencePrefix.size()) == kReferencePrefix;
+    }
     // "asset:shapes/Top" -> "shapes/Top"; text without the prefix is returned unchanged.
     static std::string_view StripReference(std::string_view text) {
         return IsReference(text) ? text.substr(kReferencePrefix.size()) : text;
     }
-    static std::string ToReference(std::string_view path) { return std::string(kReferencePrefix) + std::string(path); }
+    static std::string ToReference(std::string_view path) {
+        return std::string(kReferencePrefix) + std::string(path);
+    }
 };
 
 }  // namespace engine

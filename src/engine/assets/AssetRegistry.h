@@ -45,8 +45,9 @@ public:
 
     // A kind made from a file's bytes (PNG, WAV, OGG, OBJ ...).
     template <class T>
-    static void RegisterFile(std::string name, std::vector<std::string> extensions,
-                             std::function<std::shared_ptr<T>(const std::string& bytes, AssetLoadContext&)> load) {
+    static void RegisterFile(
+        std::string name, std::vector<std::string> extensions,
+        std::function<std::shared_ptr<T>(const std::string& bytes, AssetLoadContext&)> load) {
         AssetKind kind;
         kind.name = std::move(name);
         kind.type = typeid(T);

@@ -28,8 +28,8 @@ json JsonReader::Parse(const std::string& text) {
         // nlohmann's text starts "[json.exception.parse_error.101] parse error at line ...: "
         size_t colon = what.find(": ");
         std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        throw AssetError("JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": " + detail);
+        throw AssetError("JSON syntax error at line " + std::to_string(line) + ", column " +
+                         std::to_string(column) + ": " + detail);
     }
 }
 
@@ -37,7 +37,9 @@ void JsonReader::Fail(const std::string& message) const {
     throw AssetError((_where.empty() ? std::string("top level") : "field '" + _where + "'") + ": " + message);
 }
 
-std::string JsonReader::Child(const std::string& key) const { return _where.empty() ? key : _where + "." + key; }
+std::string JsonReader::Child(const std::string& key) const {
+    return _where.empty() ? key : _where + "." + key;
+}
 
 std::string JsonReader::TypeName() const { return _value->type_name(); }
 
@@ -59,7 +61,8 @@ std::optional<JsonReader> JsonReader::Find(const std::string& key) const {
 JsonReader JsonReader::At(size_t i) const {
     if (!_value->is_array()) Fail("expected an array, found " + TypeName());
     if (i >= _value->size())
-        Fail("index " + std::to_string(i) + " is past the end (" + std::to_string(_value->size()) + " elements)");
+        Fail("index " + std::to_string(i) + " is past the end (" + std::to_string(_value->size()) +
+             " elements)");
     return JsonReader((*_value)[i], _where + "[" + std::to_string(i) + "]");
 }
 
@@ -67,7 +70,8 @@ std::vector<JsonReader> JsonReader::Elements() const {
     if (!_value->is_array()) Fail("expected an array, found " + TypeName());
     std::vector<JsonReader> out;
     out.reserve(_value->size());
-    for (size_t i = 0; i < _value->size(); ++i) out.emplace_back((*_value)[i], _where + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < _value->size(); ++i)
+        out.emplace_back((*_value)[i], _where + "[" + std::to_string(i) + "]");
     return out;
 }
 
@@ -118,8 +122,9 @@ std::string JsonReader::As<std::string>() const {
 }
 
 std::vector<float> JsonReader::Numbers(size_t minCount, size_t maxCount) const {
-    std::string expected = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " or " +
-                                                                               std::to_string(maxCount);
+    std::string expected = minCount == maxCount
+                               ? std::to_string(minCount)
+                               : std::to_string(minCount) + " or " + std::to_string(maxCount);
     if (!_value->is_array() || _value->size() < minCount || _value->size() > maxCount)
         Fail("expected an array of " + expected + " numbers, found " +
              (_value->is_array() ? std::to_string(_value->size()) + " elements" : TypeName()));

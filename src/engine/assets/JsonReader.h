@@ -15,7 +15,8 @@ namespace engine {
 
 class JsonReader {
 public:
-    JsonReader(const nlohmann::json& value, std::string where = "") : _value(&value), _where(std::move(where)) {}
+    JsonReader(const nlohmann::json& value, std::string where = "")
+        : _value(&value), _where(std::move(where)) {}
 
     // Parses text; on a syntax error throws AssetError naming line and column.
     static nlohmann::json Parse(const std::string& text);
@@ -66,14 +67,23 @@ private:
     std::string _where;
 };
 
-template <> bool JsonReader::As<bool>() const;
-template <> int JsonReader::As<int>() const;
-template <> float JsonReader::As<float>() const;
-template <> double JsonReader::As<double>() const;
-template <> std::string JsonReader::As<std::string>() const;
-template <> Vector2 JsonReader::As<Vector2>() const;
-template <> Vector3 JsonReader::As<Vector3>() const;
-template <> Vector4 JsonReader::As<Vector4>() const;
-template <> Color JsonReader::As<Color>() const;
+template <>
+bool JsonReader::As<bool>() const;
+template <>
+int JsonReader::As<int>() const;
+template <>
+float JsonReader::As<float>() const;
+template <>
+double JsonReader::As<double>() const;
+template <>
+std::string JsonReader::As<std::string>() const;
+template <>
+Vector2 JsonReader::As<Vector2>() const;
+template <>
+Vector3 JsonReader::As<Vector3>() const;
+template <>
+Vector4 JsonReader::As<Vector4>() const;
+template <>
+Color JsonReader::As<Color>() const;
 
 }  // namespace engine

@@ -12,12 +12,14 @@ Prefab::Prefab() : _scene(std::make_unique<Scene>("Prefab")) { _scene->dormant(t
 
 Prefab::~Prefab() = default;
 
-std::shared_ptr<Prefab> Prefab::FromJson(const nlohmann::json& json, const std::string& file, std::string* errors) {
+std::shared_ptr<Prefab> Prefab::FromJson(const nlohmann::json& json, const std::string& file,
+                                         std::string* errors) {
     PrefabLoader loader(file);
     return FromJson(json, loader, errors);
 }
 
-std::shared_ptr<Prefab> Prefab::FromJson(const nlohmann::json& json, PrefabLoader& loader, std::string* errors) {
+std::shared_ptr<Prefab> Prefab::FromJson(const nlohmann::json& json, PrefabLoader& loader,
+                                         std::string* errors) {
     auto prefab = std::make_shared<Prefab>();
     prefab->_root = loader.Load(json, *prefab->_scene);
     if (!prefab->_root) {
@@ -47,9 +49,10 @@ const AssetKindRegistrar prefabKind{[] {
     kind.create = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
         PrefabLoader loader(ctx.path());
         AssetDatabase& db = ctx.database();
-        loader.prefabSource([&db](const std::string& path, std::string& error) -> std::shared_ptr<const Prefab> {
-            return db.Load<Prefab>(path, &error).shared();
-        });
+        loader.prefabSource(
+            [&db](const std::string& path, std::string& error) -> std::shared_ptr<const Prefab> {
+                return db.Load<Prefab>(path, &error).shared();
+            });
         std::string errors;
         std::shared_ptr<Prefab> built = Prefab::FromJson(ctx.source().json, loader, &errors);
         if (!built) throw AssetError(errors);

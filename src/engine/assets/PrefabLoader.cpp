@@ -4,8 +4,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/core/Log.h"
 #include "engine/assets/Prefab.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
@@ -59,7 +59,8 @@ public:
         // objects inside a placed prefab (its screens, say) without giving them ids.
         std::size_t slash = target.find('/');
         std::string id(target.substr(0, slash));
-        std::string_view inside = slash == std::string_view::npos ? std::string_view() : target.substr(slash + 1);
+        std::string_view inside =
+            slash == std::string_view::npos ? std::string_view() : target.substr(slash + 1);
         GameObject* go = self;
         if (!id.empty()) {
             auto it = ids.find(id);
@@ -112,8 +113,8 @@ public:
     Builder(Scene& scene, PrefabContext& ctx, const PrefabLoader::PrefabSource& source)
         : _scene(scene), _ctx(ctx), _source(source) {}
 
-    GameObject* Node(const Json& node, Transform* parent, const std::string& parentPath, const std::string& defaultName,
-                     int depth);
+    GameObject* Node(const Json& node, Transform* parent, const std::string& parentPath,
+                     const std::string& defaultName, int depth);
     void SetFields();
 
 private:
@@ -136,8 +137,9 @@ private:
 };
 
 // "comment" is the author's note on an object (a screen's index map, say); it is not loaded.
-const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                 "components", "children", "id", "prefab", "overrides", "comment"};
+const char* const kNodeKeys[] = {"name",     "tag",       "layer",      "active",   "position",
+                                 "rotation", "scale",     "components", "children", "id",
+                                 "prefab",   "overrides", "comment"};
 
 GameObject* Builder::Node(const Json& node, Transform* parent, const std::string& parentPath,
                           const std::string& defaultName, int depth) {
@@ -147,7 +149,8 @@ GameObject* Builder::Node(const Json& node, Transform* parent, const std::string
         return nullptr;
     }
     std::string name = defaultName;
-    if (node.contains("prefab") && node["prefab"].is_string()) name = LastSegment(node["prefab"].get<std::string>());
+    if (node.contains("prefab") && node["prefab"].is_string())
+        name = LastSegment(node["prefab"].get<std::string>());
     if (node.contains("name")) {
         if (Check(node["name"].is_string(), "name", "expected a string"))
             name = node["name"].get<std::string>();
@@ -161,15 +164,17 @@ GameObject* Builder::Node(const Json& node, Transform* parent, const std::string
     for (auto it = node.begin(); it != node.end(); ++it) {
         bool known = false;
         for (const char* k : kNodeKeys) known = known || it.key() == k;
-        Check(known, it.key(), "unknown key of an object (expected name, tag, layer, active, position, rotation, "
-                               "scale, components, children, id, prefab, overrides or comment)");
+        Check(known, it.key(),
+              "unknown key of an object (expected name, tag, layer, active, position, rotation, "
+              "scale, components, children, id, prefab, overrides or comment)");
     }
 
     GameObject* go = nullptr;
     if (node.contains("prefab")) {
         go = Place(node, parent);
         if (!go) return nullptr;
-        if (node.contains("name")) go->name(name);
+        if (node.contains("name"))
+            go->name(name);
         else {
             path = JoinPath(parentPath, go->name());
             _ctx.objectPath = path;
@@ -186,7 +191,8 @@ GameObject* Builder::Node(const Json& node, Transform* parent, const std::string
 
     if (node.contains("id")) {
         const Json& id = node["id"];
-        if (Check(id.is_string() && !id.get_ref<const std::string&>().empty(), "id", "expected a non-empty string")) {
+        if (Check(id.is_string() && !id.get_ref<const std::string&>().empty(), "id",
+                  "expected a non-empty string")) {
             const std::string& s = id.get_ref<const std::string&>();
             Check(s.find(':') == std::string::npos, "id", "an id cannot contain ':'");
             Check(_ctx.ids.emplace(s, go).second, "id", "id '" + s + "' is used twice in this file");
@@ -281,9 +287,12 @@ void Builder::SetFields() {
         if (fields.contains("enabled")) {
             FieldScope f(_ctx, "enabled");
             auto* b = dynamic_cast<Behaviour*>(p.component);
-            if (!fields["enabled"].is_boolean()) _ctx.Error("expected a bool");
-            else if (!b) _ctx.Error(p.type->name + " has no enabled flag");
-            else b->enabled(fields["enabled"].get<bool>());
+            if (!fields["enabled"].is_boolean())
+                _ctx.Error("expected a bool");
+            else if (!b)
+                _ctx.Error(p.type->name + " has no enabled flag");
+            else
+                b->enabled(fields["enabled"].get<bool>());
             fields.erase("enabled");
         }
         TypeRegistry::ReadFields(*p.type, p.type->fromComponent(p.component), fields, _ctx);
@@ -312,7 +321,8 @@ void Builder::SetFields() {
             Component* c = FindComponentNamed(target, typeName);
             const TypeInfo* info = c ? TypeRegistry::Of(c) : nullptr;
             if (!c || !info || !info->fromComponent) {
-                _ctx.Error(std::string(colon == std::string::npos ? "the placed prefab's root" : "'" + target->name() + "'") +
+                _ctx.Error(std::string(colon == std::string::npos ? "the placed prefab's root"
+                                                                  : "'" + target->name() + "'") +
                            " has no registered component " + typeName);
                 continue;
             }

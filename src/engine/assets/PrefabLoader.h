@@ -31,7 +31,8 @@ class Transform;
 class PrefabLoader {
 public:
     // Finds a nested prefab by path; returns null and fills error when it cannot.
-    using PrefabSource = std::function<std::shared_ptr<const Prefab>(const std::string& path, std::string& error)>;
+    using PrefabSource =
+        std::function<std::shared_ptr<const Prefab>(const std::string& path, std::string& error)>;
 
     // file names the content in error lines (e.g. "Levels/Normal/Level_1").
     explicit PrefabLoader(std::string file);

@@ -20,8 +20,8 @@ public:
     virtual const char* Name() const = 0;
 
     // Copies interleaved 16-bit samples (frames × channels, channels 1 or 2). 0 on failure.
-    virtual AudioBufferId CreateBuffer(const std::int16_t* samples, std::size_t frames,
-                                       int channels, int frequency) = 0;
+    virtual AudioBufferId CreateBuffer(const std::int16_t* samples, std::size_t frames, int channels,
+                                       int frequency) = 0;
     virtual void DestroyBuffer(AudioBufferId buffer) = 0;
 
     // A voice plays one buffer at a time. 0 when the backend has no voice left.

@@ -20,8 +20,7 @@ namespace {
 // Longest clip we accept, so a broken header cannot ask for gigabytes.
 constexpr sf_count_t kMaxFrames = 48000LL * 60 * 20;
 
-std::shared_ptr<AudioClip> Fail(const std::string& path, const std::string& reason,
-                                std::string* error) {
+std::shared_ptr<AudioClip> Fail(const std::string& path, const std::string& reason, std::string* error) {
     std::string line = "Audio clip " + path + ": " + reason;
     Log::Error(line);
     if (error) *error = line;
@@ -40,11 +39,9 @@ AudioClip::~AudioClip() {
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> data,
                                                   int channels, int frequency) {
-    if (channels < 1 || channels > 2 || frequency <= 0 || data.empty() ||
-        data.size() % channels != 0)
+    if (channels < 1 || channels > 2 || frequency <= 0 || data.empty() || data.size() % channels != 0)
         return nullptr;
-    return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(name), std::move(data), channels, frequency));
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(data), channels, frequency));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, const std::vector<float>& data,
@@ -81,7 +78,9 @@ struct MemoryFile {
 
 SF_VIRTUAL_IO MemoryIo() {
     SF_VIRTUAL_IO io{};
-    io.get_filelen = [](void* u) -> sf_count_t { return sf_count_t(static_cast<MemoryFile*>(u)->bytes->size()); };
+    io.get_filelen = [](void* u) -> sf_count_t {
+        return sf_count_t(static_cast<MemoryFile*>(u)->bytes->size());
+    };
     io.seek = [](sf_count_t offset, int whence, void* u) -> sf_count_t {
         auto* m = static_cast<MemoryFile*>(u);
         sf_count_t size = sf_count_t(m->bytes->size());

@@ -15,12 +15,12 @@ public:
     // Authored fields (JSON names without the underscore). Set them through the
     // accessors at run time so the sound follows at once.
     std::shared_ptr<AudioClip> _clip;
-    float _volume = 1.0f;       // 0…1
-    float _pitch = 1.0f;        // playback rate
+    float _volume = 1.0f;  // 0…1
+    float _pitch = 1.0f;   // playback rate
     bool _loop = false;
     bool _mute = false;
-    bool playOnAwake = false;   // start the clip each time the component is enabled
-    bool _spatial = false;      // heard from the object's position (otherwise flat)
+    bool playOnAwake = false;  // start the clip each time the component is enabled
+    bool _spatial = false;     // heard from the object's position (otherwise flat)
 
     std::shared_ptr<AudioClip> clip() const { return _clip; }
     void clip(std::shared_ptr<AudioClip> c);

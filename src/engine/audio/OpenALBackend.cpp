@@ -56,8 +56,8 @@ OpenALBackend::~OpenALBackend() {
     alcCloseDevice(device);
 }
 
-AudioBufferId OpenALBackend::CreateBuffer(const std::int16_t* samples, std::size_t frames,
-                                          int channels, int frequency) {
+AudioBufferId OpenALBackend::CreateBuffer(const std::int16_t* samples, std::size_t frames, int channels,
+                                          int frequency) {
     if (!samples || frames == 0 || channels < 1 || channels > 2 || frequency <= 0) return 0;
     alGetError();
     ALuint id = 0;

@@ -24,11 +24,16 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "D ";
-        case LogLevel::Info: return "I ";
-        case LogLevel::Warning: return "W ";
-        case LogLevel::Error: return "E ";
-        default: return "";
+        case LogLevel::Debug:
+            return "D ";
+        case LogLevel::Info:
+            return "I ";
+        case LogLevel::Warning:
+            return "W ";
+        case LogLevel::Error:
+            return "E ";
+        default:
+            return "";
     }
 }
 
@@ -40,7 +45,8 @@ void Log::Write(LogLevel level, std::string_view line) {
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (level >= s.level && level != LogLevel::Off) {
-            if (s.toStderr) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+            if (s.toStderr)
+                std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
             if (s.file) {
                 std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
                 std::fflush(s.file);
@@ -64,11 +70,16 @@ LogLevel Log::GetLevel() {
 }
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {
-    static const std::pair<std::string_view, LogLevel> kNames[] = {
-        {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warning", LogLevel::Warning},
-        {"error", LogLevel::Error}, {"off", LogLevel::Off}};
+    static const std::pair<std::string_view, LogLevel> kNames[] = {{"debug", LogLevel::Debug},
+                                                                   {"info", LogLevel::Info},
+                                                                   {"warning", LogLevel::Warning},
+                                                                   {"error", LogLevel::Error},
+                                                                   {"off", LogLevel::Off}};
     for (auto& [n, l] : kNames)
-        if (n == name) { out = l; return true; }
+        if (n == name) {
+            out = l;
+            return true;
+        }
     return false;
 }
 

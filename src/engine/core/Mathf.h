@@ -42,17 +42,13 @@ struct Mathf {
 
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-    static float InverseLerp(float a, float b, float v) {
-        return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
-    }
+    static float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
     static float MoveTowards(float current, float target, float maxDelta) {
         if (Abs(target - current) <= maxDelta) return target;
         return current + Sign(target - current) * maxDelta;
     }
     // Wraps t into [0, length).
-    static float Repeat(float t, float length) {
-        return Clamp(t - Floor(t / length) * length, 0.0f, length);
-    }
+    static float Repeat(float t, float length) { return Clamp(t - Floor(t / length) * length, 0.0f, length); }
     // Bounces t between 0 and length.
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
@@ -73,17 +69,15 @@ struct Mathf {
         if (d > 180.0f) d -= 360.0f;
         return d;
     }
-    static float LerpAngle(float a, float b, float t) {
-        return a + DeltaAngle(a, b) * Clamp01(t);
-    }
+    static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
     static float MoveTowardsAngle(float current, float target, float maxDelta) {
         float d = DeltaAngle(current, target);
         if (-maxDelta < d && d < maxDelta) return target;
         return MoveTowards(current, current + d, maxDelta);
     }
     // Critically damped spring towards target; velocity is carried by the caller.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float deltaTime, float maxSpeed = Infinity);
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                            float maxSpeed = Infinity);
 };
 
 }  // namespace engine

@@ -9,7 +9,11 @@ struct Matrix4x4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     static Matrix4x4 identity() { return {}; }
-    static Matrix4x4 zero() { Matrix4x4 r; for (float& v : r.m) v = 0.0f; return r; }
+    static Matrix4x4 zero() {
+        Matrix4x4 r;
+        for (float& v : r.m) v = 0.0f;
+        return r;
+    }
 
     float& operator()(int row, int col) { return m[col * 4 + row]; }
     float operator()(int row, int col) const { return m[col * 4 + row]; }
@@ -19,7 +23,12 @@ struct Matrix4x4 {
 
     Vector4 GetColumn(int c) const { return {m[c * 4], m[c * 4 + 1], m[c * 4 + 2], m[c * 4 + 3]}; }
     Vector4 GetRow(int r) const { return {m[r], m[4 + r], m[8 + r], m[12 + r]}; }
-    void SetColumn(int c, Vector4 v) { m[c * 4] = v.x; m[c * 4 + 1] = v.y; m[c * 4 + 2] = v.z; m[c * 4 + 3] = v.w; }
+    void SetColumn(int c, Vector4 v) {
+        m[c * 4] = v.x;
+        m[c * 4 + 1] = v.y;
+        m[c * 4 + 2] = v.z;
+        m[c * 4 + 3] = v.w;
+    }
 
     // Full transform of a point, with the perspective divide.
     Vector3 MultiplyPoint(Vector3 p) const;

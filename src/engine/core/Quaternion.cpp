@@ -62,8 +62,7 @@ Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-    return AngleAxis(ey, Vector3::up()) * AngleAxis(ex, Vector3::right()) *
-           AngleAxis(ez, Vector3::forward());
+    return AngleAxis(ey, Vector3::up()) * AngleAxis(ex, Vector3::right()) * AngleAxis(ez, Vector3::forward());
 }
 
 Vector3 Quaternion::eulerAngles() const {
@@ -131,14 +130,17 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b0, float t) {
     Quaternion b = b0;
     float d = Dot(a, b);
-    if (d < 0.0f) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) return LerpUnclamped(a, b, t);
     float theta = Mathf::Acos(Mathf::Clamp(d, -1.0f, 1.0f));
     float s = Mathf::Sin(theta);
     float wa = Mathf::Sin((1.0f - t) * theta) / s;
     float wb = Mathf::Sin(t * theta) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
-                      a.w * wa + b.w * wb}.normalized();
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -148,7 +150,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
     return Quaternion{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
-                      a.z + (b.z * sign - a.z) * t, a.w + (b.w * sign - a.w) * t}.normalized();
+                      a.z + (b.z * sign - a.z) * t, a.w + (b.w * sign - a.w) * t}
+        .normalized();
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {

@@ -19,10 +19,8 @@ struct Quaternion {
     bool operator==(const Quaternion&) const = default;
 
     Quaternion operator*(const Quaternion& r) const {
-        return {w * r.x + x * r.w + y * r.z - z * r.y,
-                w * r.y + y * r.w + z * r.x - x * r.z,
-                w * r.z + z * r.w + x * r.y - y * r.x,
-                w * r.w - x * r.x - y * r.y - z * r.z};
+        return {w * r.x + x * r.w + y * r.z - z * r.y, w * r.y + y * r.w + z * r.x - x * r.z,
+                w * r.z + z * r.w + x * r.y - y * r.x, w * r.w - x * r.x - y * r.y - z * r.z};
     }
     Vector3 operator*(const Vector3& v) const;
 

@@ -13,9 +13,7 @@ std::mt19937& Engine() {
 
 void Random::InitState(uint32_t seed) { Engine().seed(seed); }
 
-float Random::value() {
-    return static_cast<float>(Engine()() / static_cast<double>(std::mt19937::max()));
-}
+float Random::value() { return static_cast<float>(Engine()() / static_cast<double>(std::mt19937::max())); }
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 

@@ -7,9 +7,15 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     Vector3 center() const { return _center; }
-    void center(Vector3 c) { _center = c; ShapeChanged(); }
+    void center(Vector3 c) {
+        _center = c;
+        ShapeChanged();
+    }
     Vector3 size() const { return _size; }
-    void size(Vector3 s) { _size = s; ShapeChanged(); }
+    void size(Vector3 s) {
+        _size = s;
+        ShapeChanged();
+    }
     bool BuildShape(ShapeSettings& out, Vector3 scale) override;
 
     Vector3 _center;

@@ -1,8 +1,8 @@
 #pragma once
 // Private to engine/physics: the Bullet objects behind the public physics classes and the
 // conversions between our math types and Bullet's. Never include this outside this folder.
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -75,8 +75,9 @@ int ShapeIndexOf(const btCollisionObject* o, int partId, int index);
 // Installs the contact-added hook (edge adjustment, rolling sphere contacts, materials).
 void InstallContactHook();
 // Rewrites one new contact of a sphere against a mesh triangle; see RollingContacts.cpp.
-void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                          int partId0, int index0, int partId1, int index1);
+void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0,
+                          const btCollisionObjectWrapper* w1, int partId0, int index0, int partId1,
+                          int index1);
 void RefreshRollingContacts(btDispatcher* dispatcher);
 
 }  // namespace engine

@@ -8,13 +8,25 @@ namespace engine {
 class CapsuleCollider : public Collider {
 public:
     Vector3 center() const { return _center; }
-    void center(Vector3 c) { _center = c; ShapeChanged(); }
+    void center(Vector3 c) {
+        _center = c;
+        ShapeChanged();
+    }
     float radius() const { return _radius; }
-    void radius(float r) { _radius = r; ShapeChanged(); }
+    void radius(float r) {
+        _radius = r;
+        ShapeChanged();
+    }
     float height() const { return _height; }
-    void height(float h) { _height = h; ShapeChanged(); }
+    void height(float h) {
+        _height = h;
+        ShapeChanged();
+    }
     int direction() const { return _direction; }
-    void direction(int d) { _direction = d; ShapeChanged(); }
+    void direction(int d) {
+        _direction = d;
+        ShapeChanged();
+    }
     bool BuildShape(ShapeSettings& out, Vector3 scale) override;
 
     Vector3 _center;

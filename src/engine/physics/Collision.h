@@ -14,9 +14,9 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vector3 point;            // world position
-    Vector3 normal;           // unit, from the other collider toward this one
-    float separation = 0;     // negative when overlapping
+    Vector3 point;         // world position
+    Vector3 normal;        // unit, from the other collider toward this one
+    float separation = 0;  // negative when overlapping
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -26,7 +26,7 @@ public:
     // The other side.
     Collider* collider() const { return _collider; }
     Rigidbody* rigidbody() const { return _rigidbody; }  // null for static geometry
-    GameObject* gameObject() const;                     // the rigidbody's object, else the collider's
+    GameObject* gameObject() const;                      // the rigidbody's object, else the collider's
     Transform* transform() const;
 
     int contactCount() const { return static_cast<int>(_contacts.size()); }

@@ -15,11 +15,15 @@
 namespace engine {
 
 CIRRUS_REFLECT(JointMotor) {
-    t.Field("targetVelocity", &JointMotor::targetVelocity).Field("force", &JointMotor::force).Field("freeSpin", &JointMotor::freeSpin);
+    t.Field("targetVelocity", &JointMotor::targetVelocity)
+        .Field("force", &JointMotor::force)
+        .Field("freeSpin", &JointMotor::freeSpin);
 }
 
 CIRRUS_REFLECT(JointLimits) {
-    t.Field("min", &JointLimits::min).Field("max", &JointLimits::max).Field("bounciness", &JointLimits::bounciness);
+    t.Field("min", &JointLimits::min)
+        .Field("max", &JointLimits::max)
+        .Field("bounciness", &JointLimits::bounciness);
 }
 
 CIRRUS_REFLECT(HingeJoint) {
@@ -66,7 +70,8 @@ void HingeJoint::Create() {
     Rigidbody* other = connectedBody.get();
     if (other && !other->body()) other = nullptr;
     const Vector3 anchorInBody = Vector3::Scale(anchor, transform()->lossyScale());
-    _hinge = rb->body()->world()->CreateHinge(rb->body(), other ? other->body() : nullptr, anchorInBody, axis);
+    _hinge =
+        rb->body()->world()->CreateHinge(rb->body(), other ? other->body() : nullptr, anchorInBody, axis);
     Apply();
 }
 

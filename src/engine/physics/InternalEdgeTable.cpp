@@ -112,7 +112,8 @@ void RecordEdge(const btVector3* a, const btVector3& normalA, const btVector3* b
     const Slot& slot = kSlots[edgeOfA - 1];
     // Flat across the edge: the turn is by zero, which leaves normalA exactly as it is.
     const btVector3 turned =
-        correctedAngle == 0 ? normalA : quatRotate(btQuaternion(a[slot.from] - a[slot.to], -correctedAngle), normalA);
+        correctedAngle == 0 ? normalA
+                            : quatRotate(btQuaternion(a[slot.from] - a[slot.to], -correctedAngle), normalA);
     if (turned.dot(normalB) < 0) info.m_flags |= slot.swapFlag;
     info.*slot.angle = -correctedAngle;
     if (convex) info.m_flags |= slot.convexFlag;
@@ -129,8 +130,8 @@ struct TreeOrderConnector : btTriangleCallback {
         if (partId == 0 && index == triangle) return;
         SharedEdge s;
         if (!FindSharedEdge(corners, other, *table, s)) return;
-        RecordEdge(corners, FaceNormal(corners[0], corners[1], corners[2]), other, s, EntryOf(triangle, *table),
-                   *table);
+        RecordEdge(corners, FaceNormal(corners[0], corners[1], corners[2]), other, s,
+                   EntryOf(triangle, *table), *table);
     }
 };
 

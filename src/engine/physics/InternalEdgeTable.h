@@ -10,8 +10,8 @@
 // more than one neighbour (a fence standing on the deck's rim) the last neighbour Bullet
 // visits sets the edge's angle; those triangles ask the tree as Bullet does, so they come out
 // the same too.
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <vector>
@@ -23,9 +23,9 @@ namespace engine {
 // Entries are worked out one triangle at a time, the first time a contact asks for one
 // (Ensure, from the contact callback), so a level's build pays nothing for the table and
 // play pays under a microsecond per triangle the first time something touches it. The
-// vertex index is made on the first Ensure (~0.1 ms per 1k vertices). An entry comes out the same whenever it is made.
-// The arrays (three in-range indices per triangle, one part) must outlive the object; the
-// thresholds are copied from `thresholds`.
+// vertex index is made on the first Ensure (~0.1 ms per 1k vertices). An entry comes out the same whenever it
+// is made. The arrays (three in-range indices per triangle, one part) must outlive the object; the thresholds
+// are copied from `thresholds`.
 class InternalEdgeTable {
 public:
     InternalEdgeTable(const Vector3* vertices, int vertexCount, const int* indices, int triangleCount,

@@ -27,7 +27,8 @@ PhysicMaterialCombine ReadCombine(const JsonReader& json, const char* key) {
 const AssetKindRegistrar registrar{[] {
     AssetRegistry::RegisterJson<PhysicMaterial>(
         "PhysicMaterial", [](const JsonReader& json, AssetLoadContext&) {
-            json.ExpectOnly({"name", "dynamicFriction", "staticFriction", "bounciness", "frictionCombine", "bounceCombine"});
+            json.ExpectOnly({"name", "dynamicFriction", "staticFriction", "bounciness", "frictionCombine",
+                             "bounceCombine"});
             auto m = std::make_shared<PhysicMaterial>();
             m->name = json.Get<std::string>("name", std::string());
             m->data.dynamicFriction = json.Get<float>("dynamicFriction", m->data.dynamicFriction);

@@ -42,7 +42,9 @@ Vector3 Physics::gravity() { return Global().gravity; }
 void Physics::gravity(Vector3 g) { Global().gravity = g; }
 bool Physics::queriesHitTriggers() { return Global().queriesHitTriggers; }
 void Physics::queriesHitTriggers(bool v) { Global().queriesHitTriggers = v; }
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { Global().layers.IgnoreLayerCollision(a, b, ignore); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    Global().layers.IgnoreLayerCollision(a, b, ignore);
+}
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return !Global().layers.Collides(a, b); }
 const LayerCollisionMatrix& Physics::layerCollisionMatrix() { return Global().layers; }
 Scene* Physics::queryScene() { return Scene::active(); }
@@ -59,17 +61,19 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return w && w->Raycast(origin, direction, maxDistance, h, layerMask, HitTriggers(q)) && ToHit(h, hit);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, q);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> out;
     const PhysicsWorld* w = QueryWorld();
     if (!w) return out;
@@ -84,10 +88,12 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                          int layerMask, QueryTriggerInteraction q) {
     const PhysicsWorld* w = QueryWorld();
     WorldHit h;
-    return w && w->SphereCast(origin, radius, direction, maxDistance, h, layerMask, HitTriggers(q)) && ToHit(h, hit);
+    return w && w->SphereCast(origin, radius, direction, maxDistance, h, layerMask, HitTriggers(q)) &&
+           ToHit(h, hit);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction q) {
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
+                                              QueryTriggerInteraction q) {
     std::vector<Collider*> out;
     const PhysicsWorld* w = QueryWorld();
     if (!w) return out;

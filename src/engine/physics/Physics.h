@@ -50,15 +50,17 @@ public:
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                         int layerMask = LayerMask::kDefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
+    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
+                                              float maxDistance = kInfinity,
                                               int layerMask = LayerMask::kDefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                            float maxDistance = kInfinity, int layerMask = LayerMask::kDefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the sphere, in the order they were added to the world.
-    static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = LayerMask::kAllLayers,
-                                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        Vector3 position, float radius, int layerMask = LayerMask::kAllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // The scene queries run against: Scene::active().
     static Scene* queryScene();

@@ -21,7 +21,8 @@ std::unique_ptr<btCollisionShape> MakeConvex(const ShapeSettings& s) {
             return std::make_unique<btSphereShape>(std::max(s.radius, 1e-4f));
         case ShapeSettings::Kind::Box: {
             const Vector3 h = s.size * 0.5f;
-            return std::make_unique<btBoxShape>(btVector3(std::max(std::fabs(h.x), 1e-4f), std::max(std::fabs(h.y), 1e-4f),
+            return std::make_unique<btBoxShape>(btVector3(std::max(std::fabs(h.x), 1e-4f),
+                                                          std::max(std::fabs(h.y), 1e-4f),
                                                           std::max(std::fabs(h.z), 1e-4f)));
         }
         case ShapeSettings::Kind::Capsule: {
@@ -31,7 +32,8 @@ std::unique_ptr<btCollisionShape> MakeConvex(const ShapeSettings& s) {
             if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
             return std::make_unique<btCapsuleShape>(r, cyl);
         }
-        case ShapeSettings::Kind::Mesh: break;
+        case ShapeSettings::Kind::Mesh:
+            break;
     }
     return nullptr;
 }
@@ -45,7 +47,8 @@ std::unique_ptr<btCollisionShape> MakeHull(const ShapeSettings& s) {
         int numVerts = 0, stride = 0, numFaces = 0, indexStride = 0;
         PHY_ScalarType type, indexType;
         const unsigned char* indexBase = nullptr;
-        arrays->getLockedReadOnlyVertexIndexBase(&verts, numVerts, type, stride, &indexBase, indexStride, numFaces, indexType, 0);
+        arrays->getLockedReadOnlyVertexIndexBase(&verts, numVerts, type, stride, &indexBase, indexStride,
+                                                 numFaces, indexType, 0);
         for (int i = 0; i < numVerts; ++i) {
             const float* v = reinterpret_cast<const float*>(verts + i * stride);
             hull->addPoint(btVector3(v[0], v[1], v[2]), false);
@@ -124,7 +127,9 @@ void PhysicsBody::Rebuild() {
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(_shapes.size()));
         for (const ShapeSettings& s : _shapes) {
             btCollisionShape* child = makeShape(s);
-            if (!child) child = (_impl->children.push_back(std::make_unique<btEmptyShape>()), _impl->children.back().get());
+            if (!child)
+                child = (_impl->children.push_back(std::make_unique<btEmptyShape>()),
+                         _impl->children.back().get());
             compound->addChildShape(btTransform(ToBt(s.rotation.normalized()), ToBt(s.center)), child);
         }
         _impl->compound = true;
@@ -172,7 +177,8 @@ void PhysicsBody::ApplyMassAndFlags() {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         if (_type == BodyType::Kinematic || _attachedTo) {
-            if (!_impl->motion) _impl->motion = std::make_unique<btDefaultMotionState>(body->getWorldTransform());
+            if (!_impl->motion)
+                _impl->motion = std::make_unique<btDefaultMotionState>(body->getWorldTransform());
             _impl->motion->setWorldTransform(body->getWorldTransform());
             body->setMotionState(_impl->motion.get());
             body->forceActivationState(DISABLE_DEACTIVATION);
@@ -319,10 +325,18 @@ void PhysicsBody::AddForce(Vector3 f, ForceMode mode) {
     if (_type != BodyType::Dynamic || _isTrigger) return;
     btRigidBody* body = _impl->body.get();
     switch (mode) {
-        case ForceMode::Force: body->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: body->applyCentralForce(ToBt(f * _mass)); break;
-        case ForceMode::Impulse: body->applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: body->applyCentralImpulse(ToBt(f * _mass)); break;
+        case ForceMode::Force:
+            body->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(ToBt(f * _mass));
+            break;
+        case ForceMode::Impulse:
+            body->applyCentralImpulse(ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            body->applyCentralImpulse(ToBt(f * _mass));
+            break;
     }
     if (f.sqrMagnitude() > 0) body->activate(true);
 }
@@ -331,8 +345,12 @@ void PhysicsBody::AddTorque(Vector3 t, ForceMode mode) {
     if (_type != BodyType::Dynamic || _isTrigger) return;
     btRigidBody* body = _impl->body.get();
     switch (mode) {
-        case ForceMode::Force: body->applyTorque(ToBt(t)); break;
-        case ForceMode::Impulse: body->applyTorqueImpulse(ToBt(t)); break;
+        case ForceMode::Force:
+            body->applyTorque(ToBt(t));
+            break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(ToBt(t));
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Per unit inertia: scale by the inertia tensor so the turn rate changes by t.
@@ -352,15 +370,24 @@ void PhysicsBody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
     btRigidBody* body = _impl->body.get();
     const btVector3 rel = ToBt(p - position());
     switch (mode) {
-        case ForceMode::Force: body->applyForce(ToBt(f), rel); break;
-        case ForceMode::Acceleration: body->applyForce(ToBt(f * _mass), rel); break;
-        case ForceMode::Impulse: body->applyImpulse(ToBt(f), rel); break;
-        case ForceMode::VelocityChange: body->applyImpulse(ToBt(f * _mass), rel); break;
+        case ForceMode::Force:
+            body->applyForce(ToBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            body->applyForce(ToBt(f * _mass), rel);
+            break;
+        case ForceMode::Impulse:
+            body->applyImpulse(ToBt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            body->applyImpulse(ToBt(f * _mass), rel);
+            break;
     }
     if (f.sqrMagnitude() > 0) body->activate(true);
 }
 
-void PhysicsBody::AddExplosionForce(float force, Vector3 centre, float radius, float upwardsModifier, ForceMode mode) {
+void PhysicsBody::AddExplosionForce(float force, Vector3 centre, float radius, float upwardsModifier,
+                                    ForceMode mode) {
     if (_type != BodyType::Dynamic || _isTrigger) return;
     Vector3 dir = position() - centre;
     const float distance = dir.magnitude();

@@ -22,15 +22,15 @@ enum class BodyType { Static = 0, Kinematic = 1, Dynamic = 2 };
 struct ShapeSettings {
     enum class Kind { Sphere, Box, Capsule, Mesh };
     Kind kind = Kind::Sphere;
-    Vector3 center;                           // in the body's frame
+    Vector3 center;  // in the body's frame
     Quaternion rotation = Quaternion::identity();
-    float radius = 0.5f;                      // sphere, capsule
-    Vector3 size{1, 1, 1};                    // box, full edge lengths
-    float height = 2.0f;                      // capsule, tip to tip
-    int direction = 1;                        // capsule axis: 0 x, 1 y, 2 z
+    float radius = 0.5f;                            // sphere, capsule
+    Vector3 size{1, 1, 1};                          // box, full edge lengths
+    float height = 2.0f;                            // capsule, tip to tip
+    int direction = 1;                              // capsule axis: 0 x, 1 y, 2 z
     std::shared_ptr<const TriangleMeshShape> mesh;  // mesh
     PhysicMaterialData material;
-    void* user = nullptr;                     // the collider component behind this shape
+    void* user = nullptr;  // the collider component behind this shape
 };
 
 struct BodySettings {
@@ -42,13 +42,13 @@ struct BodySettings {
     float angularDrag = 0.05f;        // 1/s
     float maxAngularVelocity = 7.0f;  // rad/s
     bool useGravity = true;
-    bool isTrigger = false;           // reports overlaps, pushes nothing
+    bool isTrigger = false;  // reports overlaps, pushes nothing
     bool detectCollisions = true;
-    bool continuous = false;          // swept tests against tunnelling for fast bodies
-    int layer = 0;                    // 0..31
+    bool continuous = false;  // swept tests against tunnelling for fast bodies
+    int layer = 0;            // 0..31
     int constraints = RigidbodyConstraints::None;
     std::vector<ShapeSettings> shapes;
-    void* user = nullptr;             // the component that owns the body
+    void* user = nullptr;  // the component that owns the body
     // For trigger and static parts that belong to a rigid body elsewhere (reports name it).
     class PhysicsBody* attachedTo = nullptr;
 };

@@ -4,11 +4,11 @@
 #include <map>
 
 #include "engine/physics/Collider.h"
-#include "engine/scene/HookGuard.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -159,9 +159,15 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, const QueuedContact&
         Component* comp = r.get();
         if (!comp) continue;
         switch (q.phase) {
-            case ContactPhase::Enter: RunHook(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(c); }); break;
-            case ContactPhase::Stay: RunHook(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(c); }); break;
-            case ContactPhase::Exit: RunHook(comp, "OnCollisionExit", [&] { comp->OnCollisionExit(c); }); break;
+            case ContactPhase::Enter:
+                RunHook(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(c); });
+                break;
+            case ContactPhase::Stay:
+                RunHook(comp, "OnCollisionStay", [&] { comp->OnCollisionStay(c); });
+                break;
+            case ContactPhase::Exit:
+                RunHook(comp, "OnCollisionExit", [&] { comp->OnCollisionExit(c); });
+                break;
         }
     }
 }
@@ -177,9 +183,15 @@ void PhysicsScene::DeliverTrigger(Collider* self, Collider* other, ContactPhase 
         Component* comp = r.get();
         if (!comp) continue;
         switch (phase) {
-            case ContactPhase::Enter: RunHook(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(other); }); break;
-            case ContactPhase::Stay: RunHook(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(other); }); break;
-            case ContactPhase::Exit: RunHook(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(other); }); break;
+            case ContactPhase::Enter:
+                RunHook(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(other); });
+                break;
+            case ContactPhase::Stay:
+                RunHook(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(other); });
+                break;
+            case ContactPhase::Exit:
+                RunHook(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(other); });
+                break;
         }
     }
 }

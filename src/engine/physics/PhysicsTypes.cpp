@@ -7,10 +7,14 @@ namespace engine {
 namespace {
 int Priority(PhysicMaterialCombine m) {
     switch (m) {
-        case PhysicMaterialCombine::Average: return 0;
-        case PhysicMaterialCombine::Minimum: return 1;
-        case PhysicMaterialCombine::Multiply: return 2;
-        case PhysicMaterialCombine::Maximum: return 3;
+        case PhysicMaterialCombine::Average:
+            return 0;
+        case PhysicMaterialCombine::Minimum:
+            return 1;
+        case PhysicMaterialCombine::Multiply:
+            return 2;
+        case PhysicMaterialCombine::Maximum:
+            return 3;
     }
     return 0;
 }
@@ -19,10 +23,14 @@ int Priority(PhysicMaterialCombine m) {
 float PhysicMaterialData::Combine(float a, PhysicMaterialCombine ma, float b, PhysicMaterialCombine mb) {
     PhysicMaterialCombine m = Priority(ma) >= Priority(mb) ? ma : mb;
     switch (m) {
-        case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
-        case PhysicMaterialCombine::Minimum: return std::min(a, b);
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Maximum: return std::max(a, b);
+        case PhysicMaterialCombine::Average:
+            return (a + b) * 0.5f;
+        case PhysicMaterialCombine::Minimum:
+            return std::min(a, b);
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Maximum:
+            return std::max(a, b);
     }
     return (a + b) * 0.5f;
 }

@@ -13,7 +13,9 @@ namespace {
 // A pair counts as touching when one of its points is this close (units).
 constexpr float kContactOffset = 0.01f;
 
-bool HasRigidbody(const PhysicsBody* b) { return b->type() != BodyType::Static || b->attachedTo() != nullptr; }
+bool HasRigidbody(const PhysicsBody* b) {
+    return b->type() != BodyType::Static || b->attachedTo() != nullptr;
+}
 
 const PhysicsBody* Owner(const PhysicsBody* b) { return b->attachedTo() ? b->attachedTo() : b; }
 
@@ -57,8 +59,9 @@ struct RayAll : btCollisionWorld::RayResultCallback {
         h.body = BodyOf(r.m_collisionObject);
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         h.shape = ShapeIndexOf(r.m_collisionObject, -1, part);
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         h.normal = FromBt(n.normalized());
         h.point = FromBt(from.lerp(to, r.m_hitFraction));
         h.distance = r.m_hitFraction * length;
@@ -176,7 +179,8 @@ std::unique_ptr<PhysicsBody> PhysicsWorld::CreateBody(const BodySettings& settin
     return body;
 }
 
-std::unique_ptr<PhysicsHinge> PhysicsWorld::CreateHinge(PhysicsBody* a, PhysicsBody* b, Vector3 anchor, Vector3 axis) {
+std::unique_ptr<PhysicsHinge> PhysicsWorld::CreateHinge(PhysicsBody* a, PhysicsBody* b, Vector3 anchor,
+                                                        Vector3 axis) {
     std::unique_ptr<PhysicsHinge> h(new PhysicsHinge(this, a, b, anchor, axis));
     _impl->hinges.push_back(h.get());
     return h;
@@ -185,12 +189,14 @@ std::unique_ptr<PhysicsHinge> PhysicsWorld::CreateHinge(PhysicsBody* a, PhysicsB
 void PhysicsWorld::Forget(PhysicsBody* body) {
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), body), _bodies.end());
     auto& prev = _impl->previous;
-    prev.erase(std::remove_if(prev.begin(), prev.end(), [&](const Impl::LivePair& p) { return p.a == body || p.b == body; }),
+    prev.erase(std::remove_if(prev.begin(), prev.end(),
+                              [&](const Impl::LivePair& p) { return p.a == body || p.b == body; }),
                prev.end());
     for (PhysicsHinge* h : _impl->hinges)
         if (h->_a == body || h->_b == body) h->Break();
     std::erase_if(_contacts, [&](const ContactPairReport& r) { return r.a == body || r.b == body; });
-    std::erase_if(_triggers, [&](const TriggerPairReport& r) { return r.trigger == body || r.other == body; });
+    std::erase_if(_triggers,
+                  [&](const TriggerPairReport& r) { return r.trigger == body || r.other == body; });
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -321,8 +327,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     return true;
 }
 
-std::vector<WorldHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                               bool hitTriggers) const {
+std::vector<WorldHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                               int layerMask, bool hitTriggers) const {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
     const float length = std::min(maxDistance, 1e6f);
@@ -347,8 +353,8 @@ std::vector<WorldHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction
     return out;
 }
 
-bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, WorldHit& hit,
-                              int layerMask, bool hitTriggers) const {
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                              WorldHit& hit, int layerMask, bool hitTriggers) const {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0) || !(radius > 0)) return false;
     const float length = std::min(maxDistance, 1e6f);
@@ -382,7 +388,9 @@ std::vector<WorldOverlap> PhysicsWorld::OverlapSphere(Vector3 center, float radi
         return a.shape < b.shape;
     });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end(),
-                               [](const WorldOverlap& a, const WorldOverlap& b) { return a.body == b.body && a.shape == b.shape; }),
+                               [](const WorldOverlap& a, const WorldOverlap& b) {
+                                   return a.body == b.body && a.shape == b.shape;
+                               }),
                    cb.found.end());
     return cb.found;
 }

@@ -22,10 +22,10 @@ enum class ContactPhase { Enter = 0, Stay = 1, Exit = 2 };
 
 // One contact point as seen from body `a` of its report.
 struct WorldContactPoint {
-    Vector3 point;        // world position, midway between the two surfaces
-    Vector3 normal;       // unit, from b toward a (a ball resting on a floor sees (0,1,0))
-    float separation = 0; // negative when the shapes overlap
-    float impulse = 0;    // N·s the solver applied at this point in the step
+    Vector3 point;         // world position, midway between the two surfaces
+    Vector3 normal;        // unit, from b toward a (a ball resting on a floor sees (0,1,0))
+    float separation = 0;  // negative when the shapes overlap
+    float impulse = 0;     // N·s the solver applied at this point in the step
 };
 
 // The contacts of one pair of shapes in one step. Exit reports carry no points.

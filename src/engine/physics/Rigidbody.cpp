@@ -182,7 +182,9 @@ Vector3 Rigidbody::angularVelocity() const { return _body ? _body->angularVeloci
 void Rigidbody::angularVelocity(Vector3 w) {
     if (_body) _body->angularVelocity(w);
 }
-Vector3 Rigidbody::GetPointVelocity(Vector3 p) const { return _body ? _body->PointVelocity(p) : Vector3::zero(); }
+Vector3 Rigidbody::GetPointVelocity(Vector3 p) const {
+    return _body ? _body->PointVelocity(p) : Vector3::zero();
+}
 
 Vector3 Rigidbody::position() const { return _body ? _body->position() : transform()->position(); }
 void Rigidbody::position(Vector3 p) {
@@ -221,7 +223,8 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
     if (_body) _body->AddForceAtPosition(f, p, mode);
 }
-void Rigidbody::AddExplosionForce(float force, Vector3 p, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, Vector3 p, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (_body) _body->AddExplosionForce(force, p, radius, upwardsModifier, mode);
 }
 

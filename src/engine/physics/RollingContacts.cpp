@@ -13,9 +13,9 @@
 //      cached point turns with the ball and would otherwise read a gap that is not there.
 // With this the same strip and five separate strips in a row (four seams) give no hops and
 // zero vertical speed at 4 to 14 units/s, for radii 0.35 to 0.85, with one step of 1/60 s.
-#include "engine/physics/BulletInternal.h"
-
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+
+#include "engine/physics/BulletInternal.h"
 
 namespace engine {
 
@@ -44,8 +44,8 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int p
             const PhysicMaterialData& mb = shapesB[sb].material;
             cp.m_combinedFriction = PhysicMaterialData::Combine(ma.dynamicFriction, ma.frictionCombine,
                                                                 mb.dynamicFriction, mb.frictionCombine);
-            cp.m_combinedRestitution = PhysicMaterialData::Combine(ma.bounciness, ma.bounceCombine,
-                                                                   mb.bounciness, mb.bounceCombine);
+            cp.m_combinedRestitution =
+                PhysicMaterialData::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
         }
     }
     return true;
@@ -55,8 +55,9 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int p
 
 void InstallContactHook() { gContactAddedCallback = ContactAdded; }
 
-void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                          int partId0, int index0, int partId1, int index1) {
+void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0,
+                          const btCollisionObjectWrapper* w1, int partId0, int index0, int partId1,
+                          int index1) {
     const bool mesh0 = IsMeshObject(w0), mesh1 = IsMeshObject(w1);
     if (mesh0 == mesh1) return;
     // The point on the triangle, before the edge adjustment moves it.
@@ -71,7 +72,8 @@ void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w
         btAdjustInternalEdgeContacts(cp, w0, w1, partId0, index0);
 
     const btCollisionObjectWrapper* sphere = mesh1 ? w0 : w1;
-    if (!IsSphere(sphere->getCollisionShape()) || sphere->getCollisionShape() != sphere->getCollisionObject()->getCollisionShape())
+    if (!IsSphere(sphere->getCollisionShape()) ||
+        sphere->getCollisionShape() != sphere->getCollisionObject()->getCollisionShape())
         return;
     const btScalar r = SphereRadius(sphere->getCollisionShape());
     const btVector3 c = sphere->getWorldTransform().getOrigin();
@@ -95,7 +97,7 @@ void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w
         }
     }
     const btVector3& n = cp.m_normalWorldOnB;  // from B toward A
-    if (mesh1) {  // the sphere is A
+    if (mesh1) {                               // the sphere is A
         cp.m_distance1 = (c - onMesh).dot(n) - r;
         cp.m_positionWorldOnA = c - n * r;
         cp.m_positionWorldOnB = cp.m_positionWorldOnA - n * cp.m_distance1;

@@ -7,9 +7,15 @@ namespace engine {
 class SphereCollider : public Collider {
 public:
     Vector3 center() const { return _center; }
-    void center(Vector3 c) { _center = c; ShapeChanged(); }
+    void center(Vector3 c) {
+        _center = c;
+        ShapeChanged();
+    }
     float radius() const { return _radius; }
-    void radius(float r) { _radius = r; ShapeChanged(); }
+    void radius(float r) {
+        _radius = r;
+        ShapeChanged();
+    }
     bool BuildShape(ShapeSettings& out, Vector3 scale) override;
 
     Vector3 _center;

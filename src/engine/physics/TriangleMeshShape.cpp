@@ -54,12 +54,14 @@ TriangleMeshShape::TriangleMeshShape(std::vector<Vector3> vertices, const std::v
     _impl->shape = std::make_unique<btBvhTriangleMeshShape>(_impl->arrays.get(), true, false);
     _impl->shape->setMargin(kMargin);
 
-    _impl->tree = std::make_unique<TriangleTree>(_vertices.data(), _indices.data(), triangleCount(),
-                                                 _impl->shape->getLocalAabbMin(), _impl->shape->getLocalAabbMax());
+    _impl->tree =
+        std::make_unique<TriangleTree>(_vertices.data(), _indices.data(), triangleCount(),
+                                       _impl->shape->getLocalAabbMin(), _impl->shape->getLocalAabbMax());
     _impl->shape->setOptimizedBvh(_impl->tree.get());
     // The edge table fills in as contacts touch triangles (see InternalEdgeTable.h).
-    _impl->lazyEdges = std::make_unique<InternalEdgeTable>(_vertices.data(), static_cast<int>(_vertices.size()),
-                                                           _indices.data(), triangleCount(), *_impl->edges);
+    _impl->lazyEdges =
+        std::make_unique<InternalEdgeTable>(_vertices.data(), static_cast<int>(_vertices.size()),
+                                            _indices.data(), triangleCount(), *_impl->edges);
     _impl->lazyEdges->Attach(_impl->shape.get(), _impl->edges.get());
 }
 

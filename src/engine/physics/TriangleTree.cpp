@@ -5,8 +5,8 @@
 
 namespace engine {
 
-TriangleTree::TriangleTree(const Vector3* vertices, const int* indices, int triangleCount, const btVector3& aabbMin,
-                           const btVector3& aabbMax) {
+TriangleTree::TriangleTree(const Vector3* vertices, const int* indices, int triangleCount,
+                           const btVector3& aabbMin, const btVector3& aabbMax) {
     m_useQuantization = true;
     setQuantizationValues(aabbMin, aabbMax);
 
@@ -36,7 +36,8 @@ TriangleTree::TriangleTree(const Vector3* vertices, const int* indices, int tria
         leaf.m_escapeIndexOrTriangleIndex = t;  // part 0
         m_quantizedLeafNodes.push_back(leaf);
 
-        const btVector3 boxMin = unQuantize(leaf.m_quantizedAabbMin), boxMax = unQuantize(leaf.m_quantizedAabbMax);
+        const btVector3 boxMin = unQuantize(leaf.m_quantizedAabbMin),
+                        boxMax = unQuantize(leaf.m_quantizedAabbMax);
         _centres.push_back(btScalar(0.5) * (boxMax + boxMin));
         Box merged;
         quantize(merged.min, boxMin, 0);

@@ -76,29 +76,31 @@ const char* EnvValue(const char* name) {
 
 const char* ToString(RuntimePlatform p) {
     switch (p) {
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
     }
     return "Unknown";
 }
 
 namespace {
 constexpr std::pair<const char*, SystemLanguage> kLanguages[] = {
-    {"en", SystemLanguage::English},    {"tr", SystemLanguage::Turkish},
-    {"ru", SystemLanguage::Russian},    {"de", SystemLanguage::German},
-    {"fr", SystemLanguage::French},     {"es", SystemLanguage::Spanish},
-    {"it", SystemLanguage::Italian},    {"pt", SystemLanguage::Portuguese},
-    {"nl", SystemLanguage::Dutch},      {"pl", SystemLanguage::Polish},
-    {"uk", SystemLanguage::Ukrainian},  {"ja", SystemLanguage::Japanese},
-    {"zh", SystemLanguage::Chinese},    {"ko", SystemLanguage::Korean},
-    {"ar", SystemLanguage::Arabic},
+    {"en", SystemLanguage::English}, {"tr", SystemLanguage::Turkish},    {"ru", SystemLanguage::Russian},
+    {"de", SystemLanguage::German},  {"fr", SystemLanguage::French},     {"es", SystemLanguage::Spanish},
+    {"it", SystemLanguage::Italian}, {"pt", SystemLanguage::Portuguese}, {"nl", SystemLanguage::Dutch},
+    {"pl", SystemLanguage::Polish},  {"uk", SystemLanguage::Ukrainian},  {"ja", SystemLanguage::Japanese},
+    {"zh", SystemLanguage::Chinese}, {"ko", SystemLanguage::Korean},     {"ar", SystemLanguage::Arabic},
 };
 constexpr const char* kLanguageNames[] = {
-    "Unknown", "English", "Turkish", "Russian", "German", "French", "Spanish", "Italian",
-    "Portuguese", "Dutch", "Polish", "Ukrainian", "Japanese", "Chinese", "Korean", "Arabic"};
+    "Unknown",    "English", "Turkish", "Russian",   "German",   "French",  "Spanish", "Italian",
+    "Portuguese", "Dutch",   "Polish",  "Ukrainian", "Japanese", "Chinese", "Korean",  "Arabic"};
 }  // namespace
 
 const char* ToString(SystemLanguage l) {
@@ -254,10 +256,18 @@ void Application::SetAssetRootOverride(std::string dir) { State().assetRoot = st
 
 bool Application::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_APP_WILLENTERBACKGROUND: NotifyPause(true); return true;
-        case SDL_APP_DIDENTERFOREGROUND: NotifyPause(false); return true;
-        case SDL_APP_TERMINATING: NotifyQuit(); return true;
-        case SDL_QUIT: Quit(); return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            NotifyPause(true);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            NotifyPause(false);
+            return true;
+        case SDL_APP_TERMINATING:
+            NotifyQuit();
+            return true;
+        case SDL_QUIT:
+            Quit();
+            return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 NotifyPause(true);
@@ -268,7 +278,8 @@ bool Application::HandleEvent(const SDL_Event& e) {
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

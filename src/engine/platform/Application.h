@@ -15,15 +15,39 @@ union SDL_Event;
 namespace engine {
 
 // The build the game runs in. Append-only: values may be recorded in analytics.
-enum class RuntimePlatform { LinuxPlayer = 0, WindowsPlayer = 1, OSXPlayer = 2, Android = 3, IPhonePlayer = 4 };
+enum class RuntimePlatform {
+    LinuxPlayer = 0,
+    WindowsPlayer = 1,
+    OSXPlayer = 2,
+    Android = 3,
+    IPhonePlayer = 4
+};
 
 // Languages the device can report; the game has texts for English, Turkish and Russian.
 enum class SystemLanguage {
-    Unknown = 0, English, Turkish, Russian, German, French, Spanish, Italian, Portuguese,
-    Dutch, Polish, Ukrainian, Japanese, Chinese, Korean, Arabic
+    Unknown = 0,
+    English,
+    Turkish,
+    Russian,
+    German,
+    French,
+    Spanish,
+    Italian,
+    Portuguese,
+    Dutch,
+    Polish,
+    Ukrainian,
+    Japanese,
+    Chinese,
+    Korean,
+    Arabic
 };
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 const char* ToString(RuntimePlatform p);
 const char* ToString(SystemLanguage l);

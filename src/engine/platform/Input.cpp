@@ -54,7 +54,8 @@ void Input::BeginFrame() {
                 break;
             case PointerEvent::Kind::Up:
                 if (!known) break;
-                d.fingers.erase(std::remove(d.fingers.begin(), d.fingers.end(), e.pointerId), d.fingers.end());
+                d.fingers.erase(std::remove(d.fingers.begin(), d.fingers.end(), e.pointerId),
+                                d.fingers.end());
                 if (e.pointerId == d.primaryId) {
                     d.position = e.position;
                     d.up = true;

@@ -46,9 +46,12 @@ bool ScriptedPointer::Parse(const std::string& text, ScriptedPointer& out, std::
         Key key;
         key.t = k["t"].get<float>();
         std::string kind = k["pointer"].get<std::string>();
-        if (kind == "down") key.kind = Key::Kind::Down;
-        else if (kind == "move") key.kind = Key::Kind::Move;
-        else if (kind == "up") key.kind = Key::Kind::Up;
+        if (kind == "down")
+            key.kind = Key::Kind::Down;
+        else if (kind == "move")
+            key.kind = Key::Kind::Move;
+        else if (kind == "up")
+            key.kind = Key::Kind::Up;
         else {
             error = where + ": \"pointer\" must be \"down\", \"move\" or \"up\", not \"" + kind + "\"";
             return false;
@@ -64,9 +67,17 @@ void ScriptedPointer::Feed(float t) {
     while (next_ < keys_.size() && keys_[next_].t <= t) {
         const Key& k = keys_[next_++];
         switch (k.kind) {
-            case Key::Kind::Down: PushAt(PointerEvent::Kind::Down, k.viewport); held_ = true; break;
-            case Key::Kind::Move: PushAt(PointerEvent::Kind::Move, k.viewport); break;
-            case Key::Kind::Up: PushAt(PointerEvent::Kind::Up, k.viewport); held_ = false; break;
+            case Key::Kind::Down:
+                PushAt(PointerEvent::Kind::Down, k.viewport);
+                held_ = true;
+                break;
+            case Key::Kind::Move:
+                PushAt(PointerEvent::Kind::Move, k.viewport);
+                break;
+            case Key::Kind::Up:
+                PushAt(PointerEvent::Kind::Up, k.viewport);
+                held_ = false;
+                break;
         }
     }
     // Between keys a held finger glides towards the next key.

@@ -1,8 +1,8 @@
 #include "engine/platform/Window.h"
 
 // epoxy before SDL, and never SDL_opengl.h.
-#include <epoxy/gl.h>
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 
@@ -134,7 +134,8 @@ bool Window::HandleEvent(const SDL_Event& event) {
         return true;
     }
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window) &&
-        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         event.window.event == SDL_WINDOWEVENT_RESIZED)) {
         return true;  // sizes are read from the drawable each frame
     }
     return false;

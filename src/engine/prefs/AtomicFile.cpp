@@ -47,8 +47,8 @@ bool SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-bool AtomicFile::Replace(const std::string& path, const std::string& contents,
-                         const std::string& backupPath, bool keepBackup, std::string* error) {
+bool AtomicFile::Replace(const std::string& path, const std::string& contents, const std::string& backupPath,
+                         bool keepBackup, std::string* error) {
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {

@@ -15,8 +15,8 @@ public:
     // Writes contents to path; the version it replaces becomes backupPath (when
     // keepBackup is true and path exists). On failure returns false with a reason in
     // *error and leaves path as it was.
-    static bool Replace(const std::string& path, const std::string& contents,
-                        const std::string& backupPath, bool keepBackup, std::string* error);
+    static bool Replace(const std::string& path, const std::string& contents, const std::string& backupPath,
+                        bool keepBackup, std::string* error);
     // Whole-file read. False with a reason when it cannot be opened or read.
     static bool Read(const std::string& path, std::string& out, std::string* error);
     static bool Exists(const std::string& path);

@@ -11,8 +11,8 @@ class PreferenceStore;
 
 class FlushPolicy {
 public:
-    double quietSeconds = 2.0;   // seconds without a change before a flush
-    double maxSeconds = 10.0;    // longest time a change stays unsaved while values keep moving
+    double quietSeconds = 2.0;  // seconds without a change before a flush
+    double maxSeconds = 10.0;   // longest time a change stays unsaved while values keep moving
 
     // Called by the frame loop with real (unscaled) seconds. Saves store when the policy
     // says so; returns true when it saved. A failed save is retried quietSeconds later.

@@ -29,7 +29,8 @@ void Listen() {
             if (paused) PlayerPrefs::FlushIfDirty();
         },
         Application::kFlushOrder);
-    f.quitListener = Application::AddQuitListener([] { PlayerPrefs::FlushIfDirty(); }, Application::kFlushOrder);
+    f.quitListener =
+        Application::AddQuitListener([] { PlayerPrefs::FlushIfDirty(); }, Application::kFlushOrder);
 }
 
 void Replace(std::unique_ptr<PreferenceStore> next, bool saveCurrent = true) {
@@ -62,14 +63,20 @@ void PlayerPrefs::UseMemoryStore() { Replace(std::make_unique<PreferenceStore>(s
 
 void PlayerPrefs::Reset() { Replace(std::make_unique<PreferenceStore>(std::string()), false); }
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     return Store().GetString(key, defaultValue);
 }
 void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Store().SetString(key, value);
+}
 bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }

@@ -46,7 +46,8 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
         for (auto& [key, v] : it->items()) {
             std::string where = std::string(section) + "." + key;
             if (section[0] == 'i') {
-                if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+                if (!v.is_number_integer() ||
+                    v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
                     v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
                     reason = where + " is not a 32-bit integer";
                     return false;
@@ -94,14 +95,17 @@ void PreferenceStore::Load() {
     if (AtomicFile::Exists(_backupPath)) {
         reason.clear();
         if (AtomicFile::Read(_backupPath, text, &error) && Parse(text, _values, reason)) {
-            if (!mainExists) Log::Warning("Preferences file " + _path + " is missing; restored the last good copy " + _backupPath);
+            if (!mainExists)
+                Log::Warning("Preferences file " + _path + " is missing; restored the last good copy " +
+                             _backupPath);
             _source = Source::Backup;
             // The main file is gone or damaged: write one from the restored values soon.
             _dirty = true;
             return;
         }
         if (reason.empty()) reason = error;
-        Log::Error("Preferences backup " + _backupPath + " is damaged too (" + reason + "); starting from defaults");
+        Log::Error("Preferences backup " + _backupPath + " is damaged too (" + reason +
+                   "); starting from defaults");
         _values.clear();
     } else if (mainExists) {
         Log::Error("No preferences backup at " + _backupPath + "; starting from defaults");
@@ -112,9 +116,12 @@ void PreferenceStore::Load() {
 std::string PreferenceStore::Serialize() const {
     json ints = json::object(), floats = json::object(), strings = json::object();
     for (auto& [key, v] : _values) {
-        if (auto* i = std::get_if<std::int32_t>(&v)) ints[key] = *i;
-        else if (auto* f = std::get_if<float>(&v)) floats[key] = *f;
-        else strings[key] = std::get<std::string>(v);
+        if (auto* i = std::get_if<std::int32_t>(&v))
+            ints[key] = *i;
+        else if (auto* f = std::get_if<float>(&v))
+            floats[key] = *f;
+        else
+            strings[key] = std::get<std::string>(v);
     }
     json doc = {{"format", kFormat}, {"ints", ints}, {"floats", floats}, {"strings", strings}};
     // Strings that are not valid UTF-8 are written with replacement characters, not thrown on.
@@ -166,7 +173,9 @@ void PreferenceStore::Set(const std::string& key, Value value) {
     ++_changeCount;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, static_cast<std::int32_t>(value)); }
+void PreferenceStore::SetInt(const std::string& key, int value) {
+    Set(key, static_cast<std::int32_t>(value));
+}
 void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 

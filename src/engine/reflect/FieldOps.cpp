@@ -13,25 +13,37 @@ namespace detail {
 
 std::string JsonKindName(const Json& j) {
     switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an int";
-    case Json::value_t::number_float: return "a float";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "an int";
+        case Json::value_t::number_float:
+            return "a float";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
 bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, const char* kind) {
     bool ok = j.is_array() && j.size() == static_cast<std::size_t>(n);
     for (int i = 0; ok && i < n; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) ok = false;
-        else out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        if (!j[static_cast<std::size_t>(i)].is_number())
+            ok = false;
+        else
+            out[i] = j[static_cast<std::size_t>(i)].get<float>();
     }
-    if (!ok) ctx.Error(std::string("expected ") + kind + " as " + std::to_string(n) + " numbers, got " + JsonKindName(j));
+    if (!ok)
+        ctx.Error(std::string("expected ") + kind + " as " + std::to_string(n) + " numbers, got " +
+                  JsonKindName(j));
     return ok;
 }
 
@@ -64,7 +76,8 @@ Json WriteRecord(const void* value, std::type_index type) {
 }
 
 bool ReadRefTarget(const Json& j, LoadContext& ctx, LoadContext::RefTarget& out) {
-    if (!j.is_string() || j.get_ref<const std::string&>().empty() || j.get_ref<const std::string&>()[0] != '@') {
+    if (!j.is_string() || j.get_ref<const std::string&>().empty() ||
+        j.get_ref<const std::string&>()[0] != '@') {
         ctx.Error("expected a reference \"@id\", \"@id:Type\" or \"@\", got " + JsonKindName(j));
         return false;
     }
@@ -105,9 +118,12 @@ bool ReadSlope(const Json& j, float& out) {
     }
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        if (s == "inf" || s == "+inf") out = std::numeric_limits<float>::infinity();
-        else if (s == "-inf") out = -std::numeric_limits<float>::infinity();
-        else return false;
+        if (s == "inf" || s == "+inf")
+            out = std::numeric_limits<float>::infinity();
+        else if (s == "-inf")
+            out = -std::numeric_limits<float>::infinity();
+        else
+            return false;
         return true;
     }
     return false;
@@ -128,12 +144,18 @@ bool ReadKey(const Json& j, Keyframe& k, LoadContext& ctx) {
         k = Keyframe(j["time"].get<float>(), j["value"].get<float>());
         ok = true;
         for (auto it = j.begin(); it != j.end() && ok; ++it) {
-            if (it.key() == "inTangent") ok = ReadSlope(it.value(), k.inTangent);
-            else if (it.key() == "outTangent") ok = ReadSlope(it.value(), k.outTangent);
-            else if (it.key() != "time" && it.key() != "value") ok = false;
+            if (it.key() == "inTangent")
+                ok = ReadSlope(it.value(), k.inTangent);
+            else if (it.key() == "outTangent")
+                ok = ReadSlope(it.value(), k.outTangent);
+            else if (it.key() != "time" && it.key() != "value")
+                ok = false;
         }
     }
-    if (!ok) ctx.Error("expected a key [time, value(, inTangent, outTangent)] or {\"time\", \"value\", ...}, got " + JsonKindName(j));
+    if (!ok)
+        ctx.Error(
+            "expected a key [time, value(, inTangent, outTangent)] or {\"time\", \"value\", ...}, got " +
+            JsonKindName(j));
     return ok;
 }
 }  // namespace
@@ -151,11 +173,13 @@ bool FieldTraits<AnimationCurve>::Read(const Json& j, AnimationCurve& v, LoadCon
                 keys = &it.value();
             } else if (it.key() == "preWrapMode" || it.key() == "postWrapMode") {
                 WrapMode m{};
-                if (!FieldTraits<WrapMode>::Read(it.value(), m, ctx)) ok = false;
+                if (!FieldTraits<WrapMode>::Read(it.value(), m, ctx))
+                    ok = false;
                 else if (static_cast<int>(m) < 0 || static_cast<int>(m) > 2) {
                     ctx.Error("wrap mode must be 0 (clamp), 1 (loop) or 2 (ping-pong)");
                     ok = false;
-                } else (it.key() == "preWrapMode" ? curve.preWrapMode : curve.postWrapMode) = m;
+                } else
+                    (it.key() == "preWrapMode" ? curve.preWrapMode : curve.postWrapMode) = m;
             } else {
                 ctx.Error("unknown field of AnimationCurve");
                 ok = false;
@@ -172,8 +196,10 @@ bool FieldTraits<AnimationCurve>::Read(const Json& j, AnimationCurve& v, LoadCon
         for (std::size_t i = 0; i < keys->size(); ++i) {
             FieldScope scope(ctx, IndexName(i));
             Keyframe k;
-            if (detail::ReadKey((*keys)[i], k, ctx)) list.push_back(k);
-            else ok = false;
+            if (detail::ReadKey((*keys)[i], k, ctx))
+                list.push_back(k);
+            else
+                ok = false;
         }
     }
     if (!ok) return false;
@@ -185,9 +211,11 @@ bool FieldTraits<AnimationCurve>::Read(const Json& j, AnimationCurve& v, LoadCon
 Json FieldTraits<AnimationCurve>::Write(const AnimationCurve& v) {
     Json keys = Json::array();
     for (const Keyframe& k : v.keys())
-        keys.push_back(Json::array({k.time, k.value, detail::WriteSlope(k.inTangent), detail::WriteSlope(k.outTangent)}));
+        keys.push_back(Json::array(
+            {k.time, k.value, detail::WriteSlope(k.inTangent), detail::WriteSlope(k.outTangent)}));
     if (v.preWrapMode == WrapMode::Clamp && v.postWrapMode == WrapMode::Clamp) return keys;
-    return Json{{"keys", keys}, {"preWrapMode", static_cast<int>(v.preWrapMode)},
+    return Json{{"keys", keys},
+                {"preWrapMode", static_cast<int>(v.preWrapMode)},
                 {"postWrapMode", static_cast<int>(v.postWrapMode)}};
 }
 

@@ -72,7 +72,9 @@ public:
     void Copy(const void* src, void* dst, const CopyContext& ctx) const override {
         FieldTraits<F>::Copy(*static_cast<const F*>(src), *static_cast<F*>(dst), ctx);
     }
-    Json Write(const void* value) const override { return FieldTraits<F>::Write(*static_cast<const F*>(value)); }
+    Json Write(const void* value) const override {
+        return FieldTraits<F>::Write(*static_cast<const F*>(value));
+    }
 };
 
 template <class F>
@@ -243,7 +245,8 @@ struct FieldTraits<Ref<T>> {
         } else if constexpr (std::is_same_v<T, Transform>) {
             p = target.gameObject->transform();
         } else {
-            p = target.component ? dynamic_cast<T*>(target.component) : target.gameObject->template GetComponent<T>();
+            p = target.component ? dynamic_cast<T*>(target.component)
+                                 : target.gameObject->template GetComponent<T>();
         }
         if (!p) {
             // Appended piecewise: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
@@ -309,8 +312,10 @@ struct FieldTraits<std::shared_ptr<T>> : ValueTraits<std::shared_ptr<T>> {
         }
     }
     static Json Write(const std::shared_ptr<T>& v) {
-        if constexpr (std::is_base_of_v<Asset, T>) return v ? Json(AssetPath::ToReference(v->path())) : Json();
-        else return Json();
+        if constexpr (std::is_base_of_v<Asset, T>)
+            return v ? Json(AssetPath::ToReference(v->path())) : Json();
+        else
+            return Json();
     }
 };
 
@@ -358,7 +363,9 @@ struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && std::is_default_con
                                        std::is_copy_assignable_v<R> && !std::is_base_of_v<Object, R> &&
                                        !HasOwnFieldKind<R>::value>> {
     static std::string Name() { return detail::RecordName(typeid(R)); }
-    static bool Read(const Json& j, R& v, LoadContext& ctx) { return detail::ReadRecord(j, &v, typeid(R), ctx); }
+    static bool Read(const Json& j, R& v, LoadContext& ctx) {
+        return detail::ReadRecord(j, &v, typeid(R), ctx);
+    }
     static void Copy(const R& s, R& d, const CopyContext& ctx) {
         d = s;
         detail::CopyRecordRefs(&s, &d, typeid(R), ctx);

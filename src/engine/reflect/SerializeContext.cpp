@@ -49,7 +49,8 @@ std::string LoadContext::fieldPath() const {
     return out;
 }
 
-std::shared_ptr<Asset> LoadContext::LoadAsset(std::string_view path, std::type_index type, std::string& error) {
+std::shared_ptr<Asset> LoadContext::LoadAsset(std::string_view path, std::type_index type,
+                                              std::string& error) {
     if (const AssetLoader& loader = GetAssetLoader()) return loader(path, type, error);
     std::shared_ptr<Asset> asset = AssetDatabase::Main().Load(type, std::string(path), &error);
     if (!asset && error.empty()) error = "asset '" + std::string(path) + "' could not be loaded";

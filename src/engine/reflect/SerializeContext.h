@@ -21,7 +21,8 @@ class Asset;
 
 // Loads an asset by path (no extension, under assets/) as the given type; returns null and
 // fills error when it cannot. Without an installed loader, AssetDatabase::Main() loads.
-using AssetLoader = std::function<std::shared_ptr<Asset>(std::string_view path, std::type_index type, std::string& error)>;
+using AssetLoader =
+    std::function<std::shared_ptr<Asset>(std::string_view path, std::type_index type, std::string& error)>;
 void SetAssetLoader(AssetLoader loader);
 const AssetLoader& GetAssetLoader();
 

@@ -29,8 +29,8 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;      // kind of its one argument, None for zero arguments
-    std::type_index argObjectType = typeid(void);  // for ArgKind::Object: the pointee type
+    ArgKind arg = ArgKind::None;                       // kind of its one argument, None for zero arguments
+    std::type_index argObjectType = typeid(void);      // for ArgKind::Object: the pointee type
     std::function<bool(const Object*)> acceptsObject;  // for ArgKind::Object: the type check
     // Calls the method on an object of the owning type; arg is ignored for zero arguments.
     std::function<void(void*, const ArgValue&)> invoke;

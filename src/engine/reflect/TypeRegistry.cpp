@@ -59,7 +59,8 @@ void TypeRegistry::Finalise(TypeInfo& t) {
             auto toBase = t.toBase;
             for (const FieldInfo& f : b._allFields) {
                 auto access = f.access;
-                t._allFields.push_back({f.name, f.ops, [access, toBase](void* o) { return access(toBase(o)); }});
+                t._allFields.push_back(
+                    {f.name, f.ops, [access, toBase](void* o) { return access(toBase(o)); }});
             }
             for (const MethodInfo& m : b._allMethods) {
                 MethodInfo copy = m;

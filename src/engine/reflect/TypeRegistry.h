@@ -57,8 +57,7 @@ public:
 
     // A serialised field; the member may belong to a base class of T.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
         _info.ownFields.push_back({std::move(name), OpsFor<F>(), [member](void* o) -> void* {
                                        return &(static_cast<C*>(static_cast<T*>(o))->*member);
                                    }});
@@ -67,8 +66,7 @@ public:
 
     // A bindable method with no argument (it may be declared by a base class of T).
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, R (C::*fn)()) {
         MethodInfo m;
         m.name = std::move(name);
         m.invoke = [fn](void* o, const ArgValue&) { (static_cast<T*>(o)->*fn)(); };
@@ -77,8 +75,7 @@ public:
     }
 
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, R (C::*fn)() const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, R (C::*fn)() const) {
         MethodInfo m;
         m.name = std::move(name);
         m.invoke = [fn](void* o, const ArgValue&) { (static_cast<const T*>(o)->*fn)(); };
@@ -88,37 +85,51 @@ public:
 
     // A bindable method with one argument: int, float, bool, string or an object pointer.
     template <class R, class A, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
         using P = std::remove_cvref_t<A>;
         MethodInfo m;
         m.name = std::move(name);
         if constexpr (std::is_same_v<P, bool>) {
             m.arg = ArgKind::Bool;
-            m.invoke = [fn](void* o, const ArgValue& a) { (static_cast<T*>(o)->*fn)(std::get<bool>(a.value)); };
+            m.invoke = [fn](void* o, const ArgValue& a) {
+                (static_cast<T*>(o)->*fn)(std::get<bool>(a.value));
+            };
         } else if constexpr (std::is_same_v<P, int>) {
             m.arg = ArgKind::Int;
-            m.invoke = [fn](void* o, const ArgValue& a) { (static_cast<T*>(o)->*fn)(std::get<int>(a.value)); };
+            m.invoke = [fn](void* o, const ArgValue& a) {
+                (static_cast<T*>(o)->*fn)(std::get<int>(a.value));
+            };
         } else if constexpr (std::is_enum_v<P>) {  // enums bind by their int value
             m.arg = ArgKind::Int;
-            m.invoke = [fn](void* o, const ArgValue& a) { (static_cast<T*>(o)->*fn)(static_cast<P>(std::get<int>(a.value))); };
+            m.invoke = [fn](void* o, const ArgValue& a) {
+                (static_cast<T*>(o)->*fn)(static_cast<P>(std::get<int>(a.value)));
+            };
         } else if constexpr (std::is_same_v<P, float>) {
             m.arg = ArgKind::Float;
-            m.invoke = [fn](void* o, const ArgValue& a) { (static_cast<T*>(o)->*fn)(std::get<float>(a.value)); };
+            m.invoke = [fn](void* o, const ArgValue& a) {
+                (static_cast<T*>(o)->*fn)(std::get<float>(a.value));
+            };
         } else if constexpr (std::is_same_v<P, std::string>) {
             m.arg = ArgKind::String;
-            m.invoke = [fn](void* o, const ArgValue& a) { (static_cast<T*>(o)->*fn)(std::get<std::string>(a.value)); };
-        } else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>>) {
+            m.invoke = [fn](void* o, const ArgValue& a) {
+                (static_cast<T*>(o)->*fn)(std::get<std::string>(a.value));
+            };
+        } else if constexpr (std::is_pointer_v<P> &&
+                             std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>>) {
             using Target = std::remove_cv_t<std::remove_pointer_t<P>>;
             m.arg = ArgKind::Object;
             m.argObjectType = typeid(Target);
-            m.acceptsObject = [](const Object* obj) { return obj == nullptr || dynamic_cast<const Target*>(obj) != nullptr; };
+            m.acceptsObject = [](const Object* obj) {
+                return obj == nullptr || dynamic_cast<const Target*>(obj) != nullptr;
+            };
             m.invoke = [fn](void* o, const ArgValue& a) {
                 Object* obj = std::get<Ref<Object>>(a.value).get();
                 (static_cast<T*>(o)->*fn)(obj ? dynamic_cast<Target*>(obj) : nullptr);
             };
         } else {
-            static_assert(sizeof(A) == 0, "bindable methods take int, an enum, float, bool, std::string or an Object pointer");
+            static_assert(
+                sizeof(A) == 0,
+                "bindable methods take int, an enum, float, bool, std::string or an Object pointer");
         }
         _info.ownMethods.push_back(std::move(m));
         return *this;
@@ -154,10 +165,10 @@ bool TypeRegistry::Register(const char* name, void (*describe)(TypeBuilder<T>&))
 
 }  // namespace engine
 
-#define CIRRUS_REFLECT_NAMED(Type, Name)                                                        \
-    static void CirrusDescribe_##Type(::engine::TypeBuilder<Type>& t);                        \
-    [[maybe_unused]] static const bool cirrusRegistered_##Type =                              \
-        ::engine::TypeRegistry::Register<Type>(Name, &CirrusDescribe_##Type);                  \
+#define CIRRUS_REFLECT_NAMED(Type, Name)                                      \
+    static void CirrusDescribe_##Type(::engine::TypeBuilder<Type>& t);        \
+    [[maybe_unused]] static const bool cirrusRegistered_##Type =              \
+        ::engine::TypeRegistry::Register<Type>(Name, &CirrusDescribe_##Type); \
     static void CirrusDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
 
 #define CIRRUS_REFLECT(Type) CIRRUS_REFLECT_NAMED(Type, #Type)

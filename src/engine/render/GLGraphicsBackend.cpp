@@ -40,13 +40,17 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
 
 void SetVertexLayout() {
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
 }
 
 }  // namespace
@@ -61,19 +65,23 @@ GLGraphicsBackend::GLGraphicsBackend(std::string shaderHeader, std::string direc
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
     glDisableVertexAttribArray(1);
     glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
 
     // A 1×1 shadow map until a pass asks for a real one, so the sampler is always complete.
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -211,8 +219,10 @@ void GLGraphicsBackend::UploadFrame(GLProgram& p) {
     p.frameSerial = frameSerial;
     if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, frame.viewProjection.m);
     if (p.invViewProj >= 0) glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, invViewProj.m);
-    if (p.cameraPos >= 0) glUniform3f(p.cameraPos, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
-    if (p.sunDir >= 0) glUniform3f(p.sunDir, frame.sunDirection.x, frame.sunDirection.y, frame.sunDirection.z);
+    if (p.cameraPos >= 0)
+        glUniform3f(p.cameraPos, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
+    if (p.sunDir >= 0)
+        glUniform3f(p.sunDir, frame.sunDirection.x, frame.sunDirection.y, frame.sunDirection.z);
     if (p.sunColor >= 0) glUniform3f(p.sunColor, frame.sunColor.r, frame.sunColor.g, frame.sunColor.b);
     if (p.ambient >= 0) glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
     if (p.fog >= 0) glUniform4f(p.fog, frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f, 0.0f);
@@ -282,7 +292,8 @@ void GLGraphicsBackend::UseMaterial(GLProgram& p, const Material& m, const Mater
             glUniform1f(u.location, v);
         } else {
             bool tiling = u.name.size() > 3 && u.name.compare(u.name.size() - 3, 3, "_ST") == 0;
-            Vector4 v = m.HasProperty(u.name) ? m.GetVector(u.name) : (tiling ? Vector4{1, 1, 0, 0} : Vector4{1, 1, 1, 1});
+            Vector4 v = m.HasProperty(u.name) ? m.GetVector(u.name)
+                                              : (tiling ? Vector4{1, 1, 0, 0} : Vector4{1, 1, 1, 1});
             if (block) {
                 auto it = block->vectors.find(u.name);
                 if (it != block->vectors.end()) v = it->second;
@@ -332,7 +343,8 @@ GLuint GLGraphicsBackend::TextureObject(const Texture& texture) {
         glBindFramebuffer(GL_FRAMEBUFFER, current);
     } else {
         const auto& t2d = static_cast<const Texture2D&>(texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t2d.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t2d.pixels().data());
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     }
     return e.texture;
@@ -397,9 +409,11 @@ GLGraphicsBackend::MeshEntry* GLGraphicsBackend::MeshBuffers(const std::shared_p
     }
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     SetVertexLayout();
     glBindVertexArray(0);
     return &e;
@@ -414,8 +428,9 @@ void GLGraphicsBackend::SetModel(GLProgram& p, const Matrix4x4& model) {
     }
 }
 
-void GLGraphicsBackend::DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material,
-                                 const MaterialPropertyBlock* block, const Matrix4x4& model) {
+void GLGraphicsBackend::DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh,
+                                 const Material& material, const MaterialPropertyBlock* block,
+                                 const Matrix4x4& model) {
     if (!mesh || submesh < 0 || submesh >= mesh->subMeshCount() || mesh->vertexCount() == 0) return;
     MeshEntry* e = MeshBuffers(mesh);
     auto [first, count] = e->submeshes[static_cast<size_t>(submesh)];
@@ -457,8 +472,10 @@ void GLGraphicsBackend::DrawDynamic(const DynamicDraw& d) {
     }
     glBindVertexArray(dynamicVao);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertexCount * sizeof(DynamicVertex)), d.vertices, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indexCount * sizeof(uint32_t)), d.indices, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertexCount * sizeof(DynamicVertex)), d.vertices,
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indexCount * sizeof(uint32_t)), d.indices,
+                 GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     if (d.scissor) glDisable(GL_SCISSOR_TEST);
@@ -469,7 +486,8 @@ void GLGraphicsBackend::BeginShadowPass(int size, const Matrix4x4& lightViewProj
     size = std::clamp(size, 16, 4096);
     if (size != shadowSize) {
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         shadowSize = size;
     }
     shadowViewProj = lightViewProjection;
@@ -492,7 +510,8 @@ void GLGraphicsBackend::BeginShadowPass(int size, const Matrix4x4& lightViewProj
     lastDraw = {};
 }
 
-void GLGraphicsBackend::DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) {
+void GLGraphicsBackend::DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh,
+                                         const Matrix4x4& model) {
     if (!mesh || submesh < 0 || submesh >= mesh->subMeshCount() || mesh->vertexCount() == 0) return;
     MeshEntry* e = MeshBuffers(mesh);
     auto [first, count] = e->submeshes[static_cast<size_t>(submesh)];
@@ -511,7 +530,8 @@ void GLGraphicsBackend::EndShadowPass() {
     lastDraw = {};
 }
 
-bool GLGraphicsBackend::ReadPixels(const RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+bool GLGraphicsBackend::ReadPixels(const RenderTexture* source, int x, int y, int w, int h,
+                                   std::vector<uint8_t>& rgba) {
     if (w <= 0 || h <= 0) return false;
     GLuint fbo = 0;
     if (source) {
@@ -547,7 +567,8 @@ void GLGraphicsBackend::CopyToTexture(RenderTexture& destination, int x, int y, 
     TextureEntry* to = RenderTargetEntry(destination);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->fbo);
-    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, destination.width(), destination.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, destination.width(), destination.height(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, from);
 }
 

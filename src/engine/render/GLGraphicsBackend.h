@@ -28,16 +28,19 @@ public:
     void SetViewport(int x, int y, int w, int h) override;
     void Clear(bool color, bool depth, Color background) override;
     void SetFrame(const FrameUniforms& frame) override;
-    void DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material, const MaterialPropertyBlock* block,
-                  const Matrix4x4& model) override;
+    void DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material,
+                  const MaterialPropertyBlock* block, const Matrix4x4& model) override;
     void DrawSky(const Material& material) override;
     void DrawDynamic(const DynamicDraw& draw) override;
     void BeginShadowPass(int size, const Matrix4x4& lightViewProjection) override;
-    void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) override;
+    void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh,
+                          const Matrix4x4& model) override;
     void EndShadowPass() override;
-    bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
+    bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h,
+                    std::vector<uint8_t>& rgba) override;
     void CopyToTexture(RenderTexture& destination, int x, int y, int w, int h) override;
-    void Blit(const RenderTexture& source, RenderTexture* destination, int screenWidth, int screenHeight) override;
+    void Blit(const RenderTexture& source, RenderTexture* destination, int screenWidth,
+              int screenHeight) override;
     void ReleaseTexture(uint64_t textureId) override;
 
 private:

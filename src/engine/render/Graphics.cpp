@@ -35,8 +35,8 @@ void Graphics::SetBackend(std::unique_ptr<GraphicsBackend> backend) {
     lastMaterial = nullptr;
 }
 
-void Graphics::DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material, const MaterialPropertyBlock* block,
-                        const Matrix4x4& model) {
+void Graphics::DrawMesh(const std::shared_ptr<const Mesh>& mesh, int submesh, const Material& material,
+                        const MaterialPropertyBlock* block, const Matrix4x4& model) {
     if (!mesh) return;
     currentStats.drawCalls++;
     currentStats.triangles += Triangles(*mesh, submesh);
@@ -66,7 +66,8 @@ void Graphics::Blit(const RenderTexture& source, RenderTexture* destination) {
     backend().Blit(source, destination, Input::screenWidth(), Input::screenHeight());
 }
 
-void Graphics::DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) {
+void Graphics::DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh,
+                                const Matrix4x4& model) {
     if (!mesh) return;
     currentStats.shadowCasters++;
     backend().DrawShadowCaster(mesh, submesh, model);

@@ -4,9 +4,8 @@
 // counted the same way for both backends.
 #include <memory>
 
-#include "engine/render/Mesh.h"
-
 #include "engine/render/GraphicsBackend.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -15,7 +14,7 @@ class RenderTexture;
 struct RenderStats {
     int drawCalls = 0;  // meshes, sky passes and dynamic batches issued
     int triangles = 0;
-    int batches = 0;       // material changes between consecutive draws
+    int batches = 0;  // material changes between consecutive draws
     int shadowCasters = 0;
     int cameras = 0;
 };
@@ -34,7 +33,8 @@ public:
     static void DrawDynamic(const DynamicDraw& draw);
     // Copies a render texture onto another or, with destination null, onto the screen.
     static void Blit(const RenderTexture& source, RenderTexture* destination);
-    static void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model);
+    static void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh,
+                                 const Matrix4x4& model);
 
     // Statistics of the frame being drawn, and of the last finished frame.
     static RenderStats& current() { return currentStats; }

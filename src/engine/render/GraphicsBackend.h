@@ -77,17 +77,20 @@ public:
     // Shadow map pass for the sun: Begin, casters, End. The map is then sampled by lit
     // shaders through FrameUniforms::shadowMatrix while FrameUniforms::shadows is set.
     virtual void BeginShadowPass(int size, const Matrix4x4& lightViewProjection) = 0;
-    virtual void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh, const Matrix4x4& model) = 0;
+    virtual void DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh, int submesh,
+                                  const Matrix4x4& model) = 0;
     virtual void EndShadowPass() = 0;
 
     // Copies pixels of the current target (or of source when given) into rgba, bottom row
     // first. Returns false when there is nothing to read (null backend).
-    virtual bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
+    virtual bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h,
+                            std::vector<uint8_t>& rgba) = 0;
     // Copies the current target's pixels into destination (screen capture).
     virtual void CopyToTexture(RenderTexture& destination, int x, int y, int w, int h) = 0;
     // Copies source's pixels onto destination (null: the screen, of size screenWidth ×
     // screenHeight), scaled to fill it, with source's filter mode (a render scaler's last step).
-    virtual void Blit(const RenderTexture& source, RenderTexture* destination, int screenWidth, int screenHeight) = 0;
+    virtual void Blit(const RenderTexture& source, RenderTexture* destination, int screenWidth,
+                      int screenHeight) = 0;
     // Frees the GPU copy of a texture that no longer exists.
     virtual void ReleaseTexture(uint64_t textureId) = 0;
 };

@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/platform/Input.h"
 #include "engine/render/GLGraphicsBackend.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Texture2D.h"
-#include "engine/platform/BuildInfo.h"
 
 namespace engine {
 
@@ -28,7 +28,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Open(const WindowSettings& set
     if (!window) return nullptr;
     std::unique_ptr<GraphicsContext> context(new GraphicsContext());
     context->_window = std::move(window);
-    Graphics::SetBackend(std::make_unique<GLGraphicsBackend>(context->_window->shaderHeader(), ShaderDirectory()));
+    Graphics::SetBackend(
+        std::make_unique<GLGraphicsBackend>(context->_window->shaderHeader(), ShaderDirectory()));
     context->SyncScreenSize();
     return context;
 }

@@ -15,7 +15,8 @@ class GraphicsContext {
 public:
     // Shaders come from <Application::assetRoot()>/shaders, or the built-in assets when
     // the chosen asset root has none. Null (error filled) without a GL context.
-    static std::unique_ptr<GraphicsContext> Open(const WindowSettings& settings, std::string* error = nullptr);
+    static std::unique_ptr<GraphicsContext> Open(const WindowSettings& settings,
+                                                 std::string* error = nullptr);
     ~GraphicsContext();
 
     Window& window() { return *_window; }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Texture.h"
@@ -130,7 +129,9 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, const s
     for (auto it = json.begin(); it != json.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) return fail(it.key(), "unknown field (expected shader, renderQueue, colors, floats, vectors, textures)");
+        if (!ok)
+            return fail(it.key(),
+                        "unknown field (expected shader, renderQueue, colors, floats, vectors, textures)");
     }
     auto material = std::make_shared<Material>("Lit");
     material->name = source;
@@ -154,7 +155,8 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, const s
         if (!colors->is_object()) return fail("colors", "expected an object of name: colour");
         for (auto it = colors->begin(); it != colors->end(); ++it) {
             Color c;
-            if (!ParseColor(it.value(), c)) return fail("colors." + it.key(), "expected \"#rrggbb[aa]\" or [r, g, b, a]");
+            if (!ParseColor(it.value(), c))
+                return fail("colors." + it.key(), "expected \"#rrggbb[aa]\" or [r, g, b, a]");
             material->SetColor(it.key(), c);
         }
     }

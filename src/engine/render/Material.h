@@ -12,9 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Color.h"
@@ -80,7 +79,8 @@ public:
     // "floats": {name: number}, "vectors": {name: [x,y,z,w]}, "textures": {name: path}}.
     // Textures are resolved through loadTexture (null result = error). On a bad field
     // returns null and sets error to "<source>: <field>: <reason>".
-    using TextureResolver = std::function<std::shared_ptr<Texture>(const std::string& path, std::string* error)>;
+    using TextureResolver =
+        std::function<std::shared_ptr<Texture>(const std::string& path, std::string* error)>;
     static std::shared_ptr<Material> FromJson(const nlohmann::json& json, const std::string& source,
                                               std::string* error, const TextureResolver& loadTexture = {});
 

@@ -17,7 +17,9 @@ public:
     void SetColor(const std::string& property, Color c) { vectors[property] = {c.r, c.g, c.b, c.a}; }
     void SetFloat(const std::string& property, float v) { floats[property] = v; }
     void SetVector(const std::string& property, Vector4 v) { vectors[property] = v; }
-    void SetTexture(const std::string& property, std::shared_ptr<Texture> t) { textures[property] = std::move(t); }
+    void SetTexture(const std::string& property, std::shared_ptr<Texture> t) {
+        textures[property] = std::move(t);
+    }
     void Clear() {
         vectors.clear();
         floats.clear();

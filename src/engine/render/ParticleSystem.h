@@ -36,10 +36,10 @@ public:
     float startLifetimeMin = 1.0f, startLifetimeMax = 1.0f;
     float startSpeedMin = 1.0f, startSpeedMax = 1.0f;
     float startSizeMin = 0.3f, startSizeMax = 0.3f;
-    Color startColor = Color::white();   // each particle picks between the two colours
+    Color startColor = Color::white();  // each particle picks between the two colours
     Color startColor2 = Color::white();
-    float gravityModifier = 0.0f;        // multiples of 9.81 down
-    float drag = 0.0f;                   // fraction of speed lost per second
+    float gravityModifier = 0.0f;  // multiples of 9.81 down
+    float drag = 0.0f;             // fraction of speed lost per second
     int maxParticles = 1000;
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
     int randomSeed = 1;

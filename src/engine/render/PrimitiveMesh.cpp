@@ -12,7 +12,9 @@
 namespace engine {
 
 CIRRUS_REFLECT(PrimitiveMesh) {
-    t.Field("shape", &PrimitiveMesh::shape).Field("radius", &PrimitiveMesh::radius).Field("size", &PrimitiveMesh::size);
+    t.Field("shape", &PrimitiveMesh::shape)
+        .Field("radius", &PrimitiveMesh::radius)
+        .Field("size", &PrimitiveMesh::size);
 }
 
 namespace {
@@ -24,9 +26,15 @@ std::shared_ptr<Mesh> SharedShape(PrimitiveShape shape, float radius, Vector3 si
     auto& mesh = cache[key];
     if (!mesh) {
         switch (shape) {
-            case PrimitiveShape::Sphere: mesh = Primitives::Sphere(radius); break;
-            case PrimitiveShape::Box: mesh = Primitives::Box(size); break;
-            case PrimitiveShape::Plane: mesh = Primitives::Plane(size.x, size.z); break;
+            case PrimitiveShape::Sphere:
+                mesh = Primitives::Sphere(radius);
+                break;
+            case PrimitiveShape::Box:
+                mesh = Primitives::Box(size);
+                break;
+            case PrimitiveShape::Plane:
+                mesh = Primitives::Plane(size.x, size.z);
+                break;
         }
     }
     return mesh;

@@ -12,8 +12,8 @@ enum class PrimitiveShape { Sphere = 0, Box = 1, Plane = 2 };
 class PrimitiveMesh : public Component {
 public:
     PrimitiveShape shape = PrimitiveShape::Sphere;
-    float radius = 0.5f;                 // sphere
-    Vector3 size{1.0f, 1.0f, 1.0f};      // box; plane uses x and z
+    float radius = 0.5f;             // sphere
+    Vector3 size{1.0f, 1.0f, 1.0f};  // box; plane uses x and z
 
     void Awake() override;
 };

@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 // Swaps each triangle's winding where it faces against the wanted outward normal.
-void FaceOutwards(std::vector<uint32_t>& tris, const std::vector<Vector3>& v, const std::vector<Vector3>& normals) {
+void FaceOutwards(std::vector<uint32_t>& tris, const std::vector<Vector3>& v,
+                  const std::vector<Vector3>& normals) {
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
         Vector3 a = v[tris[i]], b = v[tris[i + 1]], c = v[tris[i + 2]];
         Vector3 facing = Vector3::Cross(b - a, c - a);
@@ -19,8 +20,8 @@ void FaceOutwards(std::vector<uint32_t>& tris, const std::vector<Vector3>& v, co
     }
 }
 
-std::shared_ptr<Mesh> Build(const char* name, std::vector<Vector3> v, std::vector<Vector3> n, std::vector<Vector2> uv,
-                            std::vector<uint32_t> tris) {
+std::shared_ptr<Mesh> Build(const char* name, std::vector<Vector3> v, std::vector<Vector3> n,
+                            std::vector<Vector2> uv, std::vector<uint32_t> tris) {
     FaceOutwards(tris, v, n);
     auto mesh = std::make_shared<Mesh>(name);
     if (v.size() > 65535) mesh->indexFormat(IndexFormat::UInt32);

@@ -13,7 +13,8 @@ struct Primitives {
     // Axis-aligned box with flat faces.
     static std::shared_ptr<Mesh> Box(Vector3 size = {1, 1, 1});
     // Flat grid in the XZ plane facing +Y, size x by z, divided into cells.
-    static std::shared_ptr<Mesh> Plane(float sizeX = 10.0f, float sizeZ = 10.0f, int cellsX = 1, int cellsZ = 1);
+    static std::shared_ptr<Mesh> Plane(float sizeX = 10.0f, float sizeZ = 10.0f, int cellsX = 1,
+                                       int cellsZ = 1);
 };
 
 }  // namespace engine

@@ -4,10 +4,13 @@ namespace engine {
 
 int QualitySettings::shadowMapSize() {
     switch (shadowResolution) {
-        case ShadowResolution::Low: return 1024;
+        case ShadowResolution::Low:
+            return 1024;
         case ShadowResolution::Medium:
-        case ShadowResolution::High: return 2048;
-        case ShadowResolution::VeryHigh: return 4096;
+        case ShadowResolution::High:
+            return 2048;
+        case ShadowResolution::VeryHigh:
+            return 4096;
     }
     return 1024;
 }

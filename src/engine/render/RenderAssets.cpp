@@ -25,8 +25,8 @@ const AssetKindRegistrar registrar{[] {
     // Decoding is pure CPU work: it may run on the loading thread.
     png.prepare = [](AssetSource& source) {
         DecodedImage image;
-        image.texture = Texture2D::Decode(reinterpret_cast<const uint8_t*>(source.bytes.data()), source.bytes.size(),
-                                          &image.error);
+        image.texture = Texture2D::Decode(reinterpret_cast<const uint8_t*>(source.bytes.data()),
+                                          source.bytes.size(), &image.error);
         source.prepared = image;
     };
     png.create = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
@@ -38,24 +38,25 @@ const AssetKindRegistrar registrar{[] {
     };
     AssetRegistry::Register(std::move(png));
 
-    AssetRegistry::RegisterJson<Texture2D>(
-        "TextureRecipe", [](const JsonReader& json, AssetLoadContext& ctx) {
-            auto texture = TextureRecipe::Build(json);
-            texture->name = ctx.path();
-            return texture;
-        });
+    AssetRegistry::RegisterJson<Texture2D>("TextureRecipe",
+                                           [](const JsonReader& json, AssetLoadContext& ctx) {
+                                               auto texture = TextureRecipe::Build(json);
+                                               texture->name = ctx.path();
+                                               return texture;
+                                           });
 
     AssetRegistry::RegisterJson<Material>("Material", [](const JsonReader& json, AssetLoadContext& ctx) {
         std::string error;
-        auto material = Material::FromJson(
-            json.json(), ctx.path(), &error, [&ctx](const std::string& path, std::string* why) -> std::shared_ptr<Texture> {
-                try {
-                    return ctx.Dependency<Texture2D>(path).shared();
-                } catch (const std::exception& e) {
-                    if (why) *why = e.what();
-                    return nullptr;
-                }
-            });
+        auto material =
+            Material::FromJson(json.json(), ctx.path(), &error,
+                               [&ctx](const std::string& path, std::string* why) -> std::shared_ptr<Texture> {
+                                   try {
+                                       return ctx.Dependency<Texture2D>(path).shared();
+                                   } catch (const std::exception& e) {
+                                       if (why) *why = e.what();
+                                       return nullptr;
+                                   }
+                               });
         if (!material) throw AssetError(error);
         return material;
     });

@@ -43,7 +43,8 @@ struct Frustum {
     }
     bool Intersects(const Bounds& b) const {
         for (const Vector4& p : planes) {
-            float r = b.extents.x * std::fabs(p.x) + b.extents.y * std::fabs(p.y) + b.extents.z * std::fabs(p.z);
+            float r =
+                b.extents.x * std::fabs(p.x) + b.extents.y * std::fabs(p.y) + b.extents.z * std::fabs(p.z);
             float d = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
             if (d + r < 0.0f) return false;
         }
@@ -79,16 +80,18 @@ Matrix4x4 SunViewProjection(const Camera& camera, Vector3 sunDir, int mapSize) {
     for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
     radius = std::ceil(radius);
 
-    Quaternion look = Quaternion::LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
-    Matrix4x4 lightView = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(Vector3::zero(), look, Vector3::one()).inverse();
+    Quaternion look =
+        Quaternion::LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    Matrix4x4 lightView =
+        Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(Vector3::zero(), look, Vector3::one()).inverse();
     Vector3 c = lightView.MultiplyPoint3x4(center);
     float texel = 2.0f * radius / static_cast<float>(mapSize);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     // Casters up to 60 units towards the sun still throw shadows into the view.
     float back = 60.0f;
-    Matrix4x4 proj = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - back,
-                                      -c.z + radius);
+    Matrix4x4 proj = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                      -c.z - radius - back, -c.z + radius);
     return proj * lightView;
 }
 
@@ -106,7 +109,8 @@ void SceneRenderer::Render(Scene& scene) {
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::allCameras())
         if (c->scene() == &scene) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     // A camera disabled or destroyed by an earlier camera's hook is skipped.
     std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
     for (auto& ref : refs)
@@ -123,7 +127,9 @@ void SceneRenderer::Render(Scene& scene) {
     Graphics::EndFrame();
 }
 
-void SceneRenderer::CaptureScreenIntoRenderTexture(RenderTexture& texture) { PendingCaptures().push_back(&texture); }
+void SceneRenderer::CaptureScreenIntoRenderTexture(RenderTexture& texture) {
+    PendingCaptures().push_back(&texture);
+}
 
 void SceneRenderer::CancelCapture(const RenderTexture& texture) {
     auto& pending = PendingCaptures();
@@ -173,8 +179,8 @@ void SceneRenderer::RenderCamera(Camera& camera) {
     if (batching) StaticBatcher::Shared().Batch(items, renderedFrames);
 
     bool shadows = sun && sun->scene() == scene && sun->shadows != LightShadows::None &&
-                   QualitySettings::shadows != ShadowQuality::Disable && QualitySettings::shadowDistance > 0.0f &&
-                   frame.shadowStrength > 0.0f;
+                   QualitySettings::shadows != ShadowQuality::Disable &&
+                   QualitySettings::shadowDistance > 0.0f && frame.shadowStrength > 0.0f;
     if (shadows) {
         int size = QualitySettings::shadowMapSize();
         Matrix4x4 lightViewProj = SunViewProjection(camera, frame.sunDirection, size);
@@ -197,8 +203,9 @@ void SceneRenderer::RenderCamera(Camera& camera) {
     int targetH = target ? target->height() : screenHeight();
     backend.SetRenderTarget(target, targetW, targetH);
     Rect r = camera.pixelRect();
-    if (target && !camera.targetTexture()) r = {camera.rect().x * targetW, camera.rect().y * targetH,
-                                                camera.rect().width * targetW, camera.rect().height * targetH};
+    if (target && !camera.targetTexture())
+        r = {camera.rect().x * targetW, camera.rect().y * targetH, camera.rect().width * targetW,
+             camera.rect().height * targetH};
     backend.SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width + 0.5f),
                         static_cast<int>(r.height + 0.5f));
     backend.SetFrame(frame);
@@ -212,9 +219,14 @@ void SceneRenderer::RenderCamera(Camera& camera) {
                 backend.Clear(true, true, camera.backgroundColor());
             }
             break;
-        case CameraClearFlags::SolidColor: backend.Clear(true, true, camera.backgroundColor()); break;
-        case CameraClearFlags::Depth: backend.Clear(false, true, camera.backgroundColor()); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::SolidColor:
+            backend.Clear(true, true, camera.backgroundColor());
+            break;
+        case CameraClearFlags::Depth:
+            backend.Clear(false, true, camera.backgroundColor());
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     for (const DrawItem& item : items) {

@@ -80,7 +80,8 @@ std::shared_ptr<Mesh> StaticBatcher::Merge(const std::vector<const DrawItem*>& p
             if (remap[index] < 0) {
                 remap[index] = static_cast<int32_t>(positions.size());
                 positions.push_back(p->model.MultiplyPoint3x4(v[index]));
-                normals.push_back(normalMatrix.MultiplyVector(index < n.size() ? n[index] : Vector3::up()).normalized());
+                normals.push_back(
+                    normalMatrix.MultiplyVector(index < n.size() ? n[index] : Vector3::up()).normalized());
                 uvs.push_back(index < uv.size() ? uv[index] : Vector2{});
                 colors.push_back(index < c.size() ? c[index] : Color::white());
             }
@@ -104,13 +105,15 @@ void StaticBatcher::Batch(std::vector<DrawItem>& items, long long frame) {
     while (i < items.size()) {
         const DrawItem& first = items[i];
         size_t end = i + 1;
-        while (end < items.size() && items[end].queue == first.queue && items[end].material == first.material) ++end;
+        while (end < items.size() && items[end].queue == first.queue && items[end].material == first.material)
+            ++end;
         bool opaque = first.material && !first.material->transparent();
         std::vector<const DrawItem*> pieces;
         std::vector<size_t> loose;
         for (size_t k = i; k < end; ++k) {
             const DrawItem& item = items[k];
-            if (opaque && !item.dynamic && item.mesh && !item.block && item.renderer && IsSettled(item, frame))
+            if (opaque && !item.dynamic && item.mesh && !item.block && item.renderer &&
+                IsSettled(item, frame))
                 pieces.push_back(&item);
             else
                 loose.push_back(k);

@@ -22,7 +22,9 @@ Texture2D::Texture2D(int w, int h) : Texture(std::max(w, 1), std::max(h, 1)) {
     _pixels.assign(static_cast<size_t>(_width) * _height * 4, 255);
 }
 
-Texture2D::Texture2D(int w, int h, std::vector<uint8_t> rgba) : Texture2D(w, h) { SetPixels(std::move(rgba)); }
+Texture2D::Texture2D(int w, int h, std::vector<uint8_t> rgba) : Texture2D(w, h) {
+    SetPixels(std::move(rgba));
+}
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size, std::string* error) {
     int w = 0, h = 0, n = 0;
@@ -83,8 +85,8 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 
 bool Texture2D::SetPixels(std::vector<uint8_t> rgba) {
     if (rgba.size() != static_cast<size_t>(_width) * _height * 4) {
-        Log::Error("Texture2D: " + std::to_string(rgba.size()) + " bytes given for a " + std::to_string(_width) +
-                   "x" + std::to_string(_height) + " texture '" + name + "'");
+        Log::Error("Texture2D: " + std::to_string(rgba.size()) + " bytes given for a " +
+                   std::to_string(_width) + "x" + std::to_string(_height) + " texture '" + name + "'");
         return false;
     }
     _pixels = std::move(rgba);

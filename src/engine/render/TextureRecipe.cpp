@@ -31,8 +31,8 @@ std::vector<Color> ColorList(const JsonReader& recipe, const char* key, size_t m
 }  // namespace
 
 std::shared_ptr<Texture2D> TextureRecipe::Build(const JsonReader& recipe) {
-    recipe.ExpectOnly({"recipe", "size", "color", "background", "line", "tiles", "lineWidth", "bevel", "colors",
-                       "cells", "count", "direction", "bottom", "top", "filter", "wrap"});
+    recipe.ExpectOnly({"recipe", "size", "color", "background", "line", "tiles", "lineWidth", "bevel",
+                       "colors", "cells", "count", "direction", "bottom", "top", "filter", "wrap"});
     std::string kind = recipe.Require<std::string>("recipe");
     int size = recipe.Get<int>("size", 64);
     if (size < 1 || size > 2048) recipe["size"].Fail("must be 1 .. 2048 pixels");
@@ -56,7 +56,8 @@ std::shared_ptr<Texture2D> TextureRecipe::Build(const JsonReader& recipe) {
         float bevel = recipe.Get<float>("bevel", 0.0f);
         float cell = static_cast<float>(size) / tiles;
         paint([&](int x, int y, float, float) {
-            float cx = std::fmod(static_cast<float>(x) + 0.5f, cell), cy = std::fmod(static_cast<float>(y) + 0.5f, cell);
+            float cx = std::fmod(static_cast<float>(x) + 0.5f, cell),
+                  cy = std::fmod(static_cast<float>(y) + 0.5f, cell);
             float edge = std::min({cx, cy, cell - cx, cell - cy});
             if (edge < lineWidth * 0.5f) return line;
             // A soft bevel: lighter towards one corner of each tile, darker towards the other.
@@ -92,18 +93,26 @@ std::shared_ptr<Texture2D> TextureRecipe::Build(const JsonReader& recipe) {
             return Color(c.r, c.g, c.b, c.a * a * a * (3.0f - 2.0f * a));
         });
     } else {
-        recipe["recipe"].Fail("unknown recipe '" + kind + "' (solid, tiles, checker, stripes, gradient, softdot)");
+        recipe["recipe"].Fail("unknown recipe '" + kind +
+                              "' (solid, tiles, checker, stripes, gradient, softdot)");
     }
 
     std::string filter = recipe.Get<std::string>("filter", "trilinear");
-    if (filter == "point") texture->filterMode = FilterMode::Point;
-    else if (filter == "bilinear") texture->filterMode = FilterMode::Bilinear;
-    else if (filter == "trilinear") texture->filterMode = FilterMode::Trilinear;
-    else recipe["filter"].Fail("expected point, bilinear or trilinear");
+    if (filter == "point")
+        texture->filterMode = FilterMode::Point;
+    else if (filter == "bilinear")
+        texture->filterMode = FilterMode::Bilinear;
+    else if (filter == "trilinear")
+        texture->filterMode = FilterMode::Trilinear;
+    else
+        recipe["filter"].Fail("expected point, bilinear or trilinear");
     std::string wrap = recipe.Get<std::string>("wrap", "repeat");
-    if (wrap == "repeat") texture->wrapMode = TextureWrapMode::Repeat;
-    else if (wrap == "clamp") texture->wrapMode = TextureWrapMode::Clamp;
-    else recipe["wrap"].Fail("expected repeat or clamp");
+    if (wrap == "repeat")
+        texture->wrapMode = TextureWrapMode::Repeat;
+    else if (wrap == "clamp")
+        texture->wrapMode = TextureWrapMode::Clamp;
+    else
+        recipe["wrap"].Fail("expected repeat or clamp");
     texture->Apply();
     return texture;
 }

@@ -8,9 +8,7 @@ namespace engine {
 
 // The engine's own bindable methods: game objects can be switched on and off, behaviours
 // enabled and disabled, straight from authored events.
-CIRRUS_REFLECT(GameObject) {
-    t.Method("SetActive", &GameObject::SetActive);
-}
+CIRRUS_REFLECT(GameObject) { t.Method("SetActive", &GameObject::SetActive); }
 
 CIRRUS_REFLECT(Behaviour) {
     t.Method("enabled", static_cast<void (Behaviour::*)(bool)>(&Behaviour::enabled));
@@ -20,19 +18,26 @@ namespace {
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::String: return "a string";
-    case ArgKind::Object: return "an object reference";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::String:
+            return "a string";
+        case ArgKind::Object:
+            return "an object reference";
     }
     return "?";
 }
 
 // Finds method on the target: the named component, else the object itself, else the first
 // of its components that has it.
-bool FindMethod(const LoadContext::RefTarget& at, const std::string& name, EventBinding& b, std::string& error) {
+bool FindMethod(const LoadContext::RefTarget& at, const std::string& name, EventBinding& b,
+                std::string& error) {
     auto tryOn = [&](Object* o, const TypeInfo* type) {
         if (!type || !type->fromObject) return false;
         if (const MethodInfo* m = type->FindMethod(name)) {
@@ -73,33 +78,49 @@ Object* PickObject(const LoadContext::RefTarget& at, const MethodInfo& m) {
 
 bool ReadConstant(const Json& j, const MethodInfo& m, ArgValue& out, LoadContext& ctx) {
     switch (m.arg) {
-    case ArgKind::None:
-        ctx.Error("method '" + m.name + "' takes no argument");
-        return false;
-    case ArgKind::Bool:
-        if (j.is_boolean()) { out.value = j.get<bool>(); return true; }
-        break;
-    case ArgKind::Int:
-        if (j.is_number_integer()) { out.value = j.get<int>(); return true; }
-        break;
-    case ArgKind::Float:
-        if (j.is_number()) { out.value = j.get<float>(); return true; }
-        break;
-    case ArgKind::String:
-        if (j.is_string()) { out.value = j.get<std::string>(); return true; }
-        break;
-    case ArgKind::Object: {
-        if (j.is_null()) { out.value = Ref<Object>(); return true; }
-        LoadContext::RefTarget at;
-        if (!detail::ReadRefTarget(j, ctx, at)) return false;
-        Object* o = PickObject(at, m);
-        if (!o || !m.acceptsObject(o)) {
-            ctx.Error("'" + j.get<std::string>() + "' is not an object of the kind method '" + m.name + "' takes");
+        case ArgKind::None:
+            ctx.Error("method '" + m.name + "' takes no argument");
             return false;
+        case ArgKind::Bool:
+            if (j.is_boolean()) {
+                out.value = j.get<bool>();
+                return true;
+            }
+            break;
+        case ArgKind::Int:
+            if (j.is_number_integer()) {
+                out.value = j.get<int>();
+                return true;
+            }
+            break;
+        case ArgKind::Float:
+            if (j.is_number()) {
+                out.value = j.get<float>();
+                return true;
+            }
+            break;
+        case ArgKind::String:
+            if (j.is_string()) {
+                out.value = j.get<std::string>();
+                return true;
+            }
+            break;
+        case ArgKind::Object: {
+            if (j.is_null()) {
+                out.value = Ref<Object>();
+                return true;
+            }
+            LoadContext::RefTarget at;
+            if (!detail::ReadRefTarget(j, ctx, at)) return false;
+            Object* o = PickObject(at, m);
+            if (!o || !m.acceptsObject(o)) {
+                ctx.Error("'" + j.get<std::string>() + "' is not an object of the kind method '" + m.name +
+                          "' takes");
+                return false;
+            }
+            out.value = Ref<Object>(o);
+            return true;
         }
-        out.value = Ref<Object>(o);
-        return true;
-    }
     }
     ctx.Error("method '" + m.name + "' takes " + ArgKindName(m.arg) + ", got " + detail::JsonKindName(j));
     return false;
@@ -124,9 +145,11 @@ void EventBinding::Call(const ArgValue* dynamic) const {
     }
 }
 
-bool BindEventMethod(EventBinding& b, Object* target, const std::string& method, ArgValue constant, std::string& error) {
+bool BindEventMethod(EventBinding& b, Object* target, const std::string& method, ArgValue constant,
+                     std::string& error) {
     LoadContext::RefTarget at;
-    if (auto* go = dynamic_cast<GameObject*>(target)) at.gameObject = go;
+    if (auto* go = dynamic_cast<GameObject*>(target))
+        at.gameObject = go;
     else if (auto* c = dynamic_cast<Component*>(target)) {
         at.component = c;
         at.gameObject = c->gameObject();
@@ -192,8 +215,8 @@ bool ReadBindings(const Json& j, std::vector<EventBinding>& out, ArgKind eventAr
             entryOk = b.hasConstant && entryOk;
         } else if (b.method->arg != ArgKind::None && b.method->arg != eventArg &&
                    !(b.method->arg == ArgKind::Float && eventArg == ArgKind::Int)) {
-            ctx.Error("method '" + method + "' takes " + ArgKindName(b.method->arg) + " and the event passes " +
-                      ArgKindName(eventArg) + ": give it an \"arg\"");
+            ctx.Error("method '" + method + "' takes " + ArgKindName(b.method->arg) +
+                      " and the event passes " + ArgKindName(eventArg) + ": give it an \"arg\"");
             entryOk = false;
         }
         if (entryOk) list.push_back(std::move(b));
@@ -203,7 +226,8 @@ bool ReadBindings(const Json& j, std::vector<EventBinding>& out, ArgKind eventAr
     return ok;
 }
 
-void CopyBindings(const std::vector<EventBinding>& src, std::vector<EventBinding>& dst, const CopyContext& ctx) {
+void CopyBindings(const std::vector<EventBinding>& src, std::vector<EventBinding>& dst,
+                  const CopyContext& ctx) {
     dst = src;
     for (EventBinding& b : dst) {
         b.target = Ref<Object>(ctx.Remap(b.target.get()));
@@ -218,11 +242,15 @@ Json WriteBindings(const std::vector<EventBinding>& bindings) {
         Object* t = b.target.get();
         e["target"] = t ? Json("@" + t->name()) : Json();
         if (b.hasConstant) {
-            std::visit([&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, Ref<Object>>) e["arg"] = v ? Json("@" + v->name()) : Json();
-                else if constexpr (!std::is_same_v<V, std::monostate>) e["arg"] = v;
-            }, b.constant.value);
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, Ref<Object>>)
+                        e["arg"] = v ? Json("@" + v->name()) : Json();
+                    else if constexpr (!std::is_same_v<V, std::monostate>)
+                        e["arg"] = v;
+                },
+                b.constant.value);
         }
         out.push_back(std::move(e));
     }

@@ -24,7 +24,7 @@ namespace engine {
 
 struct EventBinding {
     Ref<Object> target;
-    const TypeInfo* type = nullptr;     // registered type of target
+    const TypeInfo* type = nullptr;  // registered type of target
     const MethodInfo* method = nullptr;
     bool hasConstant = false;
     ArgValue constant;
@@ -37,34 +37,46 @@ namespace detail {
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using P = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<P, int> || std::is_enum_v<P>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
-    else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>>)
+    if constexpr (std::is_same_v<P, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<P, int> || std::is_enum_v<P>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<P, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_pointer_v<P> &&
+                       std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>>)
         return ArgKind::Object;
-    else return ArgKind::None;
+    else
+        return ArgKind::None;
 }
 
 template <class... Args>
 constexpr ArgKind EventArgKind() {
-    if constexpr (sizeof...(Args) == 1) return ArgKindOf<Args...>();
-    else return ArgKind::None;
+    if constexpr (sizeof...(Args) == 1)
+        return ArgKindOf<Args...>();
+    else
+        return ArgKind::None;
 }
 
 template <class A>
 ArgValue ToArg(A&& a) {
     using P = std::remove_cvref_t<A>;
     ArgValue v;
-    if constexpr (std::is_pointer_v<P>) v.value = Ref<Object>(const_cast<Object*>(static_cast<const Object*>(a)));
-    else if constexpr (std::is_enum_v<P>) v.value = static_cast<int>(a);
-    else v.value = P(a);
+    if constexpr (std::is_pointer_v<P>)
+        v.value = Ref<Object>(const_cast<Object*>(static_cast<const Object*>(a)));
+    else if constexpr (std::is_enum_v<P>)
+        v.value = static_cast<int>(a);
+    else
+        v.value = P(a);
     return v;
 }
 
 // Reads a binding list; eventArg is the kind the event passes on (None for none).
 bool ReadBindings(const Json& j, std::vector<EventBinding>& out, ArgKind eventArg, LoadContext& ctx);
-void CopyBindings(const std::vector<EventBinding>& src, std::vector<EventBinding>& dst, const CopyContext& ctx);
+void CopyBindings(const std::vector<EventBinding>& src, std::vector<EventBinding>& dst,
+                  const CopyContext& ctx);
 Json WriteBindings(const std::vector<EventBinding>& b);
 }  // namespace detail
 
@@ -89,7 +101,9 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    typename Event<Args...>::Id AddListener(std::function<void(Args...)> f) { return _listeners.Add(std::move(f)); }
+    typename Event<Args...>::Id AddListener(std::function<void(Args...)> f) {
+        return _listeners.Add(std::move(f));
+    }
     void RemoveListener(typename Event<Args...>::Id id) { _listeners.Remove(id); }
     void RemoveAllListeners() { _listeners.Clear(); }
 
@@ -103,7 +117,8 @@ private:
     LifeToken _life;
 };
 
-bool BindEventMethod(EventBinding& b, Object* target, const std::string& method, ArgValue constant, std::string& error);
+bool BindEventMethod(EventBinding& b, Object* target, const std::string& method, ArgValue constant,
+                     std::string& error);
 
 template <class... Args>
 bool AuthoredEvent<Args...>::Bind(Object* target, const std::string& method, ArgValue constant) {

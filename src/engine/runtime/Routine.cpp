@@ -59,9 +59,15 @@ void detail::BeginWait(Routine::Handle h, RoutineWait wait, double seconds) {
     task->leaf = h;
     task->wait = wait;
     switch (wait) {
-    case RoutineWait::ScaledTime: task->until = Time::timeAsDouble() + seconds; break;
-    case RoutineWait::RealTime: task->until = Time::realtimeAsDouble() + seconds; break;
-    default: task->until = 0.0; break;
+        case RoutineWait::ScaledTime:
+            task->until = Time::timeAsDouble() + seconds;
+            break;
+        case RoutineWait::RealTime:
+            task->until = Time::realtimeAsDouble() + seconds;
+            break;
+        default:
+            task->until = 0.0;
+            break;
     }
     task->stamp = wait == RoutineWait::FixedUpdate ? task->scheduler->physicsSteps() : Time::frameCount();
 }
@@ -170,19 +176,22 @@ void RoutineScheduler::ResumeFrame() {
     ResumeWhere([&](const RoutineTask& t) {
         if (t.stamp >= frame) return false;
         switch (t.wait) {
-        case RoutineWait::NextFrame: return true;
-        case RoutineWait::ScaledTime: return now + eps >= t.until;
-        case RoutineWait::RealTime: return real + eps >= t.until;
-        default: return false;
+            case RoutineWait::NextFrame:
+                return true;
+            case RoutineWait::ScaledTime:
+                return now + eps >= t.until;
+            case RoutineWait::RealTime:
+                return real + eps >= t.until;
+            default:
+                return false;
         }
     });
 }
 
 void RoutineScheduler::ResumeFixed() {
     ++_physicsSteps;
-    ResumeWhere([&](const RoutineTask& t) {
-        return t.wait == RoutineWait::FixedUpdate && t.stamp < _physicsSteps;
-    });
+    ResumeWhere(
+        [&](const RoutineTask& t) { return t.wait == RoutineWait::FixedUpdate && t.stamp < _physicsSteps; });
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {

@@ -37,8 +37,8 @@ struct RoutineTask {
     std::coroutine_handle<> root;
     std::coroutine_handle<> leaf;
     RoutineWait wait = RoutineWait::None;
-    double until = 0.0;       // seconds, for timed waits
-    std::int64_t stamp = 0;   // frame or physics-step count when the wait began
+    double until = 0.0;      // seconds, for timed waits
+    std::int64_t stamp = 0;  // frame or physics-step count when the wait began
     bool running = false;
     bool done = false;
     bool stopped = false;
@@ -83,7 +83,11 @@ public:
 
     bool valid() const { return static_cast<bool>(_handle); }
     // Gives up ownership of the frame (the scheduler takes it).
-    Handle Release() { Handle h = _handle; _handle = {}; return h; }
+    Handle Release() {
+        Handle h = _handle;
+        _handle = {};
+        return h;
+    }
 
     // Awaiting a routine runs it as a nested step of the awaiting one.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
@@ -163,7 +167,8 @@ private:
     void Run(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Collect();
-    template <class Ready> void ResumeWhere(Ready ready);
+    template <class Ready>
+    void ResumeWhere(Ready ready);
 
     std::vector<std::unique_ptr<RoutineTask>> _tasks;
     std::uint64_t _nextId = 1;

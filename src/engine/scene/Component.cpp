@@ -9,13 +9,13 @@ Component::~Component() = default;
 Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 Scene* Component::scene() const { return _gameObject ? _gameObject->scene() : nullptr; }
 
-const std::string& Component::name() const {
-    return _gameObject ? _gameObject->name() : Object::name();
-}
+const std::string& Component::name() const { return _gameObject ? _gameObject->name() : Object::name(); }
 
 void Component::name(std::string v) {
-    if (_gameObject) _gameObject->name(std::move(v));
-    else Object::name(std::move(v));
+    if (_gameObject)
+        _gameObject->name(std::move(v));
+    else
+        Object::name(std::move(v));
 }
 
 const std::string& Component::tag() const {

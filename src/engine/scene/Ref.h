@@ -19,7 +19,9 @@ public:
     Ref(T* target) { Reset(target); }
     // A Ref to a derived type converts to a Ref to its base.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) { Reset(static_cast<T*>(other.get())); }
+    Ref(const Ref<U>& other) {
+        Reset(static_cast<T*>(other.get()));
+    }
 
     T* get() const {
         Object* o = ObjectTable::Lookup(_index, _generation);
@@ -43,7 +45,9 @@ public:
 
     // Two refs are equal when they name the same living object, or are both empty.
     template <class U>
-    bool operator==(const Ref<U>& o) const { return static_cast<const Object*>(get()) == static_cast<const Object*>(o.get()); }
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const Object*>(get()) == static_cast<const Object*>(o.get());
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 

@@ -79,17 +79,21 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
-    Walk([&](GameObject* go) {
-        if (!found && go->CompareTag(tag)) found = go;
-    }, false);
+    Walk(
+        [&](GameObject* go) {
+            if (!found && go->CompareTag(tag)) found = go;
+        },
+        false);
     return found;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    Walk([&](GameObject* go) {
-        if (go->CompareTag(tag)) out.push_back(go);
-    }, false);
+    Walk(
+        [&](GameObject* go) {
+            if (go->CompareTag(tag)) out.push_back(go);
+        },
+        false);
     return out;
 }
 
@@ -97,9 +101,11 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
     std::size_t slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
         GameObject* found = nullptr;
-        Walk([&](GameObject* go) {
-            if (!found && go->name() == nameOrPath) found = go;
-        }, false);
+        Walk(
+            [&](GameObject* go) {
+                if (!found && go->name() == nameOrPath) found = go;
+            },
+            false);
         return found;
     }
     std::string_view rootName = nameOrPath.substr(0, slash);
@@ -122,8 +128,10 @@ void Scene::RefreshComponent(Component* c) {
         return;
     }
     if (!go->activeInHierarchy()) {
-        if (c->_running) DisableComponent(c, true);
-        else if (_routines.count() > 0) _routines.StopAll(c);
+        if (c->_running)
+            DisableComponent(c, true);
+        else if (_routines.count() > 0)
+            _routines.StopAll(c);
         return;
     }
     if (!c->_awoken) {
@@ -133,8 +141,10 @@ void Scene::RefreshComponent(Component* c) {
         if (!alive || c->_destroying || !go->activeInHierarchy()) return;
     }
     bool want = c->enabledSelf();
-    if (want && !c->_running) EnableComponent(c);
-    else if (!want && c->_running) DisableComponent(c, false);
+    if (want && !c->_running)
+        EnableComponent(c);
+    else if (!want && c->_running)
+        DisableComponent(c, false);
 }
 
 void Scene::RefreshSubtree(GameObject* go) {
@@ -241,7 +251,8 @@ void Scene::BroadcastApplicationPause(bool paused) {
     CompactRunList();
     std::size_t n = _running.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = _running[i]) RunHook(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+        if (Component* c = _running[i])
+            RunHook(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     CompactRunList();
 }
 
@@ -346,8 +357,9 @@ void Scene::DestroyComponentNow(Component* c) {
     GameObject* go = c->_gameObject;
     if (!go || go->_destroying) return;
     if (c == go->_transform) {
-        Log::Error("Can't destroy Transform component of '" + go->name() +
-                   "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
+        Log::Error(
+            "Can't destroy Transform component of '" + go->name() +
+            "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
         return;
     }
     c->_destroying = true;

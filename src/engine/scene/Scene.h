@@ -41,8 +41,10 @@ public:
     std::size_t objectCount() const { return _objects.size(); }
 
     // Components of type T in hierarchy order (roots in order, depth first).
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
     // First active object with this tag / all of them.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -110,8 +112,10 @@ private:
     void DestroyGameObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void CompactRunList();
-    template <class F> void ForEachRunning(F f);
-    template <class F> void Walk(F f, bool includeInactive) const;
+    template <class F>
+    void ForEachRunning(F f);
+    template <class F>
+    void Walk(F f, bool includeInactive) const;
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;
@@ -148,10 +152,12 @@ void Scene::Walk(F f, bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    Walk([&](GameObject* go) {
-        for (const auto& c : go->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }, includeInactive);
+    Walk(
+        [&](GameObject* go) {
+            for (const auto& c : go->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        },
+        includeInactive);
     return out;
 }
 

@@ -66,7 +66,8 @@ GameObject* CloneTree(Scene& scene, const GameObject* src, Transform* parent, Co
     Collect::Run(src, -1, nodes);
     std::vector<GameObject*> made(nodes.size(), nullptr);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        Transform* under = nodes[i].parent < 0 ? parent : made[static_cast<std::size_t>(nodes[i].parent)]->transform();
+        Transform* under =
+            nodes[i].parent < 0 ? parent : made[static_cast<std::size_t>(nodes[i].parent)]->transform();
         made[i] = CloneObject(scene, nodes[i].src, under, plan);
     }
     return made.front();
@@ -98,7 +99,8 @@ GameObject* Scene::Instantiate(const GameObject* original, Transform* parent) {
     return InstantiateImpl(*this, original, parent, std::nullopt);
 }
 
-GameObject* Scene::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Scene::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
     return InstantiateImpl(*this, original, parent, std::make_pair(position, rotation));
 }
 

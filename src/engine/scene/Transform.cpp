@@ -38,9 +38,7 @@ Vector3 Transform::position() const {
     return _parent ? _parent->WorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
 }
 
-void Transform::position(Vector3 v) {
-    localPosition(_parent ? _parent->InverseTransformPoint(v) : v);
-}
+void Transform::position(Vector3 v) { localPosition(_parent ? _parent->InverseTransformPoint(v) : v); }
 
 Quaternion Transform::rotation() const { return _parent ? WorldRotation() : _localRotation; }
 
@@ -132,7 +130,10 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : at->_children)
-            if (c->name() == part) { next = c; break; }
+            if (c->name() == part) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         at = next;
         if (slash == std::string_view::npos) break;
@@ -147,14 +148,18 @@ void Transform::DetachChildren() {
 
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self) localRotation(_localRotation * r);
-    else rotation(r * rotation());
+    if (relativeTo == Space::Self)
+        localRotation(_localRotation * r);
+    else
+        rotation(r * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
     Quaternion r = Quaternion::AngleAxis(angleDeg, axis);
-    if (relativeTo == Space::Self) localRotation(_localRotation * r);
-    else rotation(r * rotation());
+    if (relativeTo == Space::Self)
+        localRotation(_localRotation * r);
+    else
+        rotation(r * rotation());
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {

@@ -18,11 +18,20 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return _localPosition; }
-    void localPosition(Vector3 v) { _localPosition = v; MarkDirty(); }
+    void localPosition(Vector3 v) {
+        _localPosition = v;
+        MarkDirty();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void localRotation(Quaternion q) { _localRotation = q.normalized(); MarkDirty(); }
+    void localRotation(Quaternion q) {
+        _localRotation = q.normalized();
+        MarkDirty();
+    }
     Vector3 localScale() const { return _localScale; }
-    void localScale(Vector3 v) { _localScale = v; MarkDirty(); }
+    void localScale(Vector3 v) {
+        _localScale = v;
+        MarkDirty();
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void localEulerAngles(Vector3 e) { localRotation(Quaternion::Euler(e)); }
 
@@ -34,8 +43,14 @@ public:
     void eulerAngles(Vector3 e) { rotation(Quaternion::Euler(e)); }
     // World scale, approximate under rotated non-uniform parents.
     Vector3 lossyScale() const;
-    void SetPositionAndRotation(Vector3 p, Quaternion q) { position(p); rotation(q); }
-    void SetLocalPositionAndRotation(Vector3 p, Quaternion q) { localPosition(p); localRotation(q); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        position(p);
+        rotation(q);
+    }
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+        localPosition(p);
+        localRotation(q);
+    }
 
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
@@ -76,7 +91,9 @@ public:
 
     // Rotates by Euler angles (degrees) about local axes (Self) or world axes (World).
     void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
-    void Rotate(float x, float y, float z, Space relativeTo = Space::Self) { Rotate(Vector3(x, y, z), relativeTo); }
+    void Rotate(float x, float y, float z, Space relativeTo = Space::Self) {
+        Rotate(Vector3(x, y, z), relativeTo);
+    }
     void Rotate(Vector3 axis, float angleDeg, Space relativeTo);
     void Translate(Vector3 delta, Space relativeTo = Space::Self);
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());

@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
-#include "engine/ui/RaiseDetached.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RaiseDetached.h"
 
 namespace engine {
 

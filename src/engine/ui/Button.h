@@ -2,8 +2,8 @@
 // A pressable control: a press and release over it, without a drag in between, clicks it
 // when it is interactable. The click raises `onClick`: the bindings authored in the screen
 // file and the listeners code adds with AddListener.
-#include "engine/ui/Selectable.h"
 #include "engine/runtime/AuthoredEvent.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 

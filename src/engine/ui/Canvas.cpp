@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -107,7 +107,8 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 void Canvas::UpdateAllLayouts(int screenWidth, int screenHeight) {
     // Roots first so nested canvases see their parents placed.
     auto canvases = ActiveCanvases();
-    std::stable_partition(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->isRootCanvas(); });
+    std::stable_partition(canvases.begin(), canvases.end(),
+                          [](const Canvas* c) { return c->isRootCanvas(); });
     for (Canvas* c : canvases) c->UpdateLayout(screenWidth, screenHeight);
 }
 

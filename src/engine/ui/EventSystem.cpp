@@ -115,11 +115,13 @@ void EventSystem::Process(int screenWidth, int screenHeight, float dt) {
         if (press && eligibleForClick) {
             // The press handler may have changed the screen; test the point again.
             hit = Raycast(pos);
-            if (FindHandler(hit ? hit->gameObject() : nullptr, false) == pressTarget.get()) press->OnPointerClick(data);
+            if (FindHandler(hit ? hit->gameObject() : nullptr, false) == pressTarget.get())
+                press->OnPointerClick(data);
         }
         if (data.dragging)
             if (auto* drag = AsHandler(dragTarget.get())) drag->OnEndDrag(data);
-        if (auto* drag = AsHandler(dragTarget.get()); drag && dragTarget.get() != pressTarget.get() && !data.dragging)
+        if (auto* drag = AsHandler(dragTarget.get());
+            drag && dragTarget.get() != pressTarget.get() && !data.dragging)
             drag->OnPointerUp(data);
         pressTarget.Reset();
         dragTarget.Reset();

@@ -164,13 +164,16 @@ Glyph Font::Rasterise(TTF_Font* face, uint32_t codepoint) {
     int x0 = argb->w, x1 = -1, y0 = argb->h, y1 = -1;
     std::vector<uint8_t> alpha(static_cast<size_t>(argb->w) * argb->h);
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             const uint8_t a = static_cast<uint8_t>(row[x] >> 24);
             alpha[static_cast<size_t>(y) * argb->w + x] = a;
             if (a) {
-                x0 = std::min(x0, x); x1 = std::max(x1, x);
-                y0 = std::min(y0, y); y1 = std::max(y1, y);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
         }
     }

@@ -19,15 +19,15 @@ namespace engine {
 struct Glyph {
     bool provided = false;  // the font has this character (else the fallback was used)
     int atlasX = 0, atlasY = 0, width = 0, height = 0;  // bitmap in the atlas, pixels
-    float left = 0.0f;    // bitmap's left edge from the pen position
-    float top = 0.0f;     // bitmap's top edge above the baseline
-    float advance = 0.0f; // pen movement after this glyph
+    float left = 0.0f;                                  // bitmap's left edge from the pen position
+    float top = 0.0f;                                   // bitmap's top edge above the baseline
+    float advance = 0.0f;                               // pen movement after this glyph
 };
 
 struct FontMetrics {
-    float ascent = 0.0f;   // above the baseline, pixels
-    float descent = 0.0f;  // below the baseline, pixels (negative)
-    float lineSkip = 0.0f; // baseline to baseline
+    float ascent = 0.0f;    // above the baseline, pixels
+    float descent = 0.0f;   // below the baseline, pixels (negative)
+    float lineSkip = 0.0f;  // baseline to baseline
 };
 
 class Font {

@@ -10,7 +10,9 @@ constexpr int kGutter = 1;  // keeps bilinear filtering from bleeding between gl
 }
 
 GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight)
-    : _width(width), _height(height), _maxHeight(std::max(height, maxHeight)),
+    : _width(width),
+      _height(height),
+      _maxHeight(std::max(height, maxHeight)),
       _pixels(static_cast<size_t>(width) * height * 4, 0) {
     // Transparent white, so filtering at glyph edges never darkens the colour.
     for (size_t i = 0; i < _pixels.size(); i += 4) _pixels[i] = _pixels[i + 1] = _pixels[i + 2] = 255;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -20,9 +20,7 @@ CIRRUS_REFLECT(CanvasGroup) {
 
 CIRRUS_REFLECT(RectMask2D) {}
 
-CIRRUS_REFLECT(Graphic) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
-}
+CIRRUS_REFLECT(Graphic) { t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget); }
 
 RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
 
@@ -59,8 +57,10 @@ std::optional<Rect> Graphic::ClipRect() const {
         const auto corners = rt->GetWorldCorners();
         float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
         for (const auto& v : corners) {
-            x0 = std::min(x0, v.x); y0 = std::min(y0, v.y);
-            x1 = std::max(x1, v.x); y1 = std::max(y1, v.y);
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
         }
         Rect r(x0, y0, x1 - x0, y1 - y0);
         if (clip) {  // intersect with the inner mask's clip

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Mathf.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -34,7 +34,10 @@ Vector2 MapUv(Vector2 p, Rect rect, Rect uv) {
 
 void AddTriangle(UiMesh& mesh, Vector2 a, Vector2 b, Vector2 c, Rect rect, Rect uv, Color color) {
     UiQuad q;
-    q.position[0] = a; q.position[1] = b; q.position[2] = c; q.position[3] = c;
+    q.position[0] = a;
+    q.position[1] = b;
+    q.position[2] = c;
+    q.position[3] = c;
     for (int i = 0; i < 4; ++i) q.uv[i] = MapUv(q.position[i], rect, uv);
     q.color = color;
     mesh.quads.push_back(q);
@@ -188,7 +191,8 @@ void Image::Populate(UiMesh& mesh) {
             for (int i = 0; i < 3; ++i) {
                 if (i == 1 && j == 1 && !fillCenter) continue;
                 if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-                mesh.AddRect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c);
+                mesh.AddRect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                             c);
             }
         return;
     }

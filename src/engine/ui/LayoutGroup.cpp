@@ -12,7 +12,9 @@
 namespace engine {
 
 CIRRUS_REFLECT(RectOffset) {
-    t.Field("left", &RectOffset::left).Field("right", &RectOffset::right).Field("top", &RectOffset::top)
+    t.Field("left", &RectOffset::left)
+        .Field("right", &RectOffset::right)
+        .Field("top", &RectOffset::top)
         .Field("bottom", &RectOffset::bottom);
 }
 
@@ -22,7 +24,9 @@ CIRRUS_REFLECT(LayoutGroup) {
         .Field("spacing", &LayoutGroup::spacing);
 }
 
-CIRRUS_REFLECT(HorizontalLayoutGroup) { t.Base<LayoutGroup>().Field("fitTextWidth", &HorizontalLayoutGroup::fitTextWidth); }
+CIRRUS_REFLECT(HorizontalLayoutGroup) {
+    t.Base<LayoutGroup>().Field("fitTextWidth", &HorizontalLayoutGroup::fitTextWidth);
+}
 
 CIRRUS_REFLECT(VerticalLayoutGroup) { t.Base<LayoutGroup>(); }
 
@@ -62,7 +66,8 @@ void LayoutGroup::Place(RectTransform* child, Vector2 centre, Vector2 size, cons
     // centre's offset from the parent rectangle's centre.
     child->_anchorMin = child->_anchorMax = child->_pivot = {0.5f, 0.5f};
     child->sizeDelta(size);
-    child->anchoredPosition({centre.x - (parent.x + parent.width * 0.5f), centre.y - (parent.y + parent.height * 0.5f)});
+    child->anchoredPosition(
+        {centre.x - (parent.x + parent.width * 0.5f), centre.y - (parent.y + parent.height * 0.5f)});
 }
 
 void HorizontalLayoutGroup::Arrange() {
@@ -73,7 +78,8 @@ void HorizontalLayoutGroup::Arrange() {
     std::vector<Vector2> sizes;
     float width = 0, height = 0;
     for (RectTransform* c : children) {
-        Vector2 s = c->rect().width > 0 || c->rect().height > 0 ? Vector2{c->rect().width, c->rect().height} : Vector2{};
+        Vector2 s = c->rect().width > 0 || c->rect().height > 0 ? Vector2{c->rect().width, c->rect().height}
+                                                                : Vector2{};
         if (fitTextWidth)
             if (auto* text = c->GetComponent<Text>()) s.x = text->preferredWidth();
         sizes.push_back(s);
@@ -118,7 +124,8 @@ void GridLayoutGroup::Arrange() {
     const int columns = std::max(1, std::min(constraintCount, std::max(n, 1)));
     const int rows = (n + columns - 1) / columns;
     const Vector2 gap = gridSpacing.x != 0 || gridSpacing.y != 0 ? gridSpacing : Vector2{spacing, spacing};
-    const Vector2 block{columns * cellSize.x + (columns - 1) * gap.x, rows * cellSize.y + std::max(0, rows - 1) * gap.y};
+    const Vector2 block{columns * cellSize.x + (columns - 1) * gap.x,
+                        rows * cellSize.y + std::max(0, rows - 1) * gap.y};
     const Vector2 origin = BlockOrigin(r, padding, childAlignment, block);
     for (int i = 0; i < n; ++i) {
         const int col = i % columns, row = i / columns;  // filled from the upper left, row by row

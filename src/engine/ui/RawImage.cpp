@@ -1,7 +1,7 @@
 #include "engine/ui/RawImage.h"
 
-#include "engine/ui/RectTransform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -9,9 +9,7 @@ CIRRUS_REFLECT(Rect) {
     t.Field("x", &Rect::x).Field("y", &Rect::y).Field("width", &Rect::width).Field("height", &Rect::height);
 }
 
-CIRRUS_REFLECT(RawImage) {
-    t.Base<Graphic>().Field("uvRect", &RawImage::uvRect);
-}
+CIRRUS_REFLECT(RawImage) { t.Base<Graphic>().Field("uvRect", &RawImage::uvRect); }
 
 void RawImage::Populate(UiMesh& mesh) {
     const RectTransform* rt = rectTransform();

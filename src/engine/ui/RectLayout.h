@@ -8,11 +8,11 @@
 namespace engine {
 
 struct RectLayoutInput {
-    Vector2 anchorMin{0.5f, 0.5f};       // fraction of the parent's rectangle
+    Vector2 anchorMin{0.5f, 0.5f};  // fraction of the parent's rectangle
     Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};           // fraction of the own rectangle
-    Vector2 anchoredPosition;            // pivot offset from the anchor reference, units
-    Vector2 sizeDelta{100.0f, 100.0f};   // size minus the anchors' span, units
+    Vector2 pivot{0.5f, 0.5f};          // fraction of the own rectangle
+    Vector2 anchoredPosition;           // pivot offset from the anchor reference, units
+    Vector2 sizeDelta{100.0f, 100.0f};  // size minus the anchors' span, units
 };
 
 struct RectLayoutResult {

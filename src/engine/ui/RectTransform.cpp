@@ -1,11 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -128,9 +128,7 @@ void RectTransform::pivot(Vector2 v) {
     Reanchor(keep);
 }
 
-Vector2 RectTransform::offsetMin() const {
-    return anchoredPosition() - Vector2::Scale(_sizeDelta, _pivot);
-}
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2::Scale(_sizeDelta, Vector2::one() - _pivot);
@@ -152,15 +150,18 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect parent = ParentRectOrZero();
     const float span = axis == 0 ? (_anchorMax.x - _anchorMin.x) * parent.width
                                  : (_anchorMax.y - _anchorMin.y) * parent.height;
-    if (axis == 0) _sizeDelta.x = size - span;
-    else _sizeDelta.y = size - span;
+    if (axis == 0)
+        _sizeDelta.x = size - span;
+    else
+        _sizeDelta.y = size - span;
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
     const Matrix4x4 m = transform()->localToWorldMatrix();
     return {m.MultiplyPoint3x4({r.x, r.y, 0}), m.MultiplyPoint3x4({r.x, r.y + r.height, 0}),
-            m.MultiplyPoint3x4({r.x + r.width, r.y + r.height, 0}), m.MultiplyPoint3x4({r.x + r.width, r.y, 0})};
+            m.MultiplyPoint3x4({r.x + r.width, r.y + r.height, 0}),
+            m.MultiplyPoint3x4({r.x + r.width, r.y, 0})};
 }
 
 Vector2 RectTransform::ScreenToLocal(Vector2 screenPoint) const {

@@ -2,16 +2,16 @@
 // false positive of -Wrestrict); nothing here copies overlapping memory.
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/ScrollSnap.h"
-#include "engine/ui/RaiseDetached.h"
 
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RaiseDetached.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -91,7 +91,8 @@ void ScrollSnap::ApplyLayout() {
             page->pivot({0.5f, 0.5f});
             page->sizeDelta({viewport->rect().width, viewport->rect().height});
         }
-        page->anchoredPosition({PanelCoordinate(i) * step, fitPanelsToViewport ? 0.0f : page->anchoredPosition().y});
+        page->anchoredPosition(
+            {PanelCoordinate(i) * step, fitPanelsToViewport ? 0.0f : page->anchoredPosition().y});
     }
 }
 
@@ -188,7 +189,8 @@ void ScrollSnap::OnEndDrag(const PointerEventData&) {
     float moved = _position - dragStartPosition;
     if (infinitelyScroll) moved -= static_cast<float>(n) * std::round(moved / static_cast<float>(n));
     int target = NearestPanel();
-    if (std::fabs(moved) < 0.5f && (std::fabs(moved) > swipeThreshold || std::fabs(dragVelocity) > flickSpeed)) {
+    if (std::fabs(moved) < 0.5f &&
+        (std::fabs(moved) > swipeThreshold || std::fabs(dragVelocity) > flickSpeed)) {
         // A short swipe or a flick turns one page in the swipe's direction.
         const float dir = std::fabs(dragVelocity) > flickSpeed ? dragVelocity : moved;
         target = _currentPanel + (dir > 0 ? 1 : -1);

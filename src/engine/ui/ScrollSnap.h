@@ -8,11 +8,11 @@
 // content's anchored position follows it. Game code that drives the row itself (a spinning
 // chooser) turns `snapping` off and moves it with MoveContent, reading how far each page's
 // centre is from the viewport's with PanelDistanceFromCenter.
+#include "engine/runtime/AuthoredEvent.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RaiseDetached.h"
-#include "engine/runtime/AuthoredEvent.h"
 
 namespace engine {
 
@@ -22,13 +22,13 @@ class ScrollSnap : public Behaviour, public PointerHandler {
 public:
     Ref<RectTransform> content;
     int startingPanel = 0;
-    float snapSpeed = 10.0f;         // 1/s: the rate the view closes in on its target page
-    bool infinitelyScroll = false;   // endless wrap
-    float panelSpacing = 0.0f;       // units between pages
-    bool fitPanelsToViewport = true; // give every page the viewport's size
-    float swipeThreshold = 0.15f;    // fraction of a page a release must have moved to turn it
-    float flickSpeed = 2.0f;         // pages per second that turn a page whatever the distance
-    bool snapping = true;            // off: the view stays where MoveContent puts it
+    float snapSpeed = 10.0f;          // 1/s: the rate the view closes in on its target page
+    bool infinitelyScroll = false;    // endless wrap
+    float panelSpacing = 0.0f;        // units between pages
+    bool fitPanelsToViewport = true;  // give every page the viewport's size
+    float swipeThreshold = 0.15f;     // fraction of a page a release must have moved to turn it
+    float flickSpeed = 2.0f;          // pages per second that turn a page whatever the distance
+    bool snapping = true;             // off: the view stays where MoveContent puts it
 
     // Raised every frame the view moves toward a page other than the one at rest, with the
     // page nearest the centre; and once when it comes to rest, with the new current page.

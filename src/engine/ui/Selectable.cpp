@@ -3,9 +3,9 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/Selectable.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -49,9 +49,14 @@ Color Selectable::TargetTint() const {
     if (transition != Transition::ColorTint) return {1, 1, 1, 1};
     Color c = colors.normalColor;
     switch (currentSelectionState()) {
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
-        default: break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
+        default:
+            break;
     }
     return c * colors.colorMultiplier;
 }

@@ -2,14 +2,14 @@
 // false positive of -Wrestrict); nothing here copies overlapping memory.
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/Slider.h"
-#include "engine/ui/RaiseDetached.h"
 
 #include <cmath>
 
 #include "engine/core/Mathf.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RaiseDetached.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -66,12 +66,16 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(_minValue, _maxValue, _value);
 }
 
-void Slider::normalizedValue(float v) { value(Mathf::LerpUnclamped(_minValue, _maxValue, Mathf::Clamp01(v))); }
+void Slider::normalizedValue(float v) {
+    value(Mathf::LerpUnclamped(_minValue, _maxValue, Mathf::Clamp01(v)));
+}
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
-    const bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    const int axis = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom ? 1 : 0;
+    const bool reverse =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const int axis =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom ? 1 : 0;
     if (RectTransform* fill = fillRect.get()) {
         Vector2 lo = fill->anchorMin(), hi = fill->anchorMax();
         lo[axis] = reverse ? 1.0f - t : 0.0f;
@@ -103,8 +107,10 @@ void Slider::SetFromPointer(Vector2 screenPoint) {
     if (!track) return;
     const Vector2 p = track->ScreenToLocal(screenPoint);
     const Rect r = track->rect();
-    const int axis = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom ? 1 : 0;
-    float t = axis == 0 ? Mathf::InverseLerp(r.x, r.x + r.width, p.x) : Mathf::InverseLerp(r.y, r.y + r.height, p.y);
+    const int axis =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom ? 1 : 0;
+    float t = axis == 0 ? Mathf::InverseLerp(r.x, r.x + r.width, p.x)
+                        : Mathf::InverseLerp(r.y, r.y + r.height, p.y);
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1.0f - t;
     normalizedValue(t);
 }

@@ -27,7 +27,8 @@ std::shared_ptr<Sprite> Sprite::Get(const std::string& name) {
     if (CurrentProvider()) sprite = CurrentProvider()(name);
     if (!sprite) {
         static std::set<std::string> reported;
-        if (reported.insert(name).second) Log::Warning("Sprite: no sprite named " + name + "; drawing plain colour");
+        if (reported.insert(name).second)
+            Log::Warning("Sprite: no sprite named " + name + "; drawing plain colour");
         return nullptr;
     }
     cache[name] = sprite;

@@ -1,9 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -68,7 +68,8 @@ const TextLayoutResult& Text::Layout() {
     Font* f = ResolveFont();
     const TextSettings s = CurrentSettings();
     const uint32_t generation = f ? f->atlas().generation() : 0;
-    if (!hasLayout || layoutText != _text || !SameSettings(s, layoutSettings) || generation != layoutGeneration) {
+    if (!hasLayout || layoutText != _text || !SameSettings(s, layoutSettings) ||
+        generation != layoutGeneration) {
         layout = LayoutText(f, _text, s);
         layoutText = _text;
         layoutSettings = s;

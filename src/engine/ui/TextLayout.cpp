@@ -18,8 +18,10 @@ struct Line {
 class Breaker {
 public:
     Breaker(Font& font, const std::vector<uint32_t>& cps, int fontSize, float pixelsPerUnit)
-        : font(font), cps(cps), px(std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)),
-                                              Font::kMinPixelSize, Font::kMaxPixelSize)),
+        : font(font),
+          cps(cps),
+          px(std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), Font::kMinPixelSize,
+                        Font::kMaxPixelSize)),
           unitsPerPixel(static_cast<float>(fontSize) / static_cast<float>(px)) {}
 
     int pixelSize() const { return px; }
@@ -121,7 +123,10 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
         uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
         bool ok = true;
         for (int k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) { ok = false; break; }
+            if ((p[i + k] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         // Reject overlong forms and surrogates.
@@ -170,7 +175,8 @@ TextLayoutResult LayoutOnce(Font* font, const std::vector<uint32_t>& cps, const 
     if (s.verticalOverflow == VerticalWrapMode::Truncate && lines.size() > 1) {
         // Whole lines only, but always the first: an empty label helps nobody.
         size_t keep = 1;
-        while (keep < lines.size() && BlockHeight(m, b, keep + 1, s.lineSpacing) <= s.extents.y + 1e-3f) ++keep;
+        while (keep < lines.size() && BlockHeight(m, b, keep + 1, s.lineSpacing) <= s.extents.y + 1e-3f)
+            ++keep;
         lines.resize(keep);
     }
     result.lineCount = static_cast<int>(lines.size());
@@ -186,7 +192,9 @@ TextLayoutResult LayoutOnce(Font* font, const std::vector<uint32_t>& cps, const 
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         const float baseline = top - ascent - lineHeight * static_cast<float>(li);
-        float pen = column == 0 ? 0.0f : column == 1 ? (s.extents.x - line.width) * 0.5f : s.extents.x - line.width;
+        float pen = column == 0   ? 0.0f
+                    : column == 1 ? (s.extents.x - line.width) * 0.5f
+                                  : s.extents.x - line.width;
         for (size_t i = line.begin; i < line.end; ++i) {
             const uint32_t c = cps[i];
             if (i > line.begin) pen += b.toUnits(font->Kerning(cps[i - 1], c, b.pixelSize()));
@@ -197,8 +205,9 @@ TextLayoutResult LayoutOnce(Font* font, const std::vector<uint32_t>& cps, const 
                 q.codepoint = c;
                 const float x0 = pen + b.toUnits(g.left);
                 const float y1 = baseline + b.toUnits(g.top);
-                q.rect = Rect(x0, y1 - b.toUnits(static_cast<float>(g.height)), b.toUnits(static_cast<float>(g.width)),
-                              b.toUnits(static_cast<float>(g.height)));
+                q.rect =
+                    Rect(x0, y1 - b.toUnits(static_cast<float>(g.height)),
+                         b.toUnits(static_cast<float>(g.width)), b.toUnits(static_cast<float>(g.height)));
                 q.atlasX = g.atlasX;
                 q.atlasY = g.atlasY;
                 q.atlasWidth = g.width;

@@ -15,38 +15,44 @@ class Font;
 
 // Where the block of lines sits in the rectangle.
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
 struct TextSettings {
-    int fontSize = 40;              // in layout units (canvas units: reference pixels)
-    float pixelsPerUnit = 1.0f;     // screen pixels per unit: glyphs are rasterised at fontSize × this
-    Vector2 extents{160, 30};       // rectangle size in units
+    int fontSize = 40;           // in layout units (canvas units: reference pixels)
+    float pixelsPerUnit = 1.0f;  // screen pixels per unit: glyphs are rasterised at fontSize × this
+    Vector2 extents{160, 30};    // rectangle size in units
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    float lineSpacing = 1.0f;       // multiplier of the font's line height
+    float lineSpacing = 1.0f;  // multiplier of the font's line height
     bool resizeTextForBestFit = false;
-    int resizeTextMinSize = 10;     // best-fit range, units
+    int resizeTextMinSize = 10;  // best-fit range, units
     int resizeTextMaxSize = 40;
 };
 
 struct TextGlyphQuad {
     uint32_t codepoint = 0;
-    Rect rect;                      // units, relative to the rectangle's lower-left corner
+    Rect rect;  // units, relative to the rectangle's lower-left corner
     int atlasX = 0, atlasY = 0, atlasWidth = 0, atlasHeight = 0;  // atlas pixels
 };
 
 struct TextLayoutResult {
     std::vector<TextGlyphQuad> quads;
-    int fontSizeUsed = 0;           // after best fit
-    int lineCount = 0;              // lines shown (after truncation)
-    Vector2 size;                   // the laid-out block: widest line × total height, units
-    bool missingGlyphs = false;     // some character was not in the font
+    int fontSizeUsed = 0;        // after best fit
+    int lineCount = 0;           // lines shown (after truncation)
+    Vector2 size;                // the laid-out block: widest line × total height, units
+    bool missingGlyphs = false;  // some character was not in the font
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD.

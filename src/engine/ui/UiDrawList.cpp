@@ -26,7 +26,8 @@ void UiDrawList::Clear() {
     pending.clear();
 }
 
-void UiDrawList::Append(const UiMesh& mesh, const Matrix4x4& m, const std::optional<Rect>& clip, bool worldSpace) {
+void UiDrawList::Append(const UiMesh& mesh, const Matrix4x4& m, const std::optional<Rect>& clip,
+                        bool worldSpace) {
     if (mesh.quads.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;  // masked away entirely
     std::vector<UiVertex> verts;
@@ -45,8 +46,10 @@ void UiDrawList::Append(const UiMesh& mesh, const Matrix4x4& m, const std::optio
         for (int i = 0; i < 4; ++i) {
             const Vector3 p = m.MultiplyPoint3x4({q.position[i].x, q.position[i].y, 0}) + shift;
             verts.push_back({p, q.uv[i], q.color});
-            x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
         }
     }
     if (verts.empty()) return;
@@ -55,7 +58,8 @@ void UiDrawList::Append(const UiMesh& mesh, const Matrix4x4& m, const std::optio
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     };
     auto joins = [&](const UiDrawBatch& b) {
-        return b.texture == mesh.texture && b.atlas == mesh.atlas && SameClip(b.clip, clip) && b.worldSpace == worldSpace;
+        return b.texture == mesh.texture && b.atlas == mesh.atlas && SameClip(b.clip, clip) &&
+               b.worldSpace == worldSpace;
     };
     // The latest batch it may join: walking back, stop at anything it would have to pass
     // under (an overlap) and at world-space batches (another projection).

@@ -46,7 +46,8 @@ public:
     void Clear();
     int quadCount() const { return static_cast<int>(vertices.size() / 4); }
     // Adds mesh's quads, moved by localToWorld, to the batch it can join (see above).
-    void Append(const UiMesh& mesh, const Matrix4x4& localToWorld, const std::optional<Rect>& clip, bool worldSpace);
+    void Append(const UiMesh& mesh, const Matrix4x4& localToWorld, const std::optional<Rect>& clip,
+                bool worldSpace);
     // Lays the appended batches out into vertices and batches.
     void Finish();
 

@@ -27,8 +27,14 @@ struct UiMesh {
 
     void AddRect(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color color) {
         UiQuad q;
-        q.position[0] = min; q.position[1] = {min.x, max.y}; q.position[2] = max; q.position[3] = {max.x, min.y};
-        q.uv[0] = uvMin; q.uv[1] = {uvMin.x, uvMax.y}; q.uv[2] = uvMax; q.uv[3] = {uvMax.x, uvMin.y};
+        q.position[0] = min;
+        q.position[1] = {min.x, max.y};
+        q.position[2] = max;
+        q.position[3] = {max.x, min.y};
+        q.uv[0] = uvMin;
+        q.uv[1] = {uvMin.x, uvMax.y};
+        q.uv[2] = uvMax;
+        q.uv[3] = {uvMax.x, uvMin.y};
         q.color = color;
         quads.push_back(q);
     }

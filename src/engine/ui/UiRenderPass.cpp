@@ -38,7 +38,8 @@ const Texture* UiRenderPass::AtlasTexture(GlyphAtlas& atlas) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     const auto& src = atlas.pixels();
     const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * row], &src[static_cast<size_t>(y) * row], row);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * row], &src[static_cast<size_t>(y) * row], row);
     if (!up.texture || up.texture->width() != w || up.texture->height() != h) {
         up.texture = std::make_shared<Texture2D>(w, h, std::move(rgba));
         up.texture->wrapMode = TextureWrapMode::Clamp;
@@ -90,7 +91,8 @@ void UiRenderPass::Render(int screenWidth, int screenHeight, const Matrix4x4* wo
         draw.indices = indices.data();
         draw.indexCount = b.quadCount * 6;
         draw.material = material.get();
-        draw.mainTexture = b.atlas ? AtlasTexture(*b.atlas) : (b.texture ? b.texture : Texture2D::white().get());
+        draw.mainTexture =
+            b.atlas ? AtlasTexture(*b.atlas) : (b.texture ? b.texture : Texture2D::white().get());
         draw.viewProjection = b.worldSpace ? worldViewProjection : &screen;
         Rect scissor;
         if (b.clip) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
-#include "engine/platform/BuildInfo.h"
 
 namespace engine {
 
@@ -37,14 +37,18 @@ constexpr int kSheet = 512;
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
         {"ui/White", 2, 2, 8, 0, [](float, float) { return 1.0f; }},
-        {"ui/RoundedRect", 16, 2, 96, 32, [](float x, float y) { return 0.5f - RoundedDistance(x, y, 96, 0, 32); }},
-        {"ui/Circle", 116, 2, 128, 0, [](float x, float y) { return 0.5f - (std::hypot(x - 64.0f, y - 64.0f) - 63.0f); }},
-        {"ui/Ring", 248, 2, 128, 0, [](float x, float y) {
+        {"ui/RoundedRect", 16, 2, 96, 32,
+         [](float x, float y) { return 0.5f - RoundedDistance(x, y, 96, 0, 32); }},
+        {"ui/Circle", 116, 2, 128, 0,
+         [](float x, float y) { return 0.5f - (std::hypot(x - 64.0f, y - 64.0f) - 63.0f); }},
+        {"ui/Ring", 248, 2, 128, 0,
+         [](float x, float y) {
              const float d = std::hypot(x - 64.0f, y - 64.0f);
              return std::min(0.5f - (d - 63.0f), 0.5f + (d - 51.0f));
          }},
         // Coverage falls off over 24 px outside a rounded square: a soft drop shadow.
-        {"ui/Shadow", 380, 2, 128, 56, [](float x, float y) {
+        {"ui/Shadow", 380, 2, 128, 56,
+         [](float x, float y) {
              const float d = RoundedDistance(x, y, 128, 24, 24);
              const float t = std::clamp(1.0f - d / 24.0f, 0.0f, 1.0f);
              return d <= 0 ? 1.0f : t * t * (3.0f - 2.0f * t);
@@ -80,7 +84,8 @@ std::shared_ptr<Sprite> FromSheet(const Shape& s) {
     const float k = 1.0f / kSheet;
     // The white square is sampled well inside, so filtering never reaches its edge.
     const float inset = s.border == 0 && std::string(s.name) == "ui/White" ? 2.0f : 0.0f;
-    sprite->uv = Rect((s.x + inset) * k, (s.y + inset) * k, (s.size - 2 * inset) * k, (s.size - 2 * inset) * k);
+    sprite->uv =
+        Rect((s.x + inset) * k, (s.y + inset) * k, (s.size - 2 * inset) * k, (s.size - 2 * inset) * k);
     sprite->size = {static_cast<float>(s.size), static_cast<float>(s.size)};
     sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = s.border;
     return sprite;

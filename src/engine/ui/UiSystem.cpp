@@ -34,8 +34,10 @@ void UiSystem::Uninstall() {
 void UiSystem::Poll() {
     // Without an input system (headless runs fed by Input::Push) the frame's pointer state
     // is folded here, so scripted taps reach the interface.
-    if (innerInput) innerInput->Poll();
-    else Input::BeginFrame();
+    if (innerInput)
+        innerInput->Poll();
+    else
+        Input::BeginFrame();
     EventSystem::current().Process(Input::screenWidth(), Input::screenHeight(), Time::unscaledDeltaTime());
 }
 

@@ -109,8 +109,7 @@ int Autoplayer::FixedStepsIn(double frameSeconds) {
     if (Time::timeScale() <= 0.0f) return 0;
     // The engine's own bookkeeping, step for step: the scaled time not yet stepped (a step
     // is a float length, summed in double), plus the coming frame clamped as a hitch is.
-    const double frame = std::min(std::max(frameSeconds, 0.0),
-                                  static_cast<double>(Time::maximumDeltaTime()));
+    const double frame = std::min(std::max(frameSeconds, 0.0), static_cast<double>(Time::maximumDeltaTime()));
     double due = Time::timeAsDouble() - Time::fixedTimeAsDouble() + frame * Time::timeScale();
     const double step = Time::fixedDeltaTime();
     int steps = 0;
@@ -176,7 +175,8 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, double frame
     const Vector3 heading = toTarget.sqrMagnitude() > 1e-6f ? toTarget.normalized() : Vector3::zero();
 
     // Long frames steer in one step of several: less grip on the ball and weaker brakes.
-    const float stepsPerFrame = std::max(1.0f, static_cast<float>(frameSeconds) / engine::Time::fixedDeltaTime());
+    const float stepsPerFrame =
+        std::max(1.0f, static_cast<float>(frameSeconds) / engine::Time::fixedDeltaTime());
     const float authority = 1.0f / stepsPerFrame;
     float wanted = SpeedAllowed(here, cornerGrip * authority, braking * authority);
     if (here + 1.0f >= routeLength()) wanted = std::min(wanted, cornerSpeed);  // roll into the finish
@@ -195,12 +195,14 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, double frame
     // Only the first step of the frame sees the move, so it carries the steering of them all
     // (as far as one step's input reaches).
     const float perFrame = static_cast<float>(steps);
-    const float scaledX = Mathf::Clamp(perFrame * inputX * Mathf::Lerp(2.5f, 1.1f, Mathf::Clamp01(ratio)), -1.0f, 1.0f);
+    const float scaledX =
+        Mathf::Clamp(perFrame * inputX * Mathf::Lerp(2.5f, 1.1f, Mathf::Clamp01(ratio)), -1.0f, 1.0f);
     // A fast pull back is the brake: just past it when well over the speed for the bend
     // ahead, otherwise just short of it (the ball's own drag and a gentle pull slow it).
-    const float scaledY = brake ? -0.32f
-                                : Mathf::Clamp(perFrame * inputZ * Mathf::Lerp(1.5f, 1.2f, Mathf::Clamp01(ratio)),
-                                               -0.29f, 1.0f);
+    const float scaledY =
+        brake
+            ? -0.32f
+            : Mathf::Clamp(perFrame * inputZ * Mathf::Lerp(1.5f, 1.2f, Mathf::Clamp01(ratio)), -0.29f, 1.0f);
     const bool inAir = !ball.OnGround();
     const float gain = BallSteering::Gain(inAir ? ball.dragAirRange : ball.dragRange);
     if (gain <= 0.0f) return events;

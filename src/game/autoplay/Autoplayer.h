@@ -33,7 +33,7 @@ public:
     float backOffSeconds = 1.5f;  // game seconds spent rolling back before a new run-up
     float lookAhead = 1.6f;       // pursuit point ahead of the ball at rest, units of path
     float lookAheadPerSpeed = 0.2f;  // extra pursuit distance per unit/s of speed
-    float responsiveness = 3.0f;  // 1/s: how quickly a velocity error is steered away
+    float responsiveness = 3.0f;     // 1/s: how quickly a velocity error is steered away
 
     // level: root of the level instance; its CurvePlatform children that are not fences
     // make the route.

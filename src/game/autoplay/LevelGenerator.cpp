@@ -29,8 +29,8 @@ struct Cursor {
 
 struct Piece {
     BezierCurve::CurveData curve;
-    bool fences = false;   // walls 1.2 beside the path
-    float narrow = 1.0f;   // width factor at the middle of the piece (1: none)
+    bool fences = false;  // walls 1.2 beside the path
+    float narrow = 1.0f;  // width factor at the middle of the piece (1: none)
     int material = 1;
 };
 
@@ -43,7 +43,8 @@ class Builder {
 public:
     // Variation 0 is the seed's first layout; later ones are drawn from the seed and their
     // number, so a layout that keeps clear of itself never changes when others are retried.
-    Builder(const LevelRecipe& recipe, unsigned variation) : _recipe(recipe), _random(recipe.seed * 7919u + 17u) {
+    Builder(const LevelRecipe& recipe, unsigned variation)
+        : _recipe(recipe), _random(recipe.seed * 7919u + 17u) {
         if (variation > 0) {
             std::seed_seq mixed{recipe.seed, variation, 0x51edu};
             _random.seed(mixed);
@@ -59,7 +60,8 @@ public:
         Piece start;
         start.curve.length = 6;
         start.material = _material = 1 + static_cast<int>(_recipe.seed % 3);
-        AddZone(children, "start", "CheckPoint_0", "prefabs/props/CheckPoint", _cursor, 1.5f, {{"checkPointFirst", true}});
+        AddZone(children, "start", "CheckPoint_0", "prefabs/props/CheckPoint", _cursor, 1.5f,
+                {{"checkPointFirst", true}});
         Lay(children, start, true, false);
 
         int checkpoint = 1;
@@ -71,10 +73,12 @@ public:
             Lay(children, p, false, false);
             // Checkpoints every few pieces on normal levels, at the start of a piece.
             if (!_recipe.bonus && i > 0 && i % 4 == 0)
-                AddZone(children, "", "CheckPoint_" + std::to_string(checkpoint++), "prefabs/props/CheckPoint", here, 0.8f);
+                AddZone(children, "", "CheckPoint_" + std::to_string(checkpoint++),
+                        "prefabs/props/CheckPoint", here, 0.8f);
             AddCoins(children, here, p);
             if (keysLeft > 0 && (i == pieces / 2 || i + keysLeft >= pieces)) {
-                AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), "prefabs/props/Key", here, 1.2f);
+                AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), "prefabs/props/Key",
+                        here, 1.2f);
                 --keysLeft;
             }
         }
@@ -84,14 +88,15 @@ public:
         const Cursor finishStart = _cursor;
         Lay(children, finish, false, true);
         for (; keysLeft > 0; --keysLeft)  // a track cut short still holds its keys
-            AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), "prefabs/props/Key", finishStart, 1.2f);
+            AddZone(children, "", "Key_" + std::to_string(_recipe.keys - keysLeft), "prefabs/props/Key",
+                    finishStart, 1.2f);
         AddZone(children, "", "Finish", "prefabs/props/Finish", finishStart, 3.0f);
         AddFallZone(children);
 
         json root;
         root["name"] = _recipe.name;
-        root["components"] = json::array(
-            {{{"type", "Level"}, {"levelId", _recipe.levelId}, {"checkPointFirst", "@start"}}});
+        root["components"] =
+            json::array({{{"type", "Level"}, {"levelId", _recipe.levelId}, {"checkPointFirst", "@start"}}});
         root["children"] = children;
         return root;
     }
@@ -133,10 +138,12 @@ private:
         } else if (roll < 65) {  // flat curve; fenced when tight for its length
             p.curve.length = Int(4, 8);
             const float perUnit = Real(8.0f, 10.0f + 18.0f * d);
-            p.curve.angle = Sign() * std::min(perUnit * static_cast<float>(p.curve.length), 40.0f + 80.0f * d);
-            p.fences = std::fabs(p.curve.angle) / static_cast<float>(p.curve.length) <= 20.0f &&
-                       Int(0, 99) < 60;
-            if (!p.fences && d > 0.4f && Int(0, 1)) p.curve.tilt = -std::copysign(Real(4.0f, 4.0f + 6.0f * d), p.curve.angle);
+            p.curve.angle =
+                Sign() * std::min(perUnit * static_cast<float>(p.curve.length), 40.0f + 80.0f * d);
+            p.fences =
+                std::fabs(p.curve.angle) / static_cast<float>(p.curve.length) <= 20.0f && Int(0, 99) < 60;
+            if (!p.fences && d > 0.4f && Int(0, 1))
+                p.curve.tilt = -std::copysign(Real(4.0f, 4.0f + 6.0f * d), p.curve.angle);
         } else if (roll < 82) {  // slope down (levelled out by the next piece)
             p.curve.length = 3;
             _pitch = -Real(6.0f, 8.0f + 10.0f * d);
@@ -203,20 +210,22 @@ private:
     void Lay(json& children, const Piece& p, bool startCap, bool finishCap) {
         const BezierCurve::Spline spline = SplineOf(p);
 
-        json shapes = json::array({"asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"});
+        json shapes =
+            json::array({"asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"});
         json top = json::object();
         if (startCap) top["startCap"] = true;
         if (finishCap) top["finishCap"] = true;
         if (p.narrow < 1.0f)
             top["scaleCurveZ"] = {{"keys", json::array({json::array({0, 1}), json::array({0.5, p.narrow}),
-                                                         json::array({1, 1})})}};
+                                                        json::array({1, 1})})}};
         json transforms = json::array({top, json::object(), json::object()});
         json materials = json::array({"asset:materials/Platform" + std::to_string(p.material),
                                       "asset:materials/Border1", "asset:materials/Border1"});
         if (p.fences) {
             for (float side : {-1.2f, 1.2f}) {
                 shapes.push_back("asset:shapes/Fence");
-                transforms.push_back({{"offset", json::array({side, 0})}, {"startFence", true}, {"finishFence", true}});
+                transforms.push_back(
+                    {{"offset", json::array({side, 0})}, {"startFence", true}, {"finishFence", true}});
                 materials.push_back("asset:materials/Fence1");
             }
         }
@@ -224,16 +233,17 @@ private:
         platform["name"] = "Platform_" + std::to_string(_platforms++);
         platform["position"] = Vec(_cursor.position);
         platform["rotation"] = Vec(_cursor.rotation.eulerAngles());
-        platform["components"] = json::array(
-            {{{"type", "MeshFilter"}},
-             {{"type", "MeshCollider"}},
-             {{"type", "MeshRenderer"}, {"materials", materials}},
-             {{"type", "CurvePlatform"},
-              {"curveData",
-               {{"length", p.curve.length}, {"angle", p.curve.angle}, {"directionAngle", p.curve.directionAngle},
-                {"tilt", p.curve.tilt}}},
-              {"platformShapes", shapes},
-              {"platformShapeTransforms", transforms}}});
+        platform["components"] = json::array({{{"type", "MeshFilter"}},
+                                              {{"type", "MeshCollider"}},
+                                              {{"type", "MeshRenderer"}, {"materials", materials}},
+                                              {{"type", "CurvePlatform"},
+                                               {"curveData",
+                                                {{"length", p.curve.length},
+                                                 {"angle", p.curve.angle},
+                                                 {"directionAngle", p.curve.directionAngle},
+                                                 {"tilt", p.curve.tilt}}},
+                                               {"platformShapes", shapes},
+                                               {"platformShapeTransforms", transforms}}});
         children.push_back(platform);
 
         const auto end = spline.GetSample(spline.length());
@@ -276,10 +286,12 @@ private:
         const BezierCurve::Spline spline = SplineOf(p);
         const float side = _recipe.bonus ? 0.0f : Real(-0.4f, 0.4f) * _recipe.difficulty;
         for (int c = 0; c < count; ++c) {
-            const float along = (static_cast<float>(c) + 0.5f) * static_cast<float>(p.curve.length) / static_cast<float>(count);
+            const float along = (static_cast<float>(c) + 0.5f) * static_cast<float>(p.curve.length) /
+                                static_cast<float>(count);
             const auto s = spline.GetSample(along);
             Cursor there{at.position + at.rotation * s.position, at.rotation * s.rotation};
-            AddZone(children, "", "Coin_" + std::to_string(_coins++), "prefabs/props/Coin", there, 0.0f, json::object(), side);
+            AddZone(children, "", "Coin_" + std::to_string(_coins++), "prefabs/props/Coin", there, 0.0f,
+                    json::object(), side);
         }
     }
 
@@ -289,9 +301,10 @@ private:
         json zone;
         zone["name"] = "FallZone";
         zone["position"] = Vec({centre.x, _min.y - 6.0f, centre.z});
-        zone["components"] = json::array(
-            {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({extent.x + 60.0f, 2.0f, extent.z + 60.0f})}},
-             {{"type", "DetectionZone"}, {"restartLevel", true}}});
+        zone["components"] = json::array({{{"type", "BoxCollider"},
+                                           {"isTrigger", true},
+                                           {"size", Vec({extent.x + 60.0f, 2.0f, extent.z + 60.0f})}},
+                                          {{"type", "DetectionZone"}, {"restartLevel", true}}});
         children.push_back(zone);
     }
 
@@ -332,15 +345,18 @@ std::vector<SweptPiece> SweptPieces(const json& level) {
             p.curve.angle = data.value("angle", 0.0f);
             p.curve.directionAngle = data.value("directionAngle", 0.0f);
             p.curve.tilt = data.value("tilt", 0.0f);
-            if (p.curve.length < 1) throw std::invalid_argument(child.value("name", "a platform") + " has no length");
+            if (p.curve.length < 1)
+                throw std::invalid_argument(child.value("name", "a platform") + " has no length");
             SweptPiece swept;
             swept.name = child.value("name", "");
             for (const auto& shape : c.value("platformShapes", json::array()))
                 if (shape.is_string() && shape.get<std::string>().find("Fence") != std::string::npos)
                     swept.halfWidth = kFencedHalfWidth;
             const Vector3 origin = child.contains("position") ? VecOf(child["position"]) : Vector3{};
-            const Quaternion rotation = Quaternion::Euler(child.contains("rotation") ? VecOf(child["rotation"]) : Vector3{});
-            for (const auto& s : Builder::SplineOf(p).GetSamples()) swept.path.push_back(origin + rotation * s.position);
+            const Quaternion rotation =
+                Quaternion::Euler(child.contains("rotation") ? VecOf(child["rotation"]) : Vector3{});
+            for (const auto& s : Builder::SplineOf(p).GetSamples())
+                swept.path.push_back(origin + rotation * s.position);
             pieces.push_back(std::move(swept));
         }
     }
@@ -349,7 +365,8 @@ std::vector<SweptPiece> SweptPieces(const json& level) {
 
 }  // namespace
 
-std::optional<TrackCrossing> LevelGenerator::FindCrossing(const json& level, const TrackClearance& clearance) {
+std::optional<TrackCrossing> LevelGenerator::FindCrossing(const json& level,
+                                                          const TrackClearance& clearance) {
     const auto pieces = SweptPieces(level);
     std::optional<TrackCrossing> worst;
     for (size_t a = 0; a < pieces.size(); ++a)

@@ -6,10 +6,9 @@
 // coins, keys, the finish line and one fall zone under everything.
 //
 // The same seed, difficulty and settings always give the same file.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Vector.h"
 
@@ -29,8 +28,8 @@ struct LevelRecipe {
 // other. Platforms within `neighbours` places in the chain are not compared (the one between
 // joins them).
 struct TrackClearance {
-    float gap = 2.5f;      // units between deck edges
-    float height = 4.0f;   // units of height that count as passing over
+    float gap = 2.5f;     // units between deck edges
+    float height = 4.0f;  // units of height that count as passing over
     int neighbours = 2;
 };
 

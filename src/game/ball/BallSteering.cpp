@@ -7,8 +7,7 @@ using engine::Vector3;
 
 float BallSteering::Gain(float range) { return range > 0.001f ? 2.0f / range : 0.0f; }
 
-Vector3 BallSteering::ScaleDelta(Vector3 delta, float gain, bool forwardActive,
-                                 float screenHeightOverWidth) {
+Vector3 BallSteering::ScaleDelta(Vector3 delta, float gain, bool forwardActive, float screenHeightOverWidth) {
     delta.x *= gain;
     delta.y = forwardActive ? gain * delta.y * screenHeightOverWidth : 0.0f;
     delta.x = Mathf::Clamp(delta.x, -1.0f, 1.0f);

@@ -24,7 +24,8 @@ CIRRUS_REFLECT(CustomGravityRigidbody) {
         .Field("explosionPos", &CustomGravityRigidbody::explosionPos)
         .Field("isActive", &CustomGravityRigidbody::_isActive)
         .Field("activeEvent", &CustomGravityRigidbody::activeEvent)
-        .Method("isActive", static_cast<void (CustomGravityRigidbody::*)(bool)>(&CustomGravityRigidbody::isActive));
+        .Method("isActive",
+                static_cast<void (CustomGravityRigidbody::*)(bool)>(&CustomGravityRigidbody::isActive));
 }
 
 void CustomGravityRigidbody::Awake() {
@@ -38,7 +39,8 @@ void CustomGravityRigidbody::isActive(bool v) {
         PlayExplosionSound(explosionSoundType, gameObject());
         activeEvent.Invoke();
         if (body && _isBomb)
-            body->AddExplosionForce(bombPower, transform()->position() + explosionPos, bombRadius, bombUpwardsModifier);
+            body->AddExplosionForce(bombPower, transform()->position() + explosionPos, bombRadius,
+                                    bombUpwardsModifier);
     }
     _isActive = v;
 }
@@ -76,13 +78,15 @@ void CustomGravityRigidbody::OnCollisionStay(const engine::Collision& collision)
     if (impulse <= 0.1f || (other && other->GetComponent<MovingBall>())) return;
     Sound* sound = &sounds->collide_Box;
     float cap = 0.5f;
-    const BezierCurve::CurvePlatform* platform = other ? other->GetComponent<BezierCurve::CurvePlatform>() : nullptr;
+    const BezierCurve::CurvePlatform* platform =
+        other ? other->GetComponent<BezierCurve::CurvePlatform>() : nullptr;
     if (platform && !platform->platformShapes.empty() && platform->platformShapes.front() &&
         platform->platformShapes.front()->isFence()) {
         sound = &sounds->collide_Metal;
         cap = 0.05f;
     }
-    const float volume = engine::Mathf::Clamp(impulse / 10.0f, 0.0f, cap) * sounds->distanceFactor(gameObject());
+    const float volume =
+        engine::Mathf::Clamp(impulse / 10.0f, 0.0f, cap) * sounds->distanceFactor(gameObject());
     sounds->PlaySound(*sound, false, true, volume);
 }
 

@@ -19,10 +19,10 @@ public:
     // Authored.
     ExplosionSoundType explosionSoundType = ExplosionSoundType::None;
     bool _isBomb = false;
-    float bombPower = 3.0f;            // explosion force on itself when it wakes as a bomb
+    float bombPower = 3.0f;  // explosion force on itself when it wakes as a bomb
     float bombRadius = 2.5f;
     float bombUpwardsModifier = 0.5f;
-    engine::Vector3 explosionPos;      // offset of the blast from the object, world axes
+    engine::Vector3 explosionPos;  // offset of the blast from the object, world axes
     engine::AuthoredEvent<> activeEvent;
 
     // Found at creation (may be absent: then steps and contacts are ignored).

@@ -58,7 +58,8 @@ void CustomGravityRigidbodyCharacter::RandomMaterial() {
     if (!useRandomMaterials || !characterMaterials) return;
     const std::vector<std::shared_ptr<engine::Material>> choices = characterMaterials();
     if (choices.empty()) return;
-    const std::shared_ptr<engine::Material>& pick = choices[engine::Random::Range(0, static_cast<int>(choices.size()))];
+    const std::shared_ptr<engine::Material>& pick =
+        choices[engine::Random::Range(0, static_cast<int>(choices.size()))];
     for (const engine::Ref<engine::Transform>& t : randomMaterialObjects)
         if (t)
             if (auto* r = t->gameObject()->GetComponent<engine::Renderer>()) r->sharedMaterial(pick);

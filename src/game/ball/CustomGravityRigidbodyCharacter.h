@@ -23,7 +23,7 @@ public:
     // Authored.
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Transform> skeletons;  // root of the limb bodies
-    float mass = 0.005f;                        // of every limb body
+    float mass = 0.005f;                       // of every limb body
     bool _isRagdoll = false;
     bool useRandomMaterials = true;
     std::vector<engine::Ref<engine::Transform>> randomMaterialObjects;

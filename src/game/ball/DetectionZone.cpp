@@ -102,7 +102,8 @@ void DetectionZone::TriggerEnterBall() {
     MovingBall* ball = game && game->movingBall ? game->movingBall.get()
                                                 : engine::Scene::active()->FindObjectOfType<MovingBall>();
     if (!ball) return;
-    if (auto* ballCollider = ball->GetComponent<Collider>()) StartCoroutine(Enter(engine::Ref<Collider>(ballCollider)));
+    if (auto* ballCollider = ball->GetComponent<Collider>())
+        StartCoroutine(Enter(engine::Ref<Collider>(ballCollider)));
 }
 
 engine::Routine DetectionZone::Enter(engine::Ref<Collider> other) {
@@ -147,7 +148,8 @@ void DetectionZone::BallReactions() {
     } else if (cameraBreak) {
         game->BreakCamera(cameraBreakTarget.get());
     } else if (cameraLockRotationY) {
-        if (game->movingBall && game->movingBall->smoothFollowCamera) game->movingBall->smoothFollowCamera->LockRotateY(true);
+        if (game->movingBall && game->movingBall->smoothFollowCamera)
+            game->movingBall->smoothFollowCamera->LockRotateY(true);
     }
 }
 

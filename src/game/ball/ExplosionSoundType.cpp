@@ -12,10 +12,20 @@ bool PlayExplosionSound(ExplosionSoundType type, engine::GameObject* source) {
     Sound* sound = nullptr;
     float cap = 0;
     switch (type) {
-        case ExplosionSoundType::Bomb: sound = &sounds->explode; cap = 0.5f; break;
-        case ExplosionSoundType::Box: sound = &sounds->collide_Box; cap = 0.15f; break;
-        case ExplosionSoundType::Coin: sound = &sounds->score; cap = 0.5f; break;
-        case ExplosionSoundType::None: return false;
+        case ExplosionSoundType::Bomb:
+            sound = &sounds->explode;
+            cap = 0.5f;
+            break;
+        case ExplosionSoundType::Box:
+            sound = &sounds->collide_Box;
+            cap = 0.15f;
+            break;
+        case ExplosionSoundType::Coin:
+            sound = &sounds->score;
+            cap = 0.5f;
+            break;
+        case ExplosionSoundType::None:
+            return false;
     }
     const float distance = sounds->distanceFactor(source);
     sounds->PlaySound(*sound, false, true, cap * distance);

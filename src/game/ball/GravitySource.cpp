@@ -8,7 +8,9 @@ namespace com::quivo::game {
 
 CIRRUS_REFLECT(GravitySource) { t.Field("gravityMultiplayer", &GravitySource::gravityMultiplayer); }
 
-engine::Vector3 GravitySource::GetGravity(engine::Vector3) { return engine::Physics::gravity() * gravityMultiplayer; }
+engine::Vector3 GravitySource::GetGravity(engine::Vector3) {
+    return engine::Physics::gravity() * gravityMultiplayer;
+}
 
 void GravitySource::OnEnable() { CustomGravity::Register(this); }
 

@@ -89,7 +89,9 @@ void MovingBall::Started() {
     if (SmoothFollowCamera* cam = camera()) cam->Restart(transform()->position(), restartRotation(), true);
 }
 
-void MovingBall::OnEnable() { QualityManager::maxAccelerationUpdate.Add(this, &MovingBall::MaxAccelerationUpdate); }
+void MovingBall::OnEnable() {
+    QualityManager::maxAccelerationUpdate.Add(this, &MovingBall::MaxAccelerationUpdate);
+}
 
 void MovingBall::OnDisable() {
     QualityManager::maxAccelerationUpdate.Remove(this, &MovingBall::MaxAccelerationUpdate);
@@ -125,7 +127,8 @@ void MovingBall::InputDriver() {
         const bool forwardActive = !(cam && cam->breakCamera) && !(inAir && !_Onwind);
         const float heightOverWidth = static_cast<float>(engine::Input::screenHeight()) /
                                       static_cast<float>(engine::Input::screenWidth());
-        deltaInputPosition = BallSteering::ScaleDelta(deltaInputPosition, gain, forwardActive, heightOverWidth);
+        deltaInputPosition =
+            BallSteering::ScaleDelta(deltaInputPosition, gain, forwardActive, heightOverWidth);
 
         Vector3 bodyVelocity = body ? body->velocity() : Vector3::zero();
         const float speedRatio = maxSpeed > 0.0f ? bodyVelocity.magnitude() / maxSpeed : 1.0f;
@@ -170,7 +173,8 @@ void MovingBall::CheckPoint(GameObject* go, bool playSound) {
         if (type == LevelType::RACE || type == LevelType::SUPER_BONUS || type == LevelType::PORTAL) return;
     }
     engine::Scene* s = scene();
-    if (auto* sound = s ? s->FindObjectOfType<SoundManager>() : nullptr) sound->PlaySound(sound->unlock, false, true, 0.5f);
+    if (auto* sound = s ? s->FindObjectOfType<SoundManager>() : nullptr)
+        sound->PlaySound(sound->unlock, false, true, 0.5f);
     if (auto* vibration = s ? s->FindObjectOfType<VibrationManager>() : nullptr) vibration->Vibrate();
     if (gameLink) gameLink->ShowInfoMenuUI(2);
 }
@@ -200,7 +204,8 @@ void MovingBall::Restart(bool useCameraFirsRotation) {
     ballDirection = Vector3::zero();
 
     const Quaternion rotation = restartRotation();
-    if (GameObject* skin = ball.get()) skin->transform()->localRotation(rotation * Quaternion::Euler(90, 0, 0));
+    if (GameObject* skin = ball.get())
+        skin->transform()->localRotation(rotation * Quaternion::Euler(90, 0, 0));
     // The ball rests on the checkpoint's surface.
     transform()->position(restartPosition() + (rotation * Vector3::up()) * ballRadius);
 

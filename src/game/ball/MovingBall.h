@@ -39,11 +39,11 @@ public:
     // The visible ball (skin) object, rolled by the controller; the trail object.
     engine::Ref<engine::GameObject> ball;
     engine::Ref<engine::GameObject> trail;
-    float maxSpeed = 10.0f;       // speed limit on the ground, units/s
-    float maxAirSpeed = 10.0f;    // speed limit in the air, units/s
-    float dragRange = 0.085f;     // finger travel per step on the ground, viewport units;
-                                  // half of it is full steering input
-    float dragAirRange = 0.085f;  // the same in the air
+    float maxSpeed = 10.0f;            // speed limit on the ground, units/s
+    float maxAirSpeed = 10.0f;         // speed limit in the air, units/s
+    float dragRange = 0.085f;          // finger travel per step on the ground, viewport units;
+                                       // half of it is full steering input
+    float dragAirRange = 0.085f;       // the same in the air
     float maxAcceleration = 10.0f;     // units/s² per unit of steering input (rescaled at start)
     float maxAccelerationOrj = -1.0f;  // authored maxAcceleration; < 0 until captured
     float gravityMultiply = 1.5f;      // factor on gravity on the ground

@@ -46,7 +46,8 @@ void MovingBall::UpdateConnectionState() {
     engine::Transform* carrier = connectedBody->transform();
     // On the first step on a new body its velocity is not known yet and stays zero.
     if (connectedBody == previousConnectedBody) {
-        connectionVelocity = (carrier->TransformPoint(connectionLocalPosition) - connectionWorldPosition) / dt;
+        connectionVelocity =
+            (carrier->TransformPoint(connectionLocalPosition) - connectionWorldPosition) / dt;
     }
     connectionWorldPosition = body->position();
     connectionLocalPosition = carrier->InverseTransformPoint(connectionWorldPosition);
@@ -57,7 +58,8 @@ void MovingBall::AdjustVelocity() {
     const bool onGround = OnGround();
     Vector3 xAxis = ProjectDirectionOnPlane(rightAxis, contactNormal, true);
     Vector3 zAxis = ProjectDirectionOnPlane(forwardAxis, contactNormal, true);
-    velocity += xAxis * (ballDirection.x * maxAcceleration * dt) + zAxis * (ballDirection.z * maxAcceleration * dt);
+    velocity +=
+        xAxis * (ballDirection.x * maxAcceleration * dt) + zAxis * (ballDirection.z * maxAcceleration * dt);
 
     // Half of the carrying body's change of velocity.
     velocity += connectionVelocity * 0.5f - lastConnectionVelocity * 0.5f;
@@ -65,7 +67,8 @@ void MovingBall::AdjustVelocity() {
     // Fast towards the limit itself; on the ground slowly towards three quarters of it.
     const float speed = velocity.magnitude();
     const float limit = onGround ? maxSpeed : maxAirSpeed;
-    if (speed > limit) velocity = Vector3::Lerp(velocity, Vector3::ClampMagnitude(velocity, limit), 5.0f * dt);
+    if (speed > limit)
+        velocity = Vector3::Lerp(velocity, Vector3::ClampMagnitude(velocity, limit), 5.0f * dt);
     if (onGround && speed > 0.75f * maxSpeed) {
         velocity = Vector3::Lerp(velocity, Vector3::ClampMagnitude(velocity, 0.75f * maxSpeed), 0.5f * dt);
     }
@@ -133,10 +136,13 @@ void MovingBall::EvaluateCollision(const engine::Collision& collision) {
     // extra push from loose bodies.
     engine::Rigidbody* otherBody = collision.rigidbody();
     float k = 0.15f;
-    if (!otherBody) k = -0.5f;
-    else if (gameLink && gameLink->IsAnimatedObstacle(otherBody->gameObject())) k = -0.25f;
+    if (!otherBody)
+        k = -0.5f;
+    else if (gameLink && gameLink->IsAnimatedObstacle(otherBody->gameObject()))
+        k = -0.25f;
     const Vector3 impulse = collision.impulse();
-    if (body) body->AddForce({k * impulse.x, 0.5f * k * impulse.y, k * impulse.z}, engine::ForceMode::Impulse);
+    if (body)
+        body->AddForce({k * impulse.x, 0.5f * k * impulse.y, k * impulse.z}, engine::ForceMode::Impulse);
 }
 
 }  // namespace com::quivo::game

@@ -42,9 +42,11 @@ CIRRUS_REFLECT(SmoothFollowCamera) {
         .Field("distanceSelectionCharacterSky", &SmoothFollowCamera::distanceSelectionCharacterSky)
         .Field("fisrtRotationSelectionCharacterSky", &SmoothFollowCamera::fisrtRotationSelectionCharacterSky)
         .Field("fieldOfViewSelectionCharacterSky", &SmoothFollowCamera::fieldOfViewSelectionCharacterSky)
-        .Field("heightOffsetSelectionCharacterTrail", &SmoothFollowCamera::heightOffsetSelectionCharacterTrail)
+        .Field("heightOffsetSelectionCharacterTrail",
+               &SmoothFollowCamera::heightOffsetSelectionCharacterTrail)
         .Field("distanceSelectionCharacterTrail", &SmoothFollowCamera::distanceSelectionCharacterTrail)
-        .Field("fisrtRotationSelectionCharacterTrail", &SmoothFollowCamera::fisrtRotationSelectionCharacterTrail)
+        .Field("fisrtRotationSelectionCharacterTrail",
+               &SmoothFollowCamera::fisrtRotationSelectionCharacterTrail)
         .Field("fieldOfViewSelectionCharacterTrail", &SmoothFollowCamera::fieldOfViewSelectionCharacterTrail)
         .Method("LockRotate", &SmoothFollowCamera::LockRotate)
         .Method("LockRotateY", &SmoothFollowCamera::LockRotateY)
@@ -137,7 +139,9 @@ void SmoothFollowCamera::CameraRotationChangeToggle() {
     cameraRotationTimer = 0.0f;
 }
 
-void SmoothFollowCamera::CameraRotationChangeNow() { CameraRotationChange(cameraRotationType() != 0 ? 1.0f : 0.0f); }
+void SmoothFollowCamera::CameraRotationChangeNow() {
+    CameraRotationChange(cameraRotationType() != 0 ? 1.0f : 0.0f);
+}
 
 void SmoothFollowCamera::CameraRotationChange(float t) {
     heightOffset = heightOffsetOrj = 0.85f;
@@ -195,7 +199,7 @@ void SmoothFollowCamera::BreakStep(Vector3 velocity, float dt) {
     targetRotation = Quaternion::Lerp(targetRotation, Quaternion::LookRotation(look, Vector3::up()), dt);
     cameraTransform->rotation(targetRotation);
 
-    constexpr float kRiseSpeed = 7.5f;   // units per second
+    constexpr float kRiseSpeed = 7.5f;    // units per second
     constexpr float kRiseHeight = 40.0f;  // then the camera freezes
     float rise = kRiseSpeed * dt;
     if (finalHeight + rise >= kRiseHeight) {
@@ -214,7 +218,8 @@ void SmoothFollowCamera::SideViewStep(Vector3 velocity, float dt) {
     ApplyFieldOfView();
     targetPosition += (target->position() - targetPosition) * Mathf::Clamp01(1.5f * positionDamping * dt);
     const float k = splineAnimationFirstOk ? 10.0f : 2.0f;
-    targetRotation = Quaternion::Lerp(targetRotation, target->rotation() * Quaternion::Euler(5.0f, 90.0f, 0.0f), k * dt);
+    targetRotation =
+        Quaternion::Lerp(targetRotation, target->rotation() * Quaternion::Euler(5.0f, 90.0f, 0.0f), k * dt);
     PlaceRig();
     velocityFinal = velocity;
 }
@@ -296,7 +301,8 @@ void SmoothFollowCamera::SelectionCharacter(float time, bool sky, bool trail) {
         if (cameraComponent) cameraComponent->fieldOfView(Mathf::Lerp(fieldOfView, previewFov, time));
         heightOffset = Mathf::Lerp(heightOffsetOrj, previewHeight, time);
         distance = Mathf::Lerp(distanceOrj, previewDistance, time);
-        const Quaternion q = Quaternion::Lerp(Quaternion::Euler(fisrtRotation), Quaternion::Euler(previewRotation), time);
+        const Quaternion q =
+            Quaternion::Lerp(Quaternion::Euler(fisrtRotation), Quaternion::Euler(previewRotation), time);
         if (cameraTransform) cameraTransform->rotation(q);
         targetRotation = q * Quaternion::Euler(rotation);
         if (time > 0.01f) {
@@ -308,6 +314,8 @@ void SmoothFollowCamera::SelectionCharacter(float time, bool sky, bool trail) {
     fisrtRotationSelectionCharacterTrailDynamic = fisrtRotationSelectionCharacterTrail;
 }
 
-PortalGameLink* SmoothFollowCamera::gameLink() const { return dynamic_cast<PortalGameLink*>(portalGameLink.get()); }
+PortalGameLink* SmoothFollowCamera::gameLink() const {
+    return dynamic_cast<PortalGameLink*>(portalGameLink.get());
+}
 
 }  // namespace com::quivo::game

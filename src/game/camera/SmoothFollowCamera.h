@@ -46,33 +46,33 @@ public:
     engine::Ref<engine::Component> portalGameLink;
 
     // --- Follow settings and state ---
-    float heightOffset = 2.0f;        // above the followed point, rig frame; presets set 0.85
+    float heightOffset = 2.0f;  // above the followed point, rig frame; presets set 0.85
     float heightOffsetOrj = -500.0f;
-    float distance = 15.0f;           // behind the followed point, rig frame
+    float distance = 15.0f;  // behind the followed point, rig frame
     float distanceOrj = -500.0f;
-    float positionDamping = 5.0f;     // follow rate, 1/s
-    bool useRotation = true;          // turn with the travel direction
-    bool useRotationY = false;        // let the travel direction pitch the camera
-    float rotationYLimit = 0.7f;      // upper limit of the travel direction's y
-    engine::Vector3 rotation;         // applied after the heading; x = downward pitch
+    float positionDamping = 5.0f;  // follow rate, 1/s
+    bool useRotation = true;       // turn with the travel direction
+    bool useRotationY = false;     // let the travel direction pitch the camera
+    float rotationYLimit = 0.7f;   // upper limit of the travel direction's y
+    engine::Vector3 rotation;      // applied after the heading; x = downward pitch
     engine::Vector3 rotationOrj;
-    engine::Vector3 fisrtRotation;    // applied to the start orientation
-    float fieldOfView = 30.0f;        // vertical, degrees
+    engine::Vector3 fisrtRotation;  // applied to the start orientation
+    float fieldOfView = 30.0f;      // vertical, degrees
     float fieldOfViewOrjinal = -500.0f;
     bool breakCamera = false;
     bool breakCameraStop = false;
-    float finalHeight = 0.0f;         // risen in break mode
-    engine::Vector3 targetPosition;   // smoothed followed point
+    float finalHeight = 0.0f;        // risen in break mode
+    engine::Vector3 targetPosition;  // smoothed followed point
     engine::Quaternion targetRotation;
     float speedSmooth = 0.0f;
-    bool splineAnimation = false;        // side view on a scripted ride (set by the ball)
-    bool splineAnimationFirstOk = false; // the ball reached the ride's path: catch up faster
+    bool splineAnimation = false;         // side view on a scripted ride (set by the ball)
+    bool splineAnimationFirstOk = false;  // the ball reached the ride's path: catch up faster
     engine::Vector3 velocityFinal;
     engine::Vector3 velDirLast;
     bool cameraRotationChangeReady = true;  // no camera-angle transition running
     float cameraRotationTime = 0.25f;       // transition length, s
     float cameraRotationTimer = 0.0f;
-    engine::Quaternion cameraRotationFirst; // start orientation of the last Restart
+    engine::Quaternion cameraRotationFirst;  // start orientation of the last Restart
 
     // --- Skin-preview poses ---
     float heightOffsetSelectionCharacter = -0.95f;
@@ -94,10 +94,10 @@ public:
 
     // --- Portal state ---
     bool usePortal = false;
-    std::vector<std::shared_ptr<engine::Material>> worldMaterials;  // sky materials by sky id
-    std::vector<int> worldIds;     // sky id shown by each portal slot
-    std::vector<int> worldIdsOrj;  // authored world id of each slot
-    std::vector<int> ballIds;      // ball skin index of each slot
+    std::vector<std::shared_ptr<engine::Material>> worldMaterials;   // sky materials by sky id
+    std::vector<int> worldIds;                                       // sky id shown by each portal slot
+    std::vector<int> worldIdsOrj;                                    // authored world id of each slot
+    std::vector<int> ballIds;                                        // ball skin index of each slot
     std::vector<std::shared_ptr<engine::Material>> portalMaterials;  // surface of each slot
     std::vector<std::pair<engine::Ref<engine::GameObject>, std::shared_ptr<engine::Material>>> gos;
 

@@ -27,7 +27,9 @@ int DrawFrom(std::vector<int>& pool) {
     return value;
 }
 
-void RemoveValue(std::vector<int>& pool, int value) { pool.erase(std::remove(pool.begin(), pool.end(), value), pool.end()); }
+void RemoveValue(std::vector<int>& pool, int value) {
+    pool.erase(std::remove(pool.begin(), pool.end(), value), pool.end());
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ void SmoothFollowCamera::PortalSetup() {
     for (engine::Component* component : level->GetComponentsInChildren<engine::Component>(false)) {
         auto* zone = dynamic_cast<PortalZone*>(component);
         if (!zone) continue;
-        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component); behaviour && !behaviour->enabled()) continue;
+        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component); behaviour && !behaviour->enabled())
+            continue;
         if (zone->RegisterPortal(*this)) usePortal = true;
     }
     if (!usePortal) {
@@ -162,7 +165,8 @@ void SmoothFollowCamera::RenderPortals() {
             const int id = worldIds[i];
             if (id >= 0 && id < static_cast<int>(worldMaterials.size()) && worldMaterials[id])
                 engine::RenderSettings::skybox = worldMaterials[id];
-            auto texture = std::dynamic_pointer_cast<engine::RenderTexture>(portalMaterials[i]->mainTexture());
+            auto texture =
+                std::dynamic_pointer_cast<engine::RenderTexture>(portalMaterials[i]->mainTexture());
             if (!texture) continue;
             portalCamera->targetTexture(texture);
             portalCamera->Render();
@@ -175,8 +179,10 @@ void SmoothFollowCamera::RenderPortals() {
     const engine::Vector3 eye = cameraComponent->transform()->position();
     std::vector<std::pair<float, engine::Material*>> order;
     for (const auto& [go, material] : gos)
-        if (go && material) order.emplace_back(engine::Vector3::Distance(eye, go->transform()->position()), material.get());
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (go && material)
+            order.emplace_back(engine::Vector3::Distance(eye, go->transform()->position()), material.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 0; k < order.size(); ++k) order[k].second->renderQueue(1000 + static_cast<int>(k));
 
     engine::RenderSettings::skybox = currentSky;

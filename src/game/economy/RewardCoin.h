@@ -15,7 +15,7 @@ public:
     // Raised with the placement for every interstitial request.
     static inline engine::Event<RewardCoin*> InterstitialRequested{[](RewardCoin*) {}};
 
-    std::string placement;      // authored: placement name reported to analytics
+    std::string placement;         // authored: placement name reported to analytics
     int interstitialRequests = 0;  // requests made in this run
 
     void ShowInterstitial();

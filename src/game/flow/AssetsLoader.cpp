@@ -11,7 +11,8 @@ using engine::AssetHandle;
 using engine::Prefab;
 
 std::string AssetsLoader::LevelPath(LevelType type, int levelId) {
-    static const char* kFolders[] = {"Normal", "Bonus", "SuperBonus", "Challenge", "Race", "Portal", "ExLevel"};
+    static const char* kFolders[] = {"Normal", "Bonus",  "SuperBonus", "Challenge",
+                                     "Race",   "Portal", "ExLevel"};
     return std::string("Levels/") + kFolders[static_cast<int>(type)] + "/Level_" + std::to_string(levelId);
 }
 

@@ -28,13 +28,25 @@ public:
     // "Levels/Normal/Level_" + levelId and the like (1-based).
     static std::string LevelPath(LevelType type, int levelId);
 
-    static LevelReferance GetLevelNormal(int levelId) { return GetLevel(LevelPath(LevelType::NORMAL, levelId)); }
-    static LevelReferance GetLevelBonus(int levelId) { return GetLevel(LevelPath(LevelType::BONUS, levelId)); }
-    static LevelReferance GetLevelSuperBonus(int levelId) { return GetLevel(LevelPath(LevelType::SUPER_BONUS, levelId)); }
-    static LevelReferance GetLevelChallenge(int levelId) { return GetLevel(LevelPath(LevelType::CHALLENGE, levelId)); }
+    static LevelReferance GetLevelNormal(int levelId) {
+        return GetLevel(LevelPath(LevelType::NORMAL, levelId));
+    }
+    static LevelReferance GetLevelBonus(int levelId) {
+        return GetLevel(LevelPath(LevelType::BONUS, levelId));
+    }
+    static LevelReferance GetLevelSuperBonus(int levelId) {
+        return GetLevel(LevelPath(LevelType::SUPER_BONUS, levelId));
+    }
+    static LevelReferance GetLevelChallenge(int levelId) {
+        return GetLevel(LevelPath(LevelType::CHALLENGE, levelId));
+    }
     static LevelReferance GetLevelRace(int levelId) { return GetLevel(LevelPath(LevelType::RACE, levelId)); }
-    static LevelReferance GetLevelPortal(int levelId) { return GetLevel(LevelPath(LevelType::PORTAL, levelId)); }
-    static LevelReferance GetExLevel(int levelId) { return GetLevel(LevelPath(LevelType::EX_LEVEL, levelId)); }
+    static LevelReferance GetLevelPortal(int levelId) {
+        return GetLevel(LevelPath(LevelType::PORTAL, levelId));
+    }
+    static LevelReferance GetExLevel(int levelId) {
+        return GetLevel(LevelPath(LevelType::EX_LEVEL, levelId));
+    }
     // Loads the level file at path, then releases unused assets; an empty reference (logged)
     // when it is missing or broken. async is accepted for the callers' sake and ignored.
     static LevelReferance GetLevel(const std::string& path, bool async = false);

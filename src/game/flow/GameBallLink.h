@@ -1,7 +1,8 @@
 #pragma once
 // What the player ball asks of the game manager: the level being played, its start
 // checkpoint, the portal reset at a checkpoint and the feedback when a checkpoint is
-// reached (its notice; the ball plays the sound itself). Owned by GameManager, which hands it to its ball at creation.
+// reached (its notice; the ball plays the sound itself). Owned by GameManager, which hands it to its ball at
+// creation.
 #include "game/ball/BallGameLink.h"
 
 namespace com::quivo::game {

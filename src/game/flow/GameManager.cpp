@@ -16,10 +16,10 @@
 #include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/LevelManager.h"
 #include "game/foundation/InputManager.h"
-#include "game/services/AppVersionManager.h"
 #include "game/presentation/LevelThemeManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
+#include "game/services/AppVersionManager.h"
 #include "game/skins/CharacterManager.h"
 
 namespace com::quivo::game {
@@ -101,7 +101,8 @@ CIRRUS_REFLECT(GameManager) {
         .Method("ShowExelentMenuUI", &GameManager::ShowExelentMenuUI)
         .Method("ShowInfoMenuUI", &GameManager::ShowInfoMenuUI)
         .Method("ShowCoinInfoMenuUI", &GameManager::ShowCoinInfoMenuUI)
-        .Method("skipLevelMenuActive", static_cast<void (GameManager::*)(bool)>(&GameManager::skipLevelMenuActive))
+        .Method("skipLevelMenuActive",
+                static_cast<void (GameManager::*)(bool)>(&GameManager::skipLevelMenuActive))
         .Method("SetUnlockSkinMenu", &GameManager::SetUnlockSkinMenu)
         .Method("SkinUnlock", &GameManager::SkinUnlock)
         .Method("RateUsMenu", &GameManager::RateUsMenu)
@@ -170,7 +171,8 @@ void GameManager::StartUp() {
 void GameManager::Start() {
     engine::Log::Info("start");
     if (cameraRotationType < 0)
-        if (LevelThemeManager* themes = LevelThemeManager::Instance()) cameraRotationType = themes->cameraAngle();
+        if (LevelThemeManager* themes = LevelThemeManager::Instance())
+            cameraRotationType = themes->cameraAngle();
     if (movingBall) movingBall->Started();
     gamePause(true);
     gameState(GameState::Create);

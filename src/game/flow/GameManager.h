@@ -61,7 +61,7 @@ public:
     static inline engine::Event<int> MenuChanged{[](int) {}};
 
     // --- Authored settings ---
-    int healthFirst = 5;  // lives at the start of a level; 0 = lives are not counted
+    int healthFirst = 5;               // lives at the start of a level; 0 = lives are not counted
     int superBonusRewardMultiply = 2;  // overwritten by the finish zone
     int cameraRotationType = -1;       // camera angle for analytics; -1 = take the theme's
 
@@ -72,9 +72,9 @@ public:
     engine::Ref<engine::Animation> animationUI;
     // [0] on fence platforms' colliders, [1] on every other platform.
     std::vector<std::shared_ptr<engine::PhysicMaterial>> physicMaterials;
-    engine::Ref<engine::GameObject> tapToPlayUI, mainUI, coinsUI, keysUI, gameBarUI, pauseUI, continueUI, completeUI,
-        rateUs_UI, customUI, skipLevelUI, skipLevelChallengeUI, noBallslUI, exelentMenuUI, infoMenuUI,
-        coinInfoMenuUI, Restart_UI, raceStartUI, characterSelectionUI;
+    engine::Ref<engine::GameObject> tapToPlayUI, mainUI, coinsUI, keysUI, gameBarUI, pauseUI, continueUI,
+        completeUI, rateUs_UI, customUI, skipLevelUI, skipLevelChallengeUI, noBallslUI, exelentMenuUI,
+        infoMenuUI, coinInfoMenuUI, Restart_UI, raceStartUI, characterSelectionUI;
     engine::Ref<engine::Text> coinText, coinCollectedText;
     // The complete screen's multiplier pointer; gets the level's collected coins.
     engine::Ref<SlotMachine> slotMachine;
@@ -85,9 +85,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> healths;
     std::vector<engine::Ref<engine::Image>> keyIcons;
     std::string keysSprite_Fill, keysSprite_Empty;  // sprite names of the key bar
-    engine::Ref<engine::GameObject> musicOnBtn, musicOffBtn, soundOnBtn, soundOffBtn, vibrateOnBtn, vibrateOffBtn;
+    engine::Ref<engine::GameObject> musicOnBtn, musicOffBtn, soundOnBtn, soundOffBtn, vibrateOnBtn,
+        vibrateOffBtn;
     engine::Ref<ExtraLevelButtonUI> extraLevelButtonUI;  // the extra-level chooser (menu 9)
-    engine::Ref<RewardCoin> UnlockSkinExit;  // interstitial when no ball is left to earn
+    engine::Ref<RewardCoin> UnlockSkinExit;              // interstitial when no ball is left to earn
 
     // --- Run-time state ---
     int uiID = 0;

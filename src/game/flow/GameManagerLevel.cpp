@@ -35,13 +35,20 @@ namespace {
 
 std::string LevelTitle(LevelType type, int exLevelNumber) {
     switch (type) {
-        case LevelType::NORMAL: return "Level";
-        case LevelType::BONUS: return "Bonus Level";
-        case LevelType::SUPER_BONUS: return "Extra Bonus";
-        case LevelType::CHALLENGE: return "Challenge";
-        case LevelType::RACE: return "Ghost Race";
-        case LevelType::PORTAL: return "Ring Portal Race";
-        case LevelType::EX_LEVEL: return "Level " + std::to_string(exLevelNumber);
+        case LevelType::NORMAL:
+            return "Level";
+        case LevelType::BONUS:
+            return "Bonus Level";
+        case LevelType::SUPER_BONUS:
+            return "Extra Bonus";
+        case LevelType::CHALLENGE:
+            return "Challenge";
+        case LevelType::RACE:
+            return "Ghost Race";
+        case LevelType::PORTAL:
+            return "Ring Portal Race";
+        case LevelType::EX_LEVEL:
+            return "Level " + std::to_string(exLevelNumber);
     }
     return "Level";
 }
@@ -60,8 +67,9 @@ void GameManager::FreezeFrame() {
         return;
     }
     engine::Transform* overlay = Restart_UI->transform();
-    engine::RawImage* image =
-        overlay->childCount() > 0 ? overlay->GetChild(0)->gameObject()->GetComponent<engine::RawImage>() : nullptr;
+    engine::RawImage* image = overlay->childCount() > 0
+                                  ? overlay->GetChild(0)->gameObject()->GetComponent<engine::RawImage>()
+                                  : nullptr;
     if (image) {
         // One texture serves every capture; the capture resizes it to the screen.
         if (!freezeTexture) {
@@ -207,7 +215,8 @@ void GameManager::HideTakenKeys(LevelType type) {
 }
 
 void GameManager::CreateLevel(int levelTypeValue, int extraLeveId) {
-    const LevelType type = IsLevelType(levelTypeValue) ? static_cast<LevelType>(levelTypeValue) : LevelType::NORMAL;
+    const LevelType type =
+        IsLevelType(levelTypeValue) ? static_cast<LevelType>(levelTypeValue) : LevelType::NORMAL;
     levelType = type;
     FreezeFrame();
     if (CoinManager* wallet = CoinManager::Instance()) coins = wallet->coins();

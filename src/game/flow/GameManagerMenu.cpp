@@ -55,8 +55,10 @@ void GameManager::skipLevelMenuActive(bool v) {
         const bool wasShown = chosen->activeSelf();
         chosen->SetActive(v);
         // Appearing slides in; a button already on screen just keeps its final pose.
-        if (wasShown) MenuClips::JumpToEnd(AppearClip(chosen));
-        else if (v) MenuClips::PlayAppear(AppearClip(chosen));
+        if (wasShown)
+            MenuClips::JumpToEnd(AppearClip(chosen));
+        else if (v)
+            MenuClips::PlayAppear(AppearClip(chosen));
     }
     skipLevelActive = v;
 }
@@ -65,13 +67,16 @@ void GameManager::CheckUIButtons(bool start) {
     if (!start) return;
     const bool keys = levelType == LevelType::NORMAL || levelType == LevelType::EX_LEVEL;
     const bool collected = keys || levelType == LevelType::BONUS || levelType == LevelType::SUPER_BONUS;
-    engine::GameObject* keyCounter =
-        keysUI && keysUI->transform()->childCount() > 0 ? keysUI->transform()->GetChild(0)->gameObject() : nullptr;
+    engine::GameObject* keyCounter = keysUI && keysUI->transform()->childCount() > 0
+                                         ? keysUI->transform()->GetChild(0)->gameObject()
+                                         : nullptr;
     if (keyCounter) keyCounter->SetActive(keys);
     if (coinCollectedText)
-        if (engine::Transform* parent = coinCollectedText->transform()->parent()) parent->gameObject()->SetActive(collected);
+        if (engine::Transform* parent = coinCollectedText->transform()->parent())
+            parent->gameObject()->SetActive(collected);
     if (keyCounter)
-        for (engine::Image* image : keyCounter->GetComponentsInChildren<engine::Image>(true)) image->color.a = 1.0f;
+        for (engine::Image* image : keyCounter->GetComponentsInChildren<engine::Image>(true))
+            image->color.a = 1.0f;
 }
 
 void GameManager::SetUnlockSkinMenu(bool rewarded) {
@@ -84,7 +89,8 @@ void GameManager::SetUnlockSkinMenu(bool rewarded) {
         const int stage = unlock->SkinUnlockMenuId();
         if (stage >= 0 && stage <= 3) menuClips.Play(clips, kStages[stage]);
         // Every ball of the unlock track is owned: an interstitial instead.
-        else if (stage == 4 && UnlockSkinExit) UnlockSkinExit->ShowInterstitial();
+        else if (stage == 4 && UnlockSkinExit)
+            UnlockSkinExit->ShowInterstitial();
         return;
     }
     const int stored = unlock->skinUnlockMenuId();
@@ -124,8 +130,10 @@ void GameManager::RateUsMenu(bool show) {
 
 void GameManager::RateusMenuForce() {
     RateUsManager* rate = RateUsManager::Instance();
-    if (rate && rate->rateUsShowReady()) RateUsMenu(true);
-    else CardsMenuShow();
+    if (rate && rate->rateUsShowReady())
+        RateUsMenu(true);
+    else
+        CardsMenuShow();
 }
 
 void GameManager::CardsMenuShow() {
@@ -153,8 +161,10 @@ void GameManager::CardsMenuShow() {
     }
     AppVersionManager* version = AppVersionManager::Instance();
     if (!version) return;
-    if (version->updateCompleteFlexible) version->UpdateFlexibleComplete();
-    else if (version->updateAvaibleAndroid) version->UpdateShowMenu(0);
+    if (version->updateCompleteFlexible)
+        version->UpdateFlexibleComplete();
+    else if (version->updateAvaibleAndroid)
+        version->UpdateShowMenu(0);
 }
 
 void GameManager::VibrateTypeNext(engine::Text* text) {

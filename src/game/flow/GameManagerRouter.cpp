@@ -55,8 +55,8 @@ void PauseSound(bool paused) {
 // One row of the layouts table: -1 leaves the object as it is.
 struct LayoutRow {
     int tapToPlay, main, gameBar, pause, continueMenu;
-    int sound;  // 1 paused, 0 resumed, -1 untouched
-    int timer;  // level timer runs: 1, stopped: 0, untouched: -1
+    int sound;        // 1 paused, 0 resumed, -1 untouched
+    int timer;        // level timer runs: 1, stopped: 0, untouched: -1
     float timeScale;  // < 0: untouched
 };
 
@@ -183,8 +183,10 @@ void GameManager::SetMenuUI(int id) {
     bool replay = false;
     if (id == 21 || id == 22 || id == 23) {
         if (cur == 3) LeavePauseMenu();
-        if (id == 21) menuClips.Play(animationUI.get(), "Menu_11");
-        else menuClips.Snap(animationUI.get(), "Menu_01");
+        if (id == 21)
+            menuClips.Play(animationUI.get(), "Menu_11");
+        else
+            menuClips.Snap(animationUI.get(), "Menu_01");
         replay = id == 22 ? attemptStarted : id == 23 ? (attemptStarted && levelDatas.level_replay) : false;
         fromRequest = true;
         cur = 0;

@@ -9,10 +9,10 @@ namespace com::quivo::game {
 
 class Level : public engine::Behaviour {
 public:
-    int levelId = 0;                                // authored number; shown in the EX_LEVEL title
-    LevelType levelType = LevelType::NORMAL;        // set on the built instance
+    int levelId = 0;                                  // authored number; shown in the EX_LEVEL title
+    LevelType levelType = LevelType::NORMAL;          // set on the built instance
     engine::Ref<engine::GameObject> checkPointFirst;  // the ball starts here
-    float groundAngle = 0.0f;                       // authored; not read by the game
+    float groundAngle = 0.0f;                         // authored; not read by the game
 };
 
 }  // namespace com::quivo::game

@@ -84,12 +84,14 @@ levelExtraManager* LevelManager::levelBonusManager() {
 }
 levelExtraManager* LevelManager::levelSuperBonusManager() {
     if (!_levelSuperBonusManager)
-        _levelSuperBonusManager = std::make_unique<levelExtraManager>(this, LevelType::SUPER_BONUS, levelSuperBonusCount);
+        _levelSuperBonusManager =
+            std::make_unique<levelExtraManager>(this, LevelType::SUPER_BONUS, levelSuperBonusCount);
     return _levelSuperBonusManager.get();
 }
 levelExtraManager* LevelManager::levelChallengeManager() {
     if (!_levelChallengeManager)
-        _levelChallengeManager = std::make_unique<levelExtraManager>(this, LevelType::CHALLENGE, levelChallengeCount);
+        _levelChallengeManager =
+            std::make_unique<levelExtraManager>(this, LevelType::CHALLENGE, levelChallengeCount);
     return _levelChallengeManager.get();
 }
 levelExtraManager* LevelManager::levelRaceManager() {
@@ -104,19 +106,27 @@ levelExtraManager* LevelManager::levelPortalManager() {
 }
 levelExtraManager* LevelManager::levelExlevelManager() {
     if (!_levelExLevelManager)
-        _levelExLevelManager = std::make_unique<levelExtraManager>(this, LevelType::EX_LEVEL, levelExLevelCount());
+        _levelExLevelManager =
+            std::make_unique<levelExtraManager>(this, LevelType::EX_LEVEL, levelExLevelCount());
     return _levelExLevelManager.get();
 }
 
 levelExtraManager* LevelManager::ExtraManager(LevelType type) {
     switch (type) {
-        case LevelType::BONUS: return levelBonusManager();
-        case LevelType::SUPER_BONUS: return levelSuperBonusManager();
-        case LevelType::CHALLENGE: return levelChallengeManager();
-        case LevelType::RACE: return levelRaceManager();
-        case LevelType::PORTAL: return levelPortalManager();
-        case LevelType::EX_LEVEL: return levelExlevelManager();
-        default: return nullptr;
+        case LevelType::BONUS:
+            return levelBonusManager();
+        case LevelType::SUPER_BONUS:
+            return levelSuperBonusManager();
+        case LevelType::CHALLENGE:
+            return levelChallengeManager();
+        case LevelType::RACE:
+            return levelRaceManager();
+        case LevelType::PORTAL:
+            return levelPortalManager();
+        case LevelType::EX_LEVEL:
+            return levelExlevelManager();
+        default:
+            return nullptr;
     }
 }
 

@@ -27,12 +27,12 @@ public:
     static inline engine::Event<int> LevelUpdated{[](int) {}};
 
     // Authored.
-    int initialLevel = 0;           // progress index of a fresh install
-    int loopStartLevel = 6;         // not read by the game
+    int initialLevel = 0;                   // progress index of a fresh install
+    int loopStartLevel = 6;                 // not read by the game
     std::vector<LevelIdList> levelIdLists;  // the first list plays once, the others loop
     std::vector<int> exLevelIdList{8, 12, 17, 18, 22, 19, 23, 13, 20, 39};
-    std::vector<Card> cards;        // ordered by levelId; the last one's levelId is the cycle
-    int _levelCount = -1;           // levels per loop, for loopCount and analytics
+    std::vector<Card> cards;  // ordered by levelId; the last one's levelId is the cycle
+    int _levelCount = -1;     // levels per loop, for loopCount and analytics
     int levelBonusCount = -1, levelSuperBonusCount = -1, levelPortalCount = -1, levelRaceCount = -1,
         levelChallengeCount = -1;
     engine::Ref<engine::GameObject> levelInfoParent;

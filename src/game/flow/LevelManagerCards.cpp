@@ -64,8 +64,9 @@ void LevelManager::SetCardExtraLevelType(int levelType) {
     cardExtraLevelType = levelType;
     WriteCardRecord();
     if (AppMetrica* metrica = AppMetrica::Instance())
-        metrica->LogUnlockLevelExtra(std::to_string(cardLevelId),
-                                     IsLevelType(levelType) ? LevelTypeName(static_cast<LevelType>(levelType)) : "normal");
+        metrica->LogUnlockLevelExtra(
+            std::to_string(cardLevelId),
+            IsLevelType(levelType) ? LevelTypeName(static_cast<LevelType>(levelType)) : "normal");
 }
 
 void LevelManager::SetCardExtraLevelId(int extralevelId, int levelType) {

@@ -24,7 +24,8 @@ void SetChildActive(GameObject* go, int i, bool on) {
 
 void HideChildren(GameObject* go) {
     if (!go) return;
-    for (int i = 0; i < go->transform()->childCount(); ++i) go->transform()->GetChild(i)->gameObject()->SetActive(false);
+    for (int i = 0; i < go->transform()->childCount(); ++i)
+        go->transform()->GetChild(i)->gameObject()->SetActive(false);
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ void HideChildren(GameObject* go) {
 void LevelManager::UpdateLevelInfoDots() {
     if (levelInfoDots.empty() && levelInfoParent) {
         Transform* parent = levelInfoParent->transform();
-        for (int i = 0; i < parent->childCount(); ++i) levelInfoDots.emplace_back(parent->GetChild(i)->gameObject());
+        for (int i = 0; i < parent->childCount(); ++i)
+            levelInfoDots.emplace_back(parent->GetChild(i)->gameObject());
     }
     GameObject* extraPanel = levelExtraInfoParent.get();
     GameObject* extraIcons = ChildObject(extraPanel, 0);

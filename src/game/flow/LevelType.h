@@ -4,7 +4,15 @@
 
 namespace com::quivo::game {
 
-enum class LevelType { NORMAL = 0, BONUS = 1, SUPER_BONUS = 2, CHALLENGE = 3, RACE = 4, PORTAL = 5, EX_LEVEL = 6 };
+enum class LevelType {
+    NORMAL = 0,
+    BONUS = 1,
+    SUPER_BONUS = 2,
+    CHALLENGE = 3,
+    RACE = 4,
+    PORTAL = 5,
+    EX_LEVEL = 6
+};
 
 // Whether v names a LevelType value.
 inline bool IsLevelType(int v) { return v >= 0 && v <= 6; }

@@ -183,7 +183,8 @@ engine::Routine LoadingScreenBarSystem::FadeOut() {
     if (screenShot) screenShot->SetActive(true);
     if (root && root->transform()->childCount() > 0) {
         engine::Transform* screen = root->transform()->GetChild(0);
-        for (int i = 0; i < 2 && i < screen->childCount(); ++i) screen->GetChild(i)->gameObject()->SetActive(false);
+        for (int i = 0; i < 2 && i < screen->childCount(); ++i)
+            screen->GetChild(i)->gameObject()->SetActive(false);
     }
     const engine::Ref<engine::RawImage> fading(image);  // may go with its object while we wait
     for (float elapsed = 0.0f; elapsed < FADE_DURATION;) {

@@ -29,9 +29,9 @@ public:
     static constexpr float FADE_DURATION = 0.75f;
 
     // Authored.
-    bool useLoadScene = false;  // true: load scene sceneId; false: load the current level
-    int sceneId = 0;            // build index of the scene to load (see SceneBuildPath)
-    float waitTime = 2.0f;      // seconds of the simulated loading (loadingFake)
+    bool useLoadScene = false;                   // true: load scene sceneId; false: load the current level
+    int sceneId = 0;                             // build index of the scene to load (see SceneBuildPath)
+    float waitTime = 2.0f;                       // seconds of the simulated loading (loadingFake)
     engine::Ref<engine::GameObject> root;        // destroyed at the end
     engine::Ref<engine::Image> bar;              // fill amount 0..1 shows progress
     engine::Ref<engine::GameObject> screenShot;  // full-screen RawImage for the fade
@@ -66,7 +66,7 @@ private:
     void Complete();
 
     bool complated = false;
-    std::shared_ptr<engine::AssetRequest> loadRequest;  // the background load in flight
+    std::shared_ptr<engine::AssetRequest> loadRequest;     // the background load in flight
     std::shared_ptr<engine::RenderTexture> screenTexture;  // kept alive while it is captured into
 };
 

@@ -11,25 +11,39 @@ namespace {
 
 std::string StatusKeyPrefix(LevelType t) {
     switch (t) {
-        case LevelType::BONUS: return "LB_STATUS";
-        case LevelType::SUPER_BONUS: return "LSB_STATUS";
-        case LevelType::CHALLENGE: return "LC_STATUS";
-        case LevelType::RACE: return "LR_STATUS";
-        case LevelType::PORTAL: return "LP_STATUS";
-        case LevelType::EX_LEVEL: return "LE_STATUS";
-        default: return "LN_STATUS";
+        case LevelType::BONUS:
+            return "LB_STATUS";
+        case LevelType::SUPER_BONUS:
+            return "LSB_STATUS";
+        case LevelType::CHALLENGE:
+            return "LC_STATUS";
+        case LevelType::RACE:
+            return "LR_STATUS";
+        case LevelType::PORTAL:
+            return "LP_STATUS";
+        case LevelType::EX_LEVEL:
+            return "LE_STATUS";
+        default:
+            return "LN_STATUS";
     }
 }
 
 const char* LogName(LevelType t) {
     switch (t) {
-        case LevelType::BONUS: return "Level Bonus: ";
-        case LevelType::SUPER_BONUS: return "Level SuperBonus: ";
-        case LevelType::CHALLENGE: return "Level Challenge: ";
-        case LevelType::RACE: return "Level Race: ";
-        case LevelType::PORTAL: return "Level Portal: ";
-        case LevelType::EX_LEVEL: return "Level ExLevel: ";
-        default: return "";
+        case LevelType::BONUS:
+            return "Level Bonus: ";
+        case LevelType::SUPER_BONUS:
+            return "Level SuperBonus: ";
+        case LevelType::CHALLENGE:
+            return "Level Challenge: ";
+        case LevelType::RACE:
+            return "Level Race: ";
+        case LevelType::PORTAL:
+            return "Level Portal: ";
+        case LevelType::EX_LEVEL:
+            return "Level ExLevel: ";
+        default:
+            return "";
     }
 }
 
@@ -55,7 +69,8 @@ void levelExtraManager::SetLevelStatus(int id, int status) {
 }
 
 int levelExtraManager::getLevelId() {
-    if (levelManager->GetCardExtraLevelType() == static_cast<int>(levelType) && levelManager->GetCardExtraLevelId() > 0)
+    if (levelManager->GetCardExtraLevelType() == static_cast<int>(levelType) &&
+        levelManager->GetCardExtraLevelId() > 0)
         return levelManager->GetCardExtraLevelId();
     if (levelCount <= 0) return 1;
     for (int id = 1; id <= levelCount; ++id) {

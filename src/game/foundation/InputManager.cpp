@@ -7,9 +7,7 @@ namespace com::quivo::game {
 
 using engine::Input;
 
-CIRRUS_REFLECT(InputManager) {
-    t.Field("touchCamera", &InputManager::touchCamera);
-}
+CIRRUS_REFLECT(InputManager) { t.Field("touchCamera", &InputManager::touchCamera); }
 
 void InputManager::Awake() { Input::multiTouchEnabled(false); }
 
@@ -28,7 +26,8 @@ engine::Vector3 InputManager::GetMousePos() {
     engine::Camera* camera = GetTouchCamera();
     if (!camera) {
         // Without any camera the whole screen is the viewport.
-        return {p.x / static_cast<float>(Input::screenWidth()), p.y / static_cast<float>(Input::screenHeight()), 0.0f};
+        return {p.x / static_cast<float>(Input::screenWidth()),
+                p.y / static_cast<float>(Input::screenHeight()), 0.0f};
     }
     engine::Vector3 v = camera->ScreenToViewportPoint({p.x, p.y, 0.0f});
     v.z = 0.0f;

@@ -20,7 +20,7 @@ template <typename T>
 std::string PoolItemText(const T& item) {
     if constexpr (requires { item->name(); }) {
         return item ? std::string(item->name()) : std::string("null");
-    } else if constexpr (requires(std::ostream& os) { os << item; }) {
+    } else if constexpr (requires(std::ostream & os) { os << item; }) {
         std::ostringstream os;
         os << item;
         return os.str();
@@ -70,7 +70,8 @@ public:
     void ReleaseItem(const T& item) {
         auto it = lookup.find(item);
         if (it == lookup.end()) {
-            engine::Log::Warning("This object pool does not contain the item provided: " + PoolItemText(item));
+            engine::Log::Warning("This object pool does not contain the item provided: " +
+                                 PoolItemText(item));
             return;
         }
         it->second->Release();

@@ -36,7 +36,8 @@ void PoolManager::warmPool(GameObject* prefab, int size, engine::Transform* root
         throw std::logic_error(message);
     }
     prefabLookup[prefab] = std::make_unique<GameObjectPool>(
-        [this, prefab, root, resetTransform] { return InstantiatePrefab(prefab, root, resetTransform); }, size);
+        [this, prefab, root, resetTransform] { return InstantiatePrefab(prefab, root, resetTransform); },
+        size);
     dirty = true;
 }
 
@@ -44,7 +45,8 @@ GameObject* PoolManager::spawnObject(GameObject* prefab) {
     return spawnObject(prefab, engine::Vector3::zero(), engine::Quaternion::identity());
 }
 
-GameObject* PoolManager::spawnObject(GameObject* prefab, engine::Vector3 position, engine::Quaternion rotation) {
+GameObject* PoolManager::spawnObject(GameObject* prefab, engine::Vector3 position,
+                                     engine::Quaternion rotation) {
     if (!prefabLookup.count(prefab)) warmPool(prefab, 1, nullptr, false);
     GameObjectPool* pool = prefabLookup[prefab].get();
     GameObject* clone = pool->GetItem();

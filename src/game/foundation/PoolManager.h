@@ -44,7 +44,8 @@ public:
     const GameObjectPool* PoolOf(engine::GameObject* prefab) const;
 
 private:
-    engine::GameObject* InstantiatePrefab(engine::GameObject* prefab, engine::Transform* root, bool resetTransform);
+    engine::GameObject* InstantiatePrefab(engine::GameObject* prefab, engine::Transform* root,
+                                          bool resetTransform);
 
     std::unordered_map<engine::GameObject*, std::unique_ptr<GameObjectPool>> prefabLookup;
     std::unordered_map<engine::GameObject*, GameObjectPool*> instanceLookup;

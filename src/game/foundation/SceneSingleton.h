@@ -28,7 +28,8 @@ public:
         if (found.size() > 1) {
             engine::Log::Error("Object of type " + typeName + " is a Singleton but several (" +
                                std::to_string(found.size()) + ") were found in scene!");
-            for (T* t : found) engine::Log::Error("Object Name - " + typeName + " --- " + t->gameObject()->name());
+            for (T* t : found)
+                engine::Log::Error("Object Name - " + typeName + " --- " + t->gameObject()->name());
             return nullptr;
         }
         engine::Log::Error(typeName);

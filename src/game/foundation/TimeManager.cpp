@@ -8,15 +8,11 @@
 
 namespace com::quivo::game {
 
-CIRRUS_REFLECT(TimeManager) {
-    t.Method("Restart", &TimeManager::Restart);
-}
+CIRRUS_REFLECT(TimeManager) { t.Method("Restart", &TimeManager::Restart); }
 
 float TimeManager::playTimeSecond() const { return engine::Time::time(); }
 
-int TimeManager::playTimeMinute() const {
-    return static_cast<int>(std::floor(playTimeSecond() * 0.016667f));
-}
+int TimeManager::playTimeMinute() const { return static_cast<int>(std::floor(playTimeSecond() * 0.016667f)); }
 
 int TimeManager::playTimeTotal() {
     if (_playTimeTotal < 0) _playTimeTotal = engine::PlayerPrefs::GetInt(PLAY_TIME_TOTAL_KEY, 0);

@@ -27,8 +27,8 @@ public:
     void Update() override;
 
 private:
-    int _playTimeMinute = 0;   // the last minute index seen on the game clock
-    int _playTimeTotal = -1;   // -1: not read from the store yet
+    int _playTimeMinute = 0;  // the last minute index seen on the game clock
+    int _playTimeTotal = -1;  // -1: not read from the store yet
 };
 
 }  // namespace com::quivo::game

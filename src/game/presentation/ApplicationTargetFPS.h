@@ -8,8 +8,8 @@ namespace com::quivo::game {
 
 class ApplicationTargetFPS : public engine::Behaviour {
 public:
-    int targetFps = 60;   // frames per second, −1 = no cap
-    int vSyncCount = 0;   // authored; 0 = no wait for the display
+    int targetFps = 60;  // frames per second, −1 = no cap
+    int vSyncCount = 0;  // authored; 0 = no wait for the display
 
     // Negative → 150, above 150 → −1; stored and applied.
     void SetFPS(int fps);

@@ -12,8 +12,8 @@ CIRRUS_REFLECT(CanvasOrientationMatch) {
     t.Field("wideMatch", &CanvasOrientationMatch::wideMatch);
 }
 
-float CanvasOrientationMatch::MatchFor(engine::Vector2 screen, engine::Vector2 reference,
-                                  float tallMatch, float wideMatch) {
+float CanvasOrientationMatch::MatchFor(engine::Vector2 screen, engine::Vector2 reference, float tallMatch,
+                                       float wideMatch) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return tallMatch;
     // Compare width ÷ height by cross-multiplying (no division). At exactly the reference
     // shape every match gives the same scale, so the switch has no jump.

@@ -37,7 +37,8 @@ public:
         return false;
     }
     // Textures come from the database that loads the theme list.
-    std::shared_ptr<engine::Asset> LoadAsset(std::string_view path, std::type_index type, std::string& error) override {
+    std::shared_ptr<engine::Asset> LoadAsset(std::string_view path, std::type_index type,
+                                             std::string& error) override {
         return _database.Load(type, std::string(path), &error);
     }
 

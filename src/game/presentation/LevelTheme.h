@@ -16,16 +16,16 @@ class Texture2D;
 namespace com::quivo::game {
 
 struct LevelTheme {
-    engine::Vector3 sunRotation;                  // local Euler angles of the sun object, degrees
+    engine::Vector3 sunRotation;  // local Euler angles of the sun object, degrees
     engine::Color sunColor = engine::Color::white();
-    float sunShadowStrength = 0.5f;               // authored only: the sun always gets 0.75
+    float sunShadowStrength = 0.5f;                   // authored only: the sun always gets 0.75
     engine::Color fogColor = engine::Color::white();  // fog and the listed cameras' background
     // "_MainTex" of the matching material lists of LevelThemeManager; null leaves white.
     std::shared_ptr<engine::Texture2D> platformTexture1, platformTexture2, platformTexture3;
     std::shared_ptr<engine::Texture2D> fenceTexture1, fenceTexture2, fenceTexture3;
     std::shared_ptr<engine::Texture2D> bannerTexture1;
     std::shared_ptr<engine::Texture2D> finishBannerTexture1;
-    engine::Color arrow1Color = engine::Color::white();   // "_Color" of arrowMaterials1
+    engine::Color arrow1Color = engine::Color::white();     // "_Color" of arrowMaterials1
     engine::Color tabToPlayColor = engine::Color::white();  // tint of the tap-to-play buttons
 };
 

@@ -137,7 +137,8 @@ void LevelThemeManager::SetLevelThemeExtraLevel(int themeId) {
 }
 
 const LevelTheme* LevelThemeManager::currentLevelTheme() {
-    if (levelThemeExtraLevelId >= 0 && levelThemeExtraLevelId < static_cast<int>(levelThemeExtraLevels.size())) {
+    if (levelThemeExtraLevelId >= 0 &&
+        levelThemeExtraLevelId < static_cast<int>(levelThemeExtraLevels.size())) {
         CharacterSky* entry = levelThemeExtraLevels[levelThemeExtraLevelId].get();
         if (entry && !entry->levelThemes.empty()) return &entry->levelThemes.front();
     }

@@ -45,9 +45,9 @@ public:
     static engine::Event<int> LevelThemeSkyHDRUpdated;
 
     // --- Authored ---
-    int initialCameraAngle = 1;    // camera angle while nothing is stored
-    int initialLevelTheme = 0;     // theme index while nothing is stored
-    int initialLevelSkyTheme = 2;  // sky id while nothing is stored
+    int initialCameraAngle = 1;                   // camera angle while nothing is stored
+    int initialLevelTheme = 0;                    // theme index while nothing is stored
+    int initialLevelSkyTheme = 2;                 // sky id while nothing is stored
     engine::Ref<engine::GameObject> skiesPrefab;  // holds the sky skins, child order = sky id
     std::shared_ptr<LevelThemeContainer> levelThemeContainer;
     std::vector<engine::Ref<CharacterSky>> levelThemeExtraLevels;  // fixed looks of extra levels

@@ -26,7 +26,8 @@ CIRRUS_REFLECT(QualityManager) {
         .Method("QualityUp", &QualityManager::QualityUp)
         .Method("QualityDown", &QualityManager::QualityDown)
         .Method("SetQuality", static_cast<void (QualityManager::*)(int)>(&QualityManager::SetQuality))
-        .Method("SetQualityText", static_cast<void (QualityManager::*)(engine::Text*)>(&QualityManager::SetQuality))
+        .Method("SetQualityText",
+                static_cast<void (QualityManager::*)(engine::Text*)>(&QualityManager::SetQuality))
         .Method("EngineLogger", &QualityManager::EngineLogger);
 }
 

@@ -15,9 +15,9 @@ namespace com::quivo::game {
 
 class QualityManager : public SceneSingleton<QualityManager> {
 public:
-    int QUALITY_INDEX = 3;        // the preset; 3 when the manager wakes
-    float maxAcceleration = 1.0f; // 1 / (fixed step × 60)
-    bool engineLogger = true;     // authored: whether the engine's log writes at all
+    int QUALITY_INDEX = 3;         // the preset; 3 when the manager wakes
+    float maxAcceleration = 1.0f;  // 1 / (fixed step × 60)
+    bool engineLogger = true;      // authored: whether the engine's log writes at all
     // Raised with maxAcceleration after every UpdateSettings; starts with one empty handler.
     static engine::Event<float> maxAccelerationUpdate;
 

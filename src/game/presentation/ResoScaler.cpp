@@ -11,7 +11,9 @@
 namespace com::quivo::game {
 
 CIRRUS_REFLECT(ResoScaler) {
-    t.Field("cameraMain", &ResoScaler::cameraMain).Field("cameraCulling", &ResoScaler::cameraCulling).Field("timer", &ResoScaler::timer);
+    t.Field("cameraMain", &ResoScaler::cameraMain)
+        .Field("cameraCulling", &ResoScaler::cameraCulling)
+        .Field("timer", &ResoScaler::timer);
 }
 
 void ResoScaler::RenderSize(float a, int screenW, int screenH, int targetWidth, float blend, int& w, int& h) {
@@ -25,7 +27,8 @@ void ResoScaler::RenderSize(float a, int screenW, int screenH, int targetWidth, 
         w = screenW;
         full = screenH;
     }
-    h = static_cast<int>(std::lround(engine::Mathf::Lerp(a * static_cast<float>(w), static_cast<float>(full), blend)));
+    h = static_cast<int>(
+        std::lround(engine::Mathf::Lerp(a * static_cast<float>(w), static_cast<float>(full), blend)));
 }
 
 void ResoScaler::OnEnable() {
@@ -48,8 +51,8 @@ void ResoScaler::BeforeRender() {
         cameraMain->cullingMatrix(cameraCulling->projectionMatrix() * cameraMain->worldToCameraMatrix());
     }
     const ScreenResolutionManager& screen = ScreenResolutionManager::Instance();
-    RenderSize(screen.currentAspect, screen.currentWidth, screen.currentHeight, screen.targetWidth(), timer, renderWidth,
-               renderHeight);
+    RenderSize(screen.currentAspect, screen.currentWidth, screen.currentHeight, screen.targetWidth(), timer,
+               renderWidth, renderHeight);
 }
 
 }  // namespace com::quivo::game

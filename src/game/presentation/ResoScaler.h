@@ -23,7 +23,8 @@ public:
 
     // Render size for a screen of aspect a (height ÷ width) and size screenW × screenH
     // with the width capped at targetWidth, blended by timer.
-    static void RenderSize(float aspect, int screenW, int screenH, int targetWidth, float timer, int& w, int& h);
+    static void RenderSize(float aspect, int screenW, int screenH, int targetWidth, float timer, int& w,
+                           int& h);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,16 +10,18 @@ namespace com::quivo::game {
 
 bool SettingsSwitchPair::IsOn() const {
     switch (setting) {
-    case Music:
-        if (SoundManager* sound = SoundManager::Instance()) return !sound->isMusicOff();
-        return true;
-    case Sound:
-        if (SoundManager* sound = SoundManager::Instance()) return !sound->isSoundOff();
-        return true;
-    case Vibration:
-        if (VibrationManager* vibration = VibrationManager::Instance()) return !vibration->isVibrationOff();
-        return true;
-    default: return true;
+        case Music:
+            if (SoundManager* sound = SoundManager::Instance()) return !sound->isMusicOff();
+            return true;
+        case Sound:
+            if (SoundManager* sound = SoundManager::Instance()) return !sound->isSoundOff();
+            return true;
+        case Vibration:
+            if (VibrationManager* vibration = VibrationManager::Instance())
+                return !vibration->isVibrationOff();
+            return true;
+        default:
+            return true;
     }
 }
 

@@ -97,8 +97,10 @@ void SoundManager::SpeedMusic(float speed) {
 void SoundManager::pause(bool v) {
     for (AudioSource* s : {bgmSource.get(), sfxSource.get(), specialSfxSource.get(), rollfxSource.get()}) {
         if (!s) continue;
-        if (v) s->Pause();
-        else s->UnPause();
+        if (v)
+            s->Pause();
+        else
+            s->UnPause();
     }
     _pause = v;
 }
@@ -121,9 +123,9 @@ float SoundManager::distanceFactor(engine::GameObject* go) {
 }
 
 std::vector<Sound*> SoundManager::AllSounds() {
-    return {&background, &button, &coin, &gameOver, &tick, &rewarded, &unlock, &jump, &score,
-            &rollingBall_01, &rollingBall_02, &collide_Box, &collide_Metal, &explode, &AddKey,
-            &OpenChest, &chestLocked};
+    return {&background,    &button,  &coin,   &gameOver,       &tick,           &rewarded,
+            &unlock,        &jump,    &score,  &rollingBall_01, &rollingBall_02, &collide_Box,
+            &collide_Metal, &explode, &AddKey, &OpenChest,      &chestLocked};
 }
 
 void SoundManager::OnDisable() {

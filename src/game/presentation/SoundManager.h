@@ -46,7 +46,8 @@ public:
     // 0.7 × length slot: the manager's own sounds do.
     void PlaySound(Sound& sound, bool isSpecialSound = false, bool autoScaleVolume = true,
                    float maxVolumeScale = 1.0f);
-    engine::Routine CRPlaySound(Sound& sound, bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale);
+    engine::Routine CRPlaySound(Sound& sound, bool isSpecialSound, bool autoScaleVolume,
+                                float maxVolumeScale);
 
     void PlayMusic(Sound& music, bool loop, float speed);
     // Playback rate of the music while it plays (the ball's speed drives it).

@@ -7,12 +7,11 @@
 
 namespace com::quivo::game {
 
-CIRRUS_REFLECT(VersionLabel) {
-    t.Field("prefix", &VersionLabel::prefix);
-}
+CIRRUS_REFLECT(VersionLabel) { t.Field("prefix", &VersionLabel::prefix); }
 
 void VersionLabel::OnEnable() {
-    if (auto* text = gameObject()->GetComponent<engine::Text>()) text->text(prefix + engine::Application::version());
+    if (auto* text = gameObject()->GetComponent<engine::Text>())
+        text->text(prefix + engine::Application::version());
 }
 
 }  // namespace com::quivo::game

@@ -16,9 +16,9 @@ public:
     std::string APP_NAME = "[YOUR_APP_NAME]";
     std::string APPSTORE_ID = "[YOUR_APPSTORE_ID";
     std::string BUNDLE_ID = "[YOUR_BUNDLE_ID]";
-    std::string APPSTORE_LINK = "itms-apps://itunes.apple.com/app/id";       // + APPSTORE_ID
-    std::string PLAYSTORE_LINK = "market://details?id=";                     // + BUNDLE_ID
-    std::string APPSTORE_SHARE_LINK = "https://apps.apple.com/app/id";       // + APPSTORE_ID
+    std::string APPSTORE_LINK = "itms-apps://itunes.apple.com/app/id";                    // + APPSTORE_ID
+    std::string PLAYSTORE_LINK = "market://details?id=";                                  // + BUNDLE_ID
+    std::string APPSTORE_SHARE_LINK = "https://apps.apple.com/app/id";                    // + APPSTORE_ID
     std::string PLAYSTORE_SHARE_LINK = "https://play.google.com/store/apps/details?id=";  // + BUNDLE_ID
     std::string APPSTORE_HOMEPAGE = "[YOUR_APPSTORE_PUBLISHER_LINK]";
     std::string PLAYSTORE_HOMEPAGE = "[YOUR_GOOGLEPLAY_PUBLISHER_NAME]";
@@ -28,9 +28,9 @@ public:
     std::string SUPPORT_EMAIL = "[YOUR_SUPPORT_EMAIL]";
     std::string PRIMACY_POLICY_LINK = "[YOUR_PRIMACY_POLICY_PAGE]";
     std::string THERMS_OF_SERVICE_LINK = "[YOUR_PRIMACY_POLICY_PAGE]";
-    std::string FACEBOOK_LINK = "https://www.facebook.com/";     // + FACEBOOK_ID
-    std::string TWITTER_LINK = "https://twitter.com/";           // + TWITTER_NAME
-    std::string INSTAGRAM_LINK = "https://www.instagram.com/";   // + INSTAGRAM_NAME
+    std::string FACEBOOK_LINK = "https://www.facebook.com/";    // + FACEBOOK_ID
+    std::string TWITTER_LINK = "https://twitter.com/";          // + TWITTER_NAME
+    std::string INSTAGRAM_LINK = "https://www.instagram.com/";  // + INSTAGRAM_NAME
 
     // Appends the ids to their link prefixes; later calls change nothing.
     void CompleteLinks();

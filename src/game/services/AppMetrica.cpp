@@ -9,9 +9,7 @@
 using com::quivo::game::AnalyticsEvent;
 using com::quivo::game::AnalyticsService;
 
-CIRRUS_REFLECT(AppMetrica) {
-    t.Field("enable", &AppMetrica::enable);
-}
+CIRRUS_REFLECT(AppMetrica) { t.Field("enable", &AppMetrica::enable); }
 
 namespace {
 std::shared_ptr<AnalyticsService>& ServiceSlot() {
@@ -25,8 +23,8 @@ void AppMetrica::SetService(std::shared_ptr<AnalyticsService> service) { Service
 AnalyticsService& AppMetrica::Service() {
     auto& slot = ServiceSlot();
     if (!slot)
-        slot = std::make_shared<com::quivo::game::JsonLinesAnalytics>(engine::Application::persistentDataPath() +
-                                                                      "/analytics.jsonl");
+        slot = std::make_shared<com::quivo::game::JsonLinesAnalytics>(
+            engine::Application::persistentDataPath() + "/analytics.jsonl");
     return *slot;
 }
 
@@ -57,7 +55,8 @@ void AppMetrica::LogUnlockLevelExtra(const std::string& level_number, const std:
 void AppMetrica::LogUnlockAchivement(const std::string& skinName, const std::string& skinType,
                                      const std::string& unlock_type) {
     if (!enable) return;
-    Report({"skin_unlock", {{"skin_name", skinName}, {"skin_type", skinType}, {"unlock_type", unlock_type}}}, false);
+    Report({"skin_unlock", {{"skin_name", skinName}, {"skin_type", skinType}, {"unlock_type", unlock_type}}},
+           false);
 }
 
 void AppMetrica::LogRateUs(int rate, const std::string& level_number) {
@@ -69,9 +68,12 @@ void AppMetrica::LogParameters(const std::string& first, const AnalyticsEvent& e
     engine::Log::Info(first);
     for (const auto& [key, value] : event.parameters) {
         std::string text;
-        if (const auto* s = std::get_if<std::string>(&value)) text = *s;
-        else if (const auto* i = std::get_if<int>(&value)) text = std::to_string(*i);
-        else text = std::get<bool>(value) ? "True" : "False";
+        if (const auto* s = std::get_if<std::string>(&value))
+            text = *s;
+        else if (const auto* i = std::get_if<int>(&value))
+            text = std::to_string(*i);
+        else
+            text = std::get<bool>(value) ? "True" : "False";
         engine::Log::Info(key + " : " + text);
     }
 }

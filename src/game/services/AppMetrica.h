@@ -26,7 +26,8 @@ public:
     void LogUnlockLevelExtra(const std::string& level_number, const std::string& leveltype);
 
     // "skin_unlock" (not flushed): the skin's name, "ball"/"trail"/"world" and how it was won.
-    void LogUnlockAchivement(const std::string& skinName, const std::string& skinType, const std::string& unlock_type);
+    void LogUnlockAchivement(const std::string& skinName, const std::string& skinType,
+                             const std::string& unlock_type);
     // "rate_Us" with the rating and the 1-based level number in decimal.
     void LogRateUs(int rate, const std::string& level_number);
 

@@ -14,10 +14,10 @@ public:
     static ApplovinController* Instance() { return instance.get(); }
 
     // --- Authored settings ---
-    int interstitialLevelStart = 3;     // lowest progress index for interstitials
-    float interstitialTimeStart = 1.0f; // minutes of total play before interstitials
-    bool enable = true;                 // master switch: false = every operation does nothing
-    bool enableShowAds = true;          // false: placements act as if the advert was shown
+    int interstitialLevelStart = 3;            // lowest progress index for interstitials
+    float interstitialTimeStart = 1.0f;        // minutes of total play before interstitials
+    bool enable = true;                        // master switch: false = every operation does nothing
+    bool enableShowAds = true;                 // false: placements act as if the advert was shown
     float interstitialShowWaitTime30 = 30.0f;  // seconds after an interstitial
     float interstitialShowWaitTime40 = 30.0f;  // seconds after a rewarded video
     float rewardedShowWaitTime = 0.05f;        // seconds

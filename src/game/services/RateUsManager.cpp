@@ -65,7 +65,8 @@ void RateUsManager::RateApp(int rate) {
     if (rateUs() != 0) return;
     if (rate == 5)
         if (AppInfo* info = AppInfo::Instance()) info->RateApp();
-    if (AppMetrica* metrica = AppMetrica::Instance()) metrica->LogRateUs(rate, std::to_string(ProgressIndex() + 1));
+    if (AppMetrica* metrica = AppMetrica::Instance())
+        metrica->LogRateUs(rate, std::to_string(ProgressIndex() + 1));
     rateUs(rate);
 }
 

@@ -18,9 +18,14 @@ void Open(Link link) {
 // The store's own page: the Play Store on Android, the App Store on iOS, none elsewhere.
 void OpenStore(Link android, Link ios) {
     switch (engine::Application::platform()) {
-        case engine::RuntimePlatform::Android: Open(android); break;
-        case engine::RuntimePlatform::IPhonePlayer: Open(ios); break;
-        default: break;
+        case engine::RuntimePlatform::Android:
+            Open(android);
+            break;
+        case engine::RuntimePlatform::IPhonePlayer:
+            Open(ios);
+            break;
+        default:
+            break;
     }
 }
 

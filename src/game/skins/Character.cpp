@@ -17,9 +17,7 @@ CIRRUS_REFLECT(Character) {
         .Method("Restart", &Character::Restart);
 }
 
-CIRRUS_REFLECT(CharacterTrail) {
-    t.Base<Character>().Field("useAir", &CharacterTrail::useAir);
-}
+CIRRUS_REFLECT(CharacterTrail) { t.Base<Character>().Field("useAir", &CharacterTrail::useAir); }
 
 int Character::Status() {
     auto it = statusList.find(characterName);

@@ -44,7 +44,8 @@ void CharacterManager::currentCharacterIndex(int value) {
 }
 
 int CharacterManager::currentTrailIndex() {
-    if (_currentTrailIndex < 0) _currentTrailIndex = PlayerPrefs::GetInt(CURRENT_TRAIL_KEY, initialTrailIndex);
+    if (_currentTrailIndex < 0)
+        _currentTrailIndex = PlayerPrefs::GetInt(CURRENT_TRAIL_KEY, initialTrailIndex);
     return _currentTrailIndex;
 }
 

@@ -7,7 +7,9 @@
 namespace com::quivo::game {
 
 CIRRUS_REFLECT(CharacterSky) {
-    t.Base<Character>().Field("material", &CharacterSky::material).Field("levelThemes", &CharacterSky::levelThemes);
+    t.Base<Character>()
+        .Field("material", &CharacterSky::material)
+        .Field("levelThemes", &CharacterSky::levelThemes);
 }
 
 }  // namespace com::quivo::game

@@ -116,7 +116,8 @@ void CharacterUnlockManager::SkinUnlock() {
         // ball skins; the selection is stored here.
         if (CharacterManager* characters = CharacterManager::Instance()) characters->currentCharacterIndex(i);
         if (AppMetrica* metrica = AppMetrica::Instance())
-            metrica->LogUnlockAchivement(character ? character->characterName : ball->name(), "ball", "specific_ads");
+            metrica->LogUnlockAchivement(character ? character->characterName : ball->name(), "ball",
+                                         "specific_ads");
         return;
     }
 }

@@ -30,12 +30,17 @@ TEST(AnimationClip, KeyPairsFollowTheirInterpolation) {
         int curve;
         float time, value;
     } cases[] = {
-        {0, 0.25f, 2.5f}, {0, 1.5f, 5.0f},  {0, 3.0f, 0.0f},
+        {0, 0.25f, 2.5f},
+        {0, 1.5f, 5.0f},
+        {0, 3.0f, 0.0f},
         // Flat at the ends, so the first span eases: 10·(3t² − 2t³) at t = 0.25.
-        {1, 0.25f, 1.5625f}, {1, 1.0f, 10.0f},
-        {2, 0.99f, 0.0f}, {2, 1.0f, 10.0f},
+        {1, 0.25f, 1.5625f},
+        {1, 1.0f, 10.0f},
+        {2, 0.99f, 0.0f},
+        {2, 1.0f, 10.0f},
         // Flags never blend, whatever the file asks.
-        {3, 0.5f, 1.0f}, {3, 1.0f, 0.0f},
+        {3, 0.5f, 1.0f},
+        {3, 1.0f, 0.0f},
         // Explicit tangents are kept: (3t² − 2t³) + 3(t³ − t²) with the arriving slope 3.
         {4, 0.5f, 0.125f},
     };
@@ -106,10 +111,10 @@ TEST(AnimationClip, WrapModesMapPlayTimeOntoTheClip) {
         AnimationWrap wrap;
         float time, clipTime;
     } cases[] = {
-        {AnimationWrap::Once, 0.5f, 0.5f},     {AnimationWrap::Once, 3.0f, 2.0f},
-        {AnimationWrap::ClampForever, 9.0f, 2.0f},
-        {AnimationWrap::Loop, 2.5f, 0.5f},     {AnimationWrap::Loop, 4.0f, 0.0f},
-        {AnimationWrap::PingPong, 2.5f, 1.5f}, {AnimationWrap::PingPong, 4.5f, 0.5f},
+        {AnimationWrap::Once, 0.5f, 0.5f},         {AnimationWrap::Once, 3.0f, 2.0f},
+        {AnimationWrap::ClampForever, 9.0f, 2.0f}, {AnimationWrap::Loop, 2.5f, 0.5f},
+        {AnimationWrap::Loop, 4.0f, 0.0f},         {AnimationWrap::PingPong, 2.5f, 1.5f},
+        {AnimationWrap::PingPong, 4.5f, 0.5f},
     };
     AnimationClip clip;
     clip.length = 2.0f;

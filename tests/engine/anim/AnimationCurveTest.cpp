@@ -10,8 +10,10 @@ using engine::WrapMode;
 
 TEST(AnimationCurve, LinearHelperIsAStraightLineClampedAtBothEnds) {
     AnimationCurve c = AnimationCurve::Linear(1.0f, 2.0f, 3.0f, 6.0f);
-    struct Case { float t, v; } cases[] = {
-        {-10.0f, 2.0f}, {1.0f, 2.0f}, {1.5f, 3.0f}, {2.0f, 4.0f}, {2.75f, 5.5f}, {3.0f, 6.0f}, {99.0f, 6.0f}};
+    struct Case {
+        float t, v;
+    } cases[] = {{-10.0f, 2.0f}, {1.0f, 2.0f}, {1.5f, 3.0f}, {2.0f, 4.0f},
+                 {2.75f, 5.5f},  {3.0f, 6.0f}, {99.0f, 6.0f}};
     for (const Case& c0 : cases) EXPECT_NEAR(c.Evaluate(c0.t), c0.v, 1e-6f) << "t=" << c0.t;
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -34,7 +33,10 @@ struct Glow : Tinted {
     std::string label;
 };
 CIRRUS_REFLECT(Glow) {
-    t.Base<Tinted>().Field("intensity", &Glow::intensity).Field("level", &Glow::level).Field("label", &Glow::label);
+    t.Base<Tinted>()
+        .Field("intensity", &Glow::intensity)
+        .Field("level", &Glow::level)
+        .Field("label", &Glow::label);
 }
 
 const char* kOpen = R"({ "name": "Open", "curves": [
@@ -159,8 +161,8 @@ TEST_F(ChestScene, CurvesThatFindNothingAreReportedAndTheRestStillPlay) {
     ASSERT_TRUE(anim->Play("Broken"));
     auto warnings = log.At(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 5u);
-    for (const char* what : {"'Hinge:rotation.x'", "'Lid:Glow.missing'", "'Lid:Glow.label'", "'Lid:Glow.intensity.x'",
-                             "'Lid:Light.intensity'"}) {
+    for (const char* what : {"'Hinge:rotation.x'", "'Lid:Glow.missing'", "'Lid:Glow.label'",
+                             "'Lid:Glow.intensity.x'", "'Lid:Light.intensity'"}) {
         bool found = std::any_of(warnings.begin(), warnings.end(),
                                  [&](const std::string& w) { return w.find(what) != std::string::npos; });
         EXPECT_TRUE(found) << what;
@@ -178,9 +180,12 @@ TEST(AnimationAssets, ClipsAndControllersLoadByPath) {
     fs::create_directories(root / "anim");
     std::ofstream(root / "anim" / "Spin.json") << R"({ "wrapMode": "Loop", "curves": [
         { "property": "rotation.y", "keys": [[0, 0], [2, 360]] } ] })";
-    std::ofstream(root / "anim" / "Bad.json") << R"({ "curves": [ { "property": "rotation.q", "keys": [[0, 0]] } ] })";
-    std::ofstream(root / "anim" / "Spinner.json") << R"({ "states": [ { "name": "Spin", "clip": "anim/Spin" } ] })";
-    std::ofstream(root / "anim" / "Broken.json") << R"({ "states": [ { "name": "Spin", "clip": "anim/Bad" } ] })";
+    std::ofstream(root / "anim" / "Bad.json")
+        << R"({ "curves": [ { "property": "rotation.q", "keys": [[0, 0]] } ] })";
+    std::ofstream(root / "anim" / "Spinner.json")
+        << R"({ "states": [ { "name": "Spin", "clip": "anim/Spin" } ] })";
+    std::ofstream(root / "anim" / "Broken.json")
+        << R"({ "states": [ { "name": "Spin", "clip": "anim/Bad" } ] })";
     {
         AssetDatabase assets(root.string());
         auto spin = assets.Load<AnimationClip>("anim/Spin");

@@ -123,9 +123,8 @@ TEST_F(ChestAnimator, NumberConditionsCompareWithTheirThreshold) {
         const char* from;
         const char* state;
     } cases[] = {
-        {0.5f, 0, "Closed", "Closed"}, {0.6f, 0, "Closed", "Rattle"},
-        {0.0f, 2, "Open", "Open"},     {0.0f, 3, "Open", "Closed"},
-        {0.0f, 3, "Rattle", "Closed"},
+        {0.5f, 0, "Closed", "Closed"}, {0.6f, 0, "Closed", "Rattle"}, {0.0f, 2, "Open", "Open"},
+        {0.0f, 3, "Open", "Closed"},   {0.0f, 3, "Rattle", "Closed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shake << " " << c.hits << " from " << c.from);
@@ -152,9 +151,11 @@ TEST(AnimatorController, BadControllersSayWhereAndWhat) {
         {R"({ "states": [ { "name": "A" } ], "defaultState": "B" })", "defaultState"},
         {R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "A", "to": "B", "exitTime": 1 } ] })",
          "transitions[0].to"},
-        {R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "Any", "to": "A" } ] })", "transitions[0]"},
+        {R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "Any", "to": "A" } ] })",
+         "transitions[0]"},
         {R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "A", "to": "A",
-              "conditions": [ { "parameter": "Go" } ] } ] })", "transitions[0].conditions[0].parameter"},
+              "conditions": [ { "parameter": "Go" } ] } ] })",
+         "transitions[0].conditions[0].parameter"},
         {R"({ "parameters": [ { "name": "Go", "type": "Number" } ], "states": [ { "name": "A" } ] })",
          "parameters[0].type"},
     };

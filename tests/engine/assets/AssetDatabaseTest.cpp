@@ -34,7 +34,8 @@ const AssetKindRegistrar kTestKinds{[] {
         auto shape = std::make_shared<TestShape>();
         for (auto& p : json["points"].Elements()) shape->points.push_back(p.As<Vector2>());
         shape->isFence = json.Get<bool>("isFence", false);
-        if (json.Has("material")) shape->material = ctx.Dependency<DataAsset>(json.Require<std::string>("material"));
+        if (json.Has("material"))
+            shape->material = ctx.Dependency<DataAsset>(json.Require<std::string>("material"));
         if (json.Has("base")) shape->base = ctx.Dependency<TestShape>(json.Require<std::string>("base"));
         return shape;
     });
@@ -58,7 +59,8 @@ protected:
     AssetDatabaseTest() : root(tmp.File("assets")), db(root) {
         tmp.Write("assets/Levels/Normal/Level_3.json", R"({"levelId": 3})");
         tmp.Write("assets/materials/Platform1.json", R"({"color": [1, 0.5, 0]})");
-        tmp.Write("assets/shapes/Top.json", R"({"points": [[0, 0], [1, 0]], "material": "asset:materials/Platform1"})");
+        tmp.Write("assets/shapes/Top.json",
+                  R"({"points": [[0, 0], [1, 0]], "material": "asset:materials/Platform1"})");
         tmp.Write("assets/shapes/Fence.json", R"({"points": [[0, 1]], "isFence": true})");
         tmp.Write("assets/sounds/Coin.bin", "RIFF....WAVE");
         tmp.Write("secret.json", R"({"outside": true})");
@@ -78,7 +80,8 @@ TEST_F(AssetDatabaseTest, LoadsByPathWithoutExtensionAndSharesOneCopy) {
     EXPECT_EQ(level->kind(), "DataAsset");
     EXPECT_EQ(level->file(), root + "/Levels/Normal/Level_3.json");
     // Spellings of the same path reach the same cached object.
-    for (const char* same : {"Levels/Normal/Level_3", "./Levels//Normal/Level_3/", "Levels/Normal/Level_3.json"})
+    for (const char* same :
+         {"Levels/Normal/Level_3", "./Levels//Normal/Level_3/", "Levels/Normal/Level_3.json"})
         EXPECT_EQ(db.Load<DataAsset>(same).get(), level.get()) << same;
     EXPECT_TRUE(db.IsLoaded<DataAsset>("Levels/Normal/Level_3"));
 
@@ -119,15 +122,25 @@ TEST_F(AssetDatabaseTest, UnloadUnusedReleasesOnlyWhatNothingHolds) {
 
 TEST_F(AssetDatabaseTest, PathsThatLeaveTheAssetRootAreRefused) {
     const char* refused[] = {
-        "../secret", "Levels/../../secret", "Levels/..", "/etc/passwd", "//etc/passwd",
-        "C:/Windows/win", "Levels\\Normal\\Level_3", "asset:Levels/Normal/Level_3", "", ".", "Levels/\x01x",
+        "../secret",
+        "Levels/../../secret",
+        "Levels/..",
+        "/etc/passwd",
+        "//etc/passwd",
+        "C:/Windows/win",
+        "Levels\\Normal\\Level_3",
+        "asset:Levels/Normal/Level_3",
+        "",
+        ".",
+        "Levels/\x01x",
     };
     for (const char* path : refused) {
         LogCapture log;
         std::string error;
         EXPECT_FALSE(db.Load<DataAsset>(path, &error)) << path;
         EXPECT_NE(error.find("refused"), std::string::npos) << error;
-        EXPECT_NE(error.find(std::string("'") + path + "'"), std::string::npos) << "names the path: " << error;
+        EXPECT_NE(error.find(std::string("'") + path + "'"), std::string::npos)
+            << "names the path: " << error;
         EXPECT_EQ(log.errors().size(), 1u);
     }
     EXPECT_EQ(db.loadedCount(), 0u);
@@ -148,10 +161,13 @@ TEST_F(AssetDatabaseTest, BrokenOrMissingContentIsAnErrorNamingPathFileAndPlace)
         bool asShape = true;
     };
     const Case cases[] = {
-        {"Levels/Normal/Level_99", {"'Levels/Normal/Level_99'", "not found", "Levels/Normal/Level_99.json"}, false},
+        {"Levels/Normal/Level_99",
+         {"'Levels/Normal/Level_99'", "not found", "Levels/Normal/Level_99.json"},
+         false},
         {"shapes/Syntax", {"'shapes/Syntax'", "Syntax.json", "line 4"}},
         {"Levels/Empty", {"'Levels/Empty'", "Empty.json", "JSON syntax error"}, false},
-        {"shapes/WrongType", {"'shapes/WrongType'", "field 'points[1][1]'", "expected a number, found string"}},
+        {"shapes/WrongType",
+         {"'shapes/WrongType'", "field 'points[1][1]'", "expected a number, found string"}},
         {"shapes/NoPoints", {"'shapes/NoPoints'", "missing required field 'points'"}},
         {"shapes/BadMaterial", {"'shapes/BadMaterial'", "materials/Missing", "not found"}},
         {"shapes/Escapes", {"'shapes/Escapes'", "../secret", "refused"}},
@@ -161,9 +177,11 @@ TEST_F(AssetDatabaseTest, BrokenOrMissingContentIsAnErrorNamingPathFileAndPlace)
         SCOPED_TRACE(c.path);
         LogCapture log;
         std::string error;
-        bool loaded = c.asShape ? bool(db.Load<TestShape>(c.path, &error)) : bool(db.Load<DataAsset>(c.path, &error));
+        bool loaded =
+            c.asShape ? bool(db.Load<TestShape>(c.path, &error)) : bool(db.Load<DataAsset>(c.path, &error));
         EXPECT_FALSE(loaded);
-        for (auto& piece : c.mentions) EXPECT_NE(error.find(piece), std::string::npos) << piece << " in: " << error;
+        for (auto& piece : c.mentions)
+            EXPECT_NE(error.find(piece), std::string::npos) << piece << " in: " << error;
         EXPECT_TRUE(log.Has(LogLevel::Error, {std::string("'") + c.path + "'"}));
     }
     // The content was at fault, not the database: good assets still load afterwards.
@@ -252,9 +270,10 @@ TEST(AssetHandle, ReferencesResolveThroughTheMainDatabase) {
     Color fog = handle->reader()["themes"].At(0).Require<Color>("fog");
     EXPECT_FLOAT_EQ(fog.b, 0.9f);
     EXPECT_FLOAT_EQ(fog.a, 1.0f);
-    EXPECT_EQ(handle->ReadOr([](const JsonReader& r) { return r["themes"].At(3).Require<std::string>("name"); },
-                             std::string("Default")),
-              "Default");
+    EXPECT_EQ(
+        handle->ReadOr([](const JsonReader& r) { return r["themes"].At(3).Require<std::string>("name"); },
+                       std::string("Default")),
+        "Default");
 
     auto missing = AssetHandle<DataAsset>::FromReference("asset:themes/Nope");
     LogCapture log;
@@ -267,10 +286,12 @@ TEST(AssetHandle, ReferencesResolveThroughTheMainDatabase) {
 TEST_F(AssetDatabaseTest, ManyBackgroundLoadsMixWithSynchronousOnesAndCloseCleanly) {
     constexpr int kLevels = 40;
     for (int i = 0; i < kLevels; ++i)
-        tmp.Write("assets/Levels/Bonus/Level_" + std::to_string(i) + ".json", "{\"levelId\": " + std::to_string(i) + "}");
+        tmp.Write("assets/Levels/Bonus/Level_" + std::to_string(i) + ".json",
+                  "{\"levelId\": " + std::to_string(i) + "}");
     std::vector<AssetHandle<DataAsset>> got(kLevels);
     for (int i = 0; i < kLevels; ++i)
-        db.LoadAsync<DataAsset>("Levels/Bonus/Level_" + std::to_string(i), [&got, i](AssetHandle<DataAsset> h) { got[i] = h; });
+        db.LoadAsync<DataAsset>("Levels/Bonus/Level_" + std::to_string(i),
+                                [&got, i](AssetHandle<DataAsset> h) { got[i] = h; });
     // A synchronous load of one that is still in flight wins; the background one reuses it.
     auto seventh = db.Load<DataAsset>("Levels/Bonus/Level_7");
     db.WaitForAll();
@@ -285,7 +306,8 @@ TEST_F(AssetDatabaseTest, ManyBackgroundLoadsMixWithSynchronousOnesAndCloseClean
     {
         AssetDatabase other(root);
         for (int i = 0; i < kLevels; ++i)
-            other.LoadAsync<DataAsset>("Levels/Bonus/Level_" + std::to_string(i), [&](AssetHandle<DataAsset>) { called = true; });
+            other.LoadAsync<DataAsset>("Levels/Bonus/Level_" + std::to_string(i),
+                                       [&](AssetHandle<DataAsset>) { called = true; });
     }
     EXPECT_FALSE(called);
 }

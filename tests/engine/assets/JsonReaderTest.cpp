@@ -47,7 +47,8 @@ TEST(JsonReader, ConvertsValuesAndNamesTheFieldWhenItCannot) {
     const Case cases[] = {
         {"fraction as int", [&] { r.Require<int>("half"); }, "field 'half': expected a whole number"},
         {"int overflow", [&] { r.Require<int>("big"); }, "field 'big': number 3000000000 does not fit"},
-        {"text as number", [&] { r.Require<float>("name"); }, "field 'name': expected a number, found string"},
+        {"text as number", [&] { r.Require<float>("name"); },
+         "field 'name': expected a number, found string"},
         {"number as bool", [&] { r.Require<bool>("count"); }, "field 'count': expected true or false"},
         {"missing", [&] { r.Require<int>("levelId"); }, "top level: missing required field 'levelId'"},
         {"short vector", [&] { r.Require<Vector4>("pos"); },
@@ -56,7 +57,8 @@ TEST(JsonReader, ConvertsValuesAndNamesTheFieldWhenItCannot) {
         {"past the end", [&] { r["shapes"].At(1); }, "field 'shapes': index 1 is past the end (1 elements)"},
         {"nested", [&] { r["shapes"].At(0)["points"].At(0).As<Vector3>(); },
          "field 'shapes[0].points[0]': expected an array of 3 numbers"},
-        {"unknown field", [&] { r["shapes"].At(0).ExpectOnly({"point"}); }, "field 'shapes[0].points': unknown field"},
+        {"unknown field", [&] { r["shapes"].At(0).ExpectOnly({"point"}); },
+         "field 'shapes[0].points': unknown field"},
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf(c.read);

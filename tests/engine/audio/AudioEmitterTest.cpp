@@ -41,9 +41,8 @@ TEST_F(EmitterOnNullDevice, MainClipEndsLoopsAndFollowsPitch) {
         float pitch, runFor;
         bool playingAfter;
     } cases[] = {
-        {false, 1.0f, 0.9f, true}, {false, 1.0f, 1.1f, false},
-        {true, 1.0f, 3.3f, true},  {false, 2.0f, 0.6f, false},
-        {false, 0.5f, 1.9f, true},
+        {false, 1.0f, 0.9f, true},  {false, 1.0f, 1.1f, false}, {true, 1.0f, 3.3f, true},
+        {false, 2.0f, 0.6f, false}, {false, 0.5f, 1.9f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "loop " << c.loop << " pitch " << c.pitch << " t " << c.runFor);
@@ -112,7 +111,8 @@ TEST_F(EmitterOnNullDevice, OneShotsOverlapAtTheirOwnVolumeAndMuteSilencesWithou
     EXPECT_TRUE(e.isPlaying());
     e.mute(false);
     int loud = 0;
-    for (AudioVoiceId v = 1; v < 64; ++v) loud += backend->State(v) == VoiceState::Playing && backend->Gain(v) > 0;
+    for (AudioVoiceId v = 1; v < 64; ++v)
+        loud += backend->State(v) == VoiceState::Playing && backend->Gain(v) > 0;
     EXPECT_EQ(loud, 3);
 
     // Finished one-shots hand their voices back instead of piling up.

@@ -42,7 +42,9 @@ TEST(Quaternion, RightFactorAppliesFirst) {
 }
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
-    struct Case { Vector3 e; };
+    struct Case {
+        Vector3 e;
+    };
     for (Case c : {Case{{30, 40, 50}}, Case{{-20, 170, 5}}, Case{{80, -30, 120}}}) {
         Quaternion expected = Quaternion::AngleAxis(c.e.y, Vector3::up()) *
                               Quaternion::AngleAxis(c.e.x, Vector3::right()) *
@@ -57,7 +59,8 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
-    const Vector3 cases[] = {{10, 20, 30}, {0, 0, 0}, {45, 300, 10}, {89, 10, 0}, {270, 90, 180}, {-90, 45, 0}};
+    const Vector3 cases[] = {{10, 20, 30}, {0, 0, 0},      {45, 300, 10},
+                             {89, 10, 0},  {270, 90, 180}, {-90, 45, 0}};
     for (Vector3 e : cases) {
         Quaternion q = Quaternion::Euler(e);
         Vector3 back = q.eulerAngles();
@@ -70,7 +73,9 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
 }
 
 TEST(Quaternion, LookRotationPointsForwardAndKeepsUp) {
-    struct Case { Vector3 forward, up; };
+    struct Case {
+        Vector3 forward, up;
+    };
     for (Case c : {Case{{1, 0, 0}, {0, 1, 0}}, Case{{0, 0, -1}, {0, 1, 0}}, Case{{1, 1, 1}, {0, 1, 0}},
                    Case{{0, 0, 1}, {1, 0, 0}}}) {
         Quaternion q = Quaternion::LookRotation(c.forward, c.up);

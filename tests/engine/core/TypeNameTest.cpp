@@ -6,7 +6,8 @@
 
 namespace com::quivo::game {
 struct GameManager {};
-template <class T> struct Box {};
+template <class T>
+struct Box {};
 }  // namespace com::quivo::game
 struct GlobalThing {};
 

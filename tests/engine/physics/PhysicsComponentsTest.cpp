@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "support/SceneTestContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -21,6 +20,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "support/SceneTestContext.h"
 
 using namespace engine;
 using cirrus::test::Journal;
@@ -68,7 +68,9 @@ public:
 class Mover : public Behaviour {
 public:
     Vector3 velocity;
-    void FixedUpdate() override { transform()->position(transform()->position() + velocity * Time::fixedDeltaTime()); }
+    void FixedUpdate() override {
+        transform()->position(transform()->position() + velocity * Time::fixedDeltaTime());
+    }
 };
 
 class PhysicsComponentsTest : public ::testing::Test {
@@ -268,10 +270,12 @@ TEST_F(PhysicsComponentsTest, OverlapSphereFindsCollidersInCreationOrderWithMask
     b->layer(9);
     ctx.StepFrame();
     std::vector<std::string> names;
-    for (Collider* c : Physics::OverlapSphere({0.5f, 0.5f, 0}, 1.0f)) names.push_back(c->gameObject()->name());
+    for (Collider* c : Physics::OverlapSphere({0.5f, 0.5f, 0}, 1.0f))
+        names.push_back(c->gameObject()->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Floor", "A", "Zone", "B"}));
     names.clear();
-    for (Collider* c : Physics::OverlapSphere({0.5f, 0.5f, 0}, 1.0f, ~(1 << 9), QueryTriggerInteraction::Ignore))
+    for (Collider* c :
+         Physics::OverlapSphere({0.5f, 0.5f, 0}, 1.0f, ~(1 << 9), QueryTriggerInteraction::Ignore))
         names.push_back(c->gameObject()->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Floor", "A"}));
     (void)a;
@@ -287,17 +291,28 @@ TEST_F(PhysicsComponentsTest, EachShapeComesToRestAtItsOwnHeight) {
     const Case cases[] = {
         {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->radius(0.4f); }, {1, 1, 1}, 0.4f},
         {"scaled sphere", [](GameObject* g) { g->AddComponent<SphereCollider>(); }, {1, 2, 1}, 1.0f},
-        {"box", [](GameObject* g) { g->AddComponent<BoxCollider>()->size({2, 0.5f, 2}); }, {1, 1, 1}, 0.25f},
-        {"box off centre", [](GameObject* g) {
+        {"box",
+         [](GameObject* g) {
+             g->AddComponent<BoxCollider>()->size({2, 0.5f, 2});
+         },
+         {1, 1, 1},
+         0.25f},
+        {"box off centre",
+         [](GameObject* g) {
              auto* b = g->AddComponent<BoxCollider>();
              b->center({0, 1, 0});
-         }, {1, 1, 1}, -0.5f},
+         },
+         {1, 1, 1},
+         -0.5f},
         {"standing capsule", [](GameObject* g) { g->AddComponent<CapsuleCollider>(); }, {1, 1, 1}, 1.0f},
-        {"lying capsule", [](GameObject* g) {
+        {"lying capsule",
+         [](GameObject* g) {
              auto* c = g->AddComponent<CapsuleCollider>();
              c->direction(0);
              c->radius(0.3f);
-         }, {1, 1, 1}, 0.3f},
+         },
+         {1, 1, 1},
+         0.3f},
     };
     Floor();
     for (const Case& c : cases) {

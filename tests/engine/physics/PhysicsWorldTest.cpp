@@ -18,7 +18,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 // A flat strip in the y = 0 plane running along +z, tessellated like a swept platform:
 // rows every `rowStep` units, `columns` quads across, two triangles per quad, faces up.
-std::shared_ptr<TriangleMeshShape> Strip(float z0, float length, float width = 3.0f, float rowStep = 0.1f, int columns = 6) {
+std::shared_ptr<TriangleMeshShape> Strip(float z0, float length, float width = 3.0f, float rowStep = 0.1f,
+                                         int columns = 6) {
     std::vector<Vector3> v;
     std::vector<uint32_t> idx;
     const int rows = static_cast<int>(std::lround(length / rowStep));
@@ -91,9 +92,9 @@ TEST_P(RollingTest, BallRollsAsOnAPlane) {
     const float total = c.speed * 10.0f + 10.0f;
     std::vector<std::unique_ptr<PhysicsBody>> floor;
     for (int i = 0; i < c.strips; ++i)
-        floor.push_back(world.CreateBody(StaticMesh(Strip(-5.0f + i * total / c.strips, total / c.strips, 3.0f,
-                                                          c.staggered && i % 2 ? 0.13f : 0.1f,
-                                                          c.staggered && i % 2 ? 5 : 6))));
+        floor.push_back(world.CreateBody(
+            StaticMesh(Strip(-5.0f + i * total / c.strips, total / c.strips, 3.0f,
+                             c.staggered && i % 2 ? 0.13f : 0.1f, c.staggered && i % 2 ? 5 : 6))));
     auto ball = world.CreateBody(Ball({0.05f, c.radius, 0}, c.radius));
     for (int i = 0; i < 10; ++i) world.Step(kDt);
     ball->velocity({0, 0, c.speed});
@@ -118,9 +119,10 @@ TEST_P(RollingTest, BallRollsAsOnAPlane) {
 INSTANTIATE_TEST_SUITE_P(Speeds, RollingTest,
                          ::testing::Values(RollCase{4, 0.5f, 1}, RollCase{8, 0.5f, 1}, RollCase{10, 0.5f, 1},
                                            RollCase{14, 0.5f, 1}, RollCase{8, 0.5f, 5}, RollCase{10, 0.5f, 5},
-                                           RollCase{14, 0.5f, 5}, RollCase{10, 0.35f, 5}, RollCase{10, 0.85f, 5},
-                                           RollCase{8, 0.5f, 5, true}, RollCase{10, 0.5f, 5, true},
-                                           RollCase{14, 0.5f, 5, true}, RollCase{14, 0.35f, 5, true}));
+                                           RollCase{14, 0.5f, 5}, RollCase{10, 0.35f, 5},
+                                           RollCase{10, 0.85f, 5}, RollCase{8, 0.5f, 5, true},
+                                           RollCase{10, 0.5f, 5, true}, RollCase{14, 0.5f, 5, true},
+                                           RollCase{14, 0.35f, 5, true}));
 
 TEST(PhysicsWorldTest, RestingBallSeesUpNormalAndImpulseBalancingGravity) {
     // On a box floor and on a mesh floor, the ball is the higher-serial body in one case and
@@ -162,7 +164,8 @@ TEST(PhysicsWorldTest, ContactEntersStaysAndExits) {
     for (int i = 0; i < 60; ++i) {
         world.Step(kDt);
         if (const ContactPairReport* r = Find(world, ball.get(), floor.get())) {
-            if (r->phase == ContactPhase::Enter) enterVelocity = r->a == ball.get() ? r->relativeVelocity : -r->relativeVelocity;
+            if (r->phase == ContactPhase::Enter)
+                enterVelocity = r->a == ball.get() ? r->relativeVelocity : -r->relativeVelocity;
             if (seen.empty() || seen.back() != r->phase) seen.push_back(r->phase);
         }
     }
@@ -295,8 +298,8 @@ TEST(PhysicsWorldTest, ExplosionFallsOffWithDistanceAndLifts) {
     // Velocity-change mode, force 4, radius 2: half strength at distance 1.
     const Case cases[] = {
         {{1, 0, 0}, 0, {2, 0, 0}},
-        {{3, 0, 0}, 0, {0, 0, 0}},                                     // out of reach
-        {{1, 0, 0}, 1, {2 * 0.70710678f, 2 * 0.70710678f, 0}},         // lifted 45 degrees
+        {{3, 0, 0}, 0, {0, 0, 0}},                              // out of reach
+        {{1, 0, 0}, 1, {2 * 0.70710678f, 2 * 0.70710678f, 0}},  // lifted 45 degrees
         {{0, 0, 1.5f}, 0, {0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -411,10 +414,18 @@ TEST(PhysicsWorldTest, QueriesFilterByLayerAndTriggers) {
 }
 
 TEST(PhysicsWorldTest, MaterialsCombineFrictionAndBounce) {
-    EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Average), 0.4f);
-    EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f, PhysicMaterialCombine::Minimum), 0.6f);
-    EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Average), 0.2f);
-    EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.5f, PhysicMaterialCombine::Multiply, 0.6f, PhysicMaterialCombine::Minimum), 0.3f);
+    EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f,
+                                                PhysicMaterialCombine::Average),
+                    0.4f);
+    EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f,
+                                                PhysicMaterialCombine::Minimum),
+                    0.6f);
+    EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f,
+                                                PhysicMaterialCombine::Average),
+                    0.2f);
+    EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.5f, PhysicMaterialCombine::Multiply, 0.6f,
+                                                PhysicMaterialCombine::Minimum),
+                    0.3f);
     // A fully bouncy ball on a fully bouncy floor (Maximum wins) comes back up.
     PhysicsWorld world;
     BodySettings f = Box({0, -0.5f, 0}, {10, 1, 10}, BodyType::Static);

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "support/SweepKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/physics/BulletInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
+#include "support/SweepKit.h"
 #include "support/TestPaths.h"
 
 using namespace engine;
@@ -31,14 +31,17 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
 
 // The two trees have the same nodes, byte for byte, and the same subtree headers.
 void ExpectSameTrees(btOptimizedBvh& a, btOptimizedBvh& b) {
     ASSERT_EQ(a.getQuantizedNodeArray().size(), b.getQuantizedNodeArray().size());
     int mismatches = 0;
     for (int i = 0; i < b.getQuantizedNodeArray().size() && mismatches < 5; ++i)
-        if (std::memcmp(&a.getQuantizedNodeArray()[i], &b.getQuantizedNodeArray()[i], sizeof(btQuantizedBvhNode)) != 0) {
+        if (std::memcmp(&a.getQuantizedNodeArray()[i], &b.getQuantizedNodeArray()[i],
+                        sizeof(btQuantizedBvhNode)) != 0) {
             ADD_FAILURE() << "tree node " << i << " differs";
             ++mismatches;
         }
@@ -77,14 +80,15 @@ void ExpectSameShapes(const MeshData& m) {
             ++mismatches;
             continue;
         }
-        const bool same = got->m_flags == want->m_flags && SameBits(got->m_edgeV0V1Angle, want->m_edgeV0V1Angle) &&
+        const bool same = got->m_flags == want->m_flags &&
+                          SameBits(got->m_edgeV0V1Angle, want->m_edgeV0V1Angle) &&
                           SameBits(got->m_edgeV1V2Angle, want->m_edgeV1V2Angle) &&
                           SameBits(got->m_edgeV2V0Angle, want->m_edgeV2V0Angle);
         if (!same) {
-            ADD_FAILURE() << "triangle " << key << ": flags " << got->m_flags << " vs " << want->m_flags << ", angles "
-                          << got->m_edgeV0V1Angle << " " << got->m_edgeV1V2Angle << " " << got->m_edgeV2V0Angle
-                          << " vs " << want->m_edgeV0V1Angle << " " << want->m_edgeV1V2Angle << " "
-                          << want->m_edgeV2V0Angle;
+            ADD_FAILURE() << "triangle " << key << ": flags " << got->m_flags << " vs " << want->m_flags
+                          << ", angles " << got->m_edgeV0V1Angle << " " << got->m_edgeV1V2Angle << " "
+                          << got->m_edgeV2V0Angle << " vs " << want->m_edgeV0V1Angle << " "
+                          << want->m_edgeV1V2Angle << " " << want->m_edgeV2V0Angle;
             ++mismatches;
         }
     }
@@ -166,7 +170,8 @@ std::vector<MeshData> SweptPlatforms() {
     const cirrus::test::SweepKit kit(db);
     const auto &top = kit.top, &plain = kit.plain, &left = kit.left, &right = kit.right, &fence = kit.fence,
                &rail = kit.rail;
-    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR, &railL = kit.railL;
+    const auto &capped = kit.capped, &none = kit.none, &wallL = kit.wallL, &wallR = kit.wallR,
+               &railL = kit.railL;
     struct Kind {
         const char* name;
         CurveData path;
@@ -231,9 +236,12 @@ TEST(TriangleMeshShapeBuildTest, SplitVerticesAreJoinedByPosition) {
         const btTriangleInfo* info = table.find(t);
         ASSERT_NE(info, nullptr) << "triangle " << t;
         for (float angle : {info->m_edgeV0V1Angle, info->m_edgeV1V2Angle, info->m_edgeV2V0Angle}) {
-            if (angle == 0.0f) ++flat;
-            else if (angle == SIMD_2_PI) ++open;
-            else ADD_FAILURE() << "triangle " << t << " has a bent edge: " << angle;
+            if (angle == 0.0f)
+                ++flat;
+            else if (angle == SIMD_2_PI)
+                ++open;
+            else
+                ADD_FAILURE() << "triangle " << t << " has a bent edge: " << angle;
         }
     }
     // 32 triangles: 16 diagonals seen from both sides, 24 inner grid edges from both sides.
@@ -289,8 +297,8 @@ void ExpectSamePath(const Roll& before, const Roll& after) {
     ASSERT_EQ(before.path.size(), after.path.size());
     for (size_t i = 0; i < before.path.size(); ++i) {
         const Vector3 b = before.path[i], a = after.path[i];
-        ASSERT_TRUE(b == a) << "step " << i << ": (" << b.x << ", " << b.y << ", " << b.z << ") vs (" << a.x << ", "
-                            << a.y << ", " << a.z << ")";
+        ASSERT_TRUE(b == a) << "step " << i << ": (" << b.x << ", " << b.y << ", " << b.z << ") vs (" << a.x
+                            << ", " << a.y << ", " << a.z << ")";
     }
 }
 
@@ -330,7 +338,9 @@ TEST(TriangleMeshShapeBuildTest, BallCrossesASeamBetweenPlatformsTheSameOverEith
     const std::vector<Vector3> offsets = {Vector3::zero(), axis * length};
     const Roll before = RollOver(straight, offsets, Build::Bullet, start, axis * 7.0f, 90);
     const Roll after = RollOver(straight, offsets, Build::Fast, start, axis * 7.0f, 90);
-    EXPECT_GT(Vector3::Dot(before.path.back() - start, axis), length) << "the ball should have crossed the seam";
-    EXPECT_LT(std::fabs(before.path.back().y - before.path[30].y), 0.05f) << "the ball should still be on the deck";
+    EXPECT_GT(Vector3::Dot(before.path.back() - start, axis), length)
+        << "the ball should have crossed the seam";
+    EXPECT_LT(std::fabs(before.path.back().y - before.path[30].y), 0.05f)
+        << "the ball should still be on the deck";
     ExpectSamePath(before, after);
 }

@@ -21,13 +21,17 @@ public:
     void Set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         _saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvGuard() {
         for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
-            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-            else unsetenv(it->first.c_str());
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
         }
     }
 
@@ -49,13 +53,20 @@ TEST_F(ApplicationTest, ParsesLocaleNamesIntoLanguages) {
         SystemLanguage expected;
     };
     const Case cases[] = {
-        {"tr_TR.UTF-8", SystemLanguage::Turkish}, {"TR", SystemLanguage::Turkish},
-        {"ru_RU.KOI8-R", SystemLanguage::Russian}, {"ru-RU", SystemLanguage::Russian},
-        {"en_US.UTF-8", SystemLanguage::English}, {"en_GB@euro", SystemLanguage::English},
-        {"en", SystemLanguage::English},          {"de_DE.UTF-8", SystemLanguage::German},
-        {"uk_UA", SystemLanguage::Ukrainian},     {"C", SystemLanguage::Unknown},
-        {"C.UTF-8", SystemLanguage::Unknown},     {"POSIX", SystemLanguage::Unknown},
-        {"", SystemLanguage::Unknown},            {"trk", SystemLanguage::Unknown},
+        {"tr_TR.UTF-8", SystemLanguage::Turkish},
+        {"TR", SystemLanguage::Turkish},
+        {"ru_RU.KOI8-R", SystemLanguage::Russian},
+        {"ru-RU", SystemLanguage::Russian},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"en_GB@euro", SystemLanguage::English},
+        {"en", SystemLanguage::English},
+        {"de_DE.UTF-8", SystemLanguage::German},
+        {"uk_UA", SystemLanguage::Ukrainian},
+        {"C", SystemLanguage::Unknown},
+        {"C.UTF-8", SystemLanguage::Unknown},
+        {"POSIX", SystemLanguage::Unknown},
+        {"", SystemLanguage::Unknown},
+        {"trk", SystemLanguage::Unknown},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Application::ParseLocale(c.locale), c.expected) << '"' << c.locale << '"';
@@ -171,7 +182,8 @@ TEST_F(ApplicationTest, PlatformVersionAndReachabilityAnswerAndCanBeOverridden) 
     EXPECT_FALSE(Application::version().empty());
 
     NetworkReachability r = Application::internetReachability();
-    EXPECT_TRUE(r == NetworkReachability::NotReachable || r == NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_TRUE(r == NetworkReachability::NotReachable ||
+                r == NetworkReachability::ReachableViaLocalAreaNetwork);
     Application::SetReachabilityOverride(NetworkReachability::NotReachable);
     EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
 }

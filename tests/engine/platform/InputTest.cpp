@@ -21,7 +21,9 @@ protected:
         e.pointerId = id;
         Input::Push(e);
     }
-    struct Flags { bool down, held, up; };
+    struct Flags {
+        bool down, held, up;
+    };
     static Flags Now() { return {Input::GetPointerDown(), Input::GetPointer(), Input::GetPointerUp()}; }
 };
 
@@ -78,7 +80,8 @@ TEST_F(InputTest, ScriptedDragInterpolatesWhileHeld) {
     ASSERT_TRUE(ScriptedPointer::Parse(
         R"([{"t":0,"pointer":"down","x":0.5,"y":0.5},{"t":1,"pointer":"move","x":0.7,"y":0.5},
             {"t":2,"pointer":"up","x":0.7,"y":0.5}])",
-        script, error)) << error;
+        script, error))
+        << error;
     script.Feed(0.0f);
     Input::BeginFrame();
     EXPECT_TRUE(Input::GetPointerDown());
@@ -93,7 +96,10 @@ TEST_F(InputTest, ScriptedDragInterpolatesWhileHeld) {
 }
 
 TEST_F(InputTest, ScriptErrorsSayWhatIsWrong) {
-    struct Case { const char* json; const char* fragment; };
+    struct Case {
+        const char* json;
+        const char* fragment;
+    };
     const Case cases[] = {
         {"{}", "JSON array"},
         {R"([{"pointer":"down"}])", "key 0"},

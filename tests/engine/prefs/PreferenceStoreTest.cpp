@@ -184,8 +184,10 @@ TEST(FlushPolicy, FlushesAfterQuietTimeOrAtTheLatestAfterMaxTime) {
         {"nothing changed", {}, -1},
         {"one change", {1.0}, 3.0},
         {"burst then quiet", {1.0, 1.5, 2.0, 2.5}, 4.5},
-        {"changes every half second", {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8,
-                                       8.5, 9, 9.5, 10, 10.5, 11, 11.5, 12}, 10.0},
+        {"changes every half second",
+         {0,   0.5, 1,   1.5, 2,   2.5, 3,   3.5, 4,    4.5, 5,    5.5, 6,
+          6.5, 7,   7.5, 8,   8.5, 9,   9.5, 10,  10.5, 11,  11.5, 12},
+         10.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +217,9 @@ TEST(PlayerPrefs, FlushesToDiskWhenTheApplicationPausesOrQuits) {
         EXPECT_FALSE(fs::exists(tmp.File(PreferenceStore::kFileName)));
         // Added after the store opened, as the game's own listeners are; what they write
         // while the app pauses or quits must still be flushed.
-        int pauseWriter = Application::AddPauseListener([](bool p) { if (p) PlayerPrefs::SetInt("PLAY_TIME_TOTAL", 7); });
+        int pauseWriter = Application::AddPauseListener([](bool p) {
+            if (p) PlayerPrefs::SetInt("PLAY_TIME_TOTAL", 7);
+        });
         int quitWriter = Application::AddQuitListener([] { PlayerPrefs::SetInt("PLAY_TIME_TOTAL", 7); });
         if (viaQuit) {
             Application::NotifyQuit();

@@ -56,7 +56,8 @@ TEST(FieldKinds, NumbersColoursAndAngles) {
         EXPECT_NEAR(col.a, c.expected.a, 1e-5f) << c.json;
     }
     engine::Color col;
-    for (const char* bad : {"\"#GG0000\"", "\"red\"", "[1, 0]", "[1, 0, 0, 1, 1]"}) EXPECT_FALSE(Read(bad, col)) << bad;
+    for (const char* bad : {"\"#GG0000\"", "\"red\"", "[1, 0]", "[1, 0, 0, 1, 1]"})
+        EXPECT_FALSE(Read(bad, col)) << bad;
 
     engine::Quaternion q;
     ASSERT_TRUE(Read("[90, 0, 0]", q));

@@ -58,9 +58,7 @@ public:
     void Awake() override { awakeSawFields = respawn && gate && coin != 0; }
 };
 
-CIRRUS_REFLECT(Segment) {
-    t.Field("length", &Segment::length).Field("angle", &Segment::angle);
-}
+CIRRUS_REFLECT(Segment) { t.Field("length", &Segment::length).Field("angle", &Segment::angle); }
 
 CIRRUS_REFLECT(Gate) {
     t.Field("isOpen", &Gate::isOpen)
@@ -217,7 +215,9 @@ TEST(PrefabLoad, ReferencesReachIntoAPlacedPrefabByChildNames) {
     EXPECT_EQ(root->transform()->Find("Button")->gameObject()->GetComponent<Zone>()->gate.get(), title);
 
     // A child path that is not there fails the file with the path in the message.
-    assets.dir.Write("Broken.json", R"({ "name": "Root", "components": [ { "type": "Zone", "respawn": "@screen/Panel/Nope" } ],
+    assets.dir.Write(
+        "Broken.json",
+        R"({ "name": "Root", "components": [ { "type": "Zone", "respawn": "@screen/Panel/Nope" } ],
         "children": [ { "id": "screen", "prefab": "ui/Screen" } ] })");
     test::LogCapture log;
     std::string error;
@@ -256,16 +256,22 @@ TEST(PrefabLoad, ErrorsNameFileObjectPathAndField) {
     };
     const Case cases[] = {
         {R"({"name": "L", "colour": 1})", "Levels/Bad: L: colour: unknown key"},
-        {R"({"name": "L", "components": [{"type": "Nope"}]})", "Levels/Bad: L: components[0]: unknown component type 'Nope'"},
-        {R"({"name": "L", "components": [{"type": "Zone", "coins": 1}]})", "Levels/Bad: L: Zone.coins: unknown field of Zone"},
-        {R"({"name": "L", "components": [{"type": "Zone", "coin": "five"}]})", "Levels/Bad: L: Zone.coin: expected an int, got a string"},
+        {R"({"name": "L", "components": [{"type": "Nope"}]})",
+         "Levels/Bad: L: components[0]: unknown component type 'Nope'"},
+        {R"({"name": "L", "components": [{"type": "Zone", "coins": 1}]})",
+         "Levels/Bad: L: Zone.coins: unknown field of Zone"},
+        {R"({"name": "L", "components": [{"type": "Zone", "coin": "five"}]})",
+         "Levels/Bad: L: Zone.coin: expected an int, got a string"},
         {R"({"name": "L", "children": [{"name": "A", "components": [{"type": "Zone", "respawn": "@nowhere"}]}]})",
          "Levels/Bad: L/A: Zone.respawn: no object with id 'nowhere' in this file"},
-        {R"({"name": "L", "components": [{"type": "Zone", "gate": "@"}]})", "Levels/Bad: L: Zone.gate: '@' does not name an object of the field's type"},
+        {R"({"name": "L", "components": [{"type": "Zone", "gate": "@"}]})",
+         "Levels/Bad: L: Zone.gate: '@' does not name an object of the field's type"},
         {R"({"name": "L", "components": [{"type": "Zone", "segments": [{"length": 1}, {"length": true}]}]})",
          "Levels/Bad: L: Zone.segments[1].length: expected a float, got a bool"},
-        {R"({"name": "L", "components": [{"type": "Zone", "facing": [0, 90]}]})", "Levels/Bad: L: Zone.facing: expected Euler angles"},
-        {R"({"name": "L", "components": [{"type": "Zone", "spawn": "asset:props/Missing"}]})", "Levels/Bad: L: Zone.spawn: "},
+        {R"({"name": "L", "components": [{"type": "Zone", "facing": [0, 90]}]})",
+         "Levels/Bad: L: Zone.facing: expected Euler angles"},
+        {R"({"name": "L", "components": [{"type": "Zone", "spawn": "asset:props/Missing"}]})",
+         "Levels/Bad: L: Zone.spawn: "},
         {R"({"name": "L", "components": [{"type": "Zone", "ballTriggerEnter": [{"target": "@", "method": "Fly"}]}]})",
          "Levels/Bad: L: Zone.ballTriggerEnter[0].method: no component on 'L' has a bindable method 'Fly'"},
         {R"({"name": "L", "components": [{"type": "Gate"}, {"type": "Zone", "ballTriggerEnter": [{"target": "@:Gate", "method": "SetSpeed", "arg": "fast"}]}]})",
@@ -285,9 +291,10 @@ TEST(PrefabLoad, ErrorsNameFileObjectPathAndField) {
     for (const Case& c : cases) {
         test::SceneTestContext ctx;
         engine::PrefabLoader loader("Levels/Bad");
-        loader.prefabSource([&](const std::string& path, std::string& error) -> std::shared_ptr<const engine::Prefab> {
-            return assets.Load(path, &error);
-        });
+        loader.prefabSource(
+            [&](const std::string& path, std::string& error) -> std::shared_ptr<const engine::Prefab> {
+                return assets.Load(path, &error);
+            });
         test::LogCapture quiet;
         GameObject* root = loader.Load(Json::parse(c.json), ctx.scene());
         EXPECT_EQ(root, nullptr) << c.json;
@@ -336,8 +343,18 @@ TEST(PrefabLoad, MutatedFilesFailCleanly) {
         }
     };
     Walk::Run(good, Json::json_pointer(), paths);
-    const Json replacements[] = {nullptr, 7, -1.5, true, "@", "@start:Nope", "asset:../../etc/passwd", "",
-                                 Json::array(), Json::array({1, "x"}), Json::object(), Json{{"type", "Zone"}}};
+    const Json replacements[] = {nullptr,
+                                 7,
+                                 -1.5,
+                                 true,
+                                 "@",
+                                 "@start:Nope",
+                                 "asset:../../etc/passwd",
+                                 "",
+                                 Json::array(),
+                                 Json::array({1, "x"}),
+                                 Json::object(),
+                                 Json{{"type", "Zone"}}};
     int loaded = 0, failed = 0;
     for (const auto& path : paths) {
         for (const Json& r : replacements) {
@@ -346,9 +363,10 @@ TEST(PrefabLoad, MutatedFilesFailCleanly) {
             test::SceneTestContext ctx;
             test::LogCapture quiet;
             engine::PrefabLoader loader("Levels/Mutant");
-            loader.prefabSource([&](const std::string& p, std::string& error) -> std::shared_ptr<const engine::Prefab> {
-                return assets.Load(p, &error);
-            });
+            loader.prefabSource(
+                [&](const std::string& p, std::string& error) -> std::shared_ptr<const engine::Prefab> {
+                    return assets.Load(p, &error);
+                });
             GameObject* root = loader.Load(bad, ctx.scene());
             if (root) {
                 ++loaded;
@@ -366,7 +384,8 @@ TEST(PrefabLoad, MutatedFilesFailCleanly) {
 
 TEST(PrefabLoad, DeepNestingIsRefused) {
     Json node = Json::object();
-    for (int i = 0; i < engine::PrefabLoader::kMaxDepth + 5; ++i) node = Json{{"children", Json::array({node})}};
+    for (int i = 0; i < engine::PrefabLoader::kMaxDepth + 5; ++i)
+        node = Json{{"children", Json::array({node})}};
     test::SceneTestContext ctx;
     engine::PrefabLoader loader("Levels/Deep");
     EXPECT_EQ(loader.Load(node, ctx.scene()), nullptr);

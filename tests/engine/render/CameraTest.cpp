@@ -66,7 +66,10 @@ TEST_F(CameraTest, LooksAlongLocalPlusZ) {
     struct Case {
         Vector3 position;
         Vector3 euler;
-    } cases[] = {{{0, 0, 0}, {0, 0, 0}}, {{3, 2, -5}, {0, 90, 0}}, {{-1, 10, 4}, {30, -45, 0}}, {{0, 5, 0}, {20, 180, 10}}};
+    } cases[] = {{{0, 0, 0}, {0, 0, 0}},
+                 {{3, 2, -5}, {0, 90, 0}},
+                 {{-1, 10, 4}, {30, -45, 0}},
+                 {{0, 5, 0}, {20, 180, 10}}};
     for (const Case& c : cases) {
         Quaternion q = Quaternion::Euler(c.euler);
         Camera* cam = MakeCamera(c.position, q);
@@ -98,7 +101,8 @@ TEST_F(CameraTest, ConversionsRoundTrip) {
     Camera* cam = MakeCamera({2, 6, -8}, Quaternion::Euler(25, 15, 0));
     cam->nearClipPlane(0.5f);
     cam->farClipPlane(410.0f);
-    const Vector3 viewportPoints[] = {{0.5f, 0.5f, 5}, {0.1f, 0.9f, 30}, {1.0f, 0.0f, 0.5f}, {0.25f, 0.75f, 300}};
+    const Vector3 viewportPoints[] = {
+        {0.5f, 0.5f, 5}, {0.1f, 0.9f, 30}, {1.0f, 0.0f, 0.5f}, {0.25f, 0.75f, 300}};
     for (Vector3 v : viewportPoints) {
         Vector3 world = cam->ViewportToWorldPoint(v);
         ExpectNear(cam->WorldToViewportPoint(world), v, 2e-3f * std::max(1.0f, v.z * 0.01f));
@@ -163,7 +167,8 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
 TEST_F(CameraTest, PreRenderHooksRunBeforeRenderingAndCanBeRemoved) {
     Camera* cam = MakeCamera();
     std::vector<std::string> calls;
-    int global = Camera::AddGlobalPreRenderHook([&](Camera& c) { calls.push_back(&c == cam ? "global" : "?"); });
+    int global =
+        Camera::AddGlobalPreRenderHook([&](Camera& c) { calls.push_back(&c == cam ? "global" : "?"); });
     int own = cam->AddPreRenderHook([&](Camera&) { calls.push_back("own"); });
     cam->Render();
     EXPECT_EQ(calls, (std::vector<std::string>{"global", "own"}));

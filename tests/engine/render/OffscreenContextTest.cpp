@@ -1,8 +1,7 @@
 // The offscreen GL path that screenshots and render tests stand on: SDL's offscreen video
 // driver with Mesa EGL gives a GL ES 3.0 context without any display.
-#include <gtest/gtest.h>
-
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <string>
@@ -52,11 +51,12 @@ TEST(OffscreenContext, ClearsAndDrawsATriangleWithoutADisplay) {
     // A triangle over the right half only: the shader path works and the pixel origin is
     // at the lower left.
     std::string header = window->shaderHeader();
-    GLuint vs = Compile(GL_VERTEX_SHADER, header +
-        "const vec2 p[3] = vec2[3](vec2(0.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0));\n"
-        "void main() { gl_Position = vec4(p[gl_VertexID], 0.0, 1.0); }\n");
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header +
-        "out vec4 color;\nvoid main() { color = vec4(1.0, 0.5, 0.0, 1.0); }\n");
+    GLuint vs = Compile(GL_VERTEX_SHADER,
+                        header +
+                            "const vec2 p[3] = vec2[3](vec2(0.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0));\n"
+                            "void main() { gl_Position = vec4(p[gl_VertexID], 0.0, 1.0); }\n");
+    GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                        header + "out vec4 color;\nvoid main() { color = vec4(1.0, 0.5, 0.0, 1.0); }\n");
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);

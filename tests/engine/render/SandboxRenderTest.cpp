@@ -100,7 +100,8 @@ TEST_F(SandboxRenderTest, TwoSkiesColourTheSkyButNotTheTrackOrTheBall) {
     for (const Shot* s : {&blue, &coral}) {
         Color t = s->At(s->track);
         EXPECT_GT(Luminance(t), 0.55f) << t;
-        EXPECT_LT(std::max({t.r, t.g, t.b}) - std::min({t.r, t.g, t.b}), 0.2f) << "track stays neutral: " << t;
+        EXPECT_LT(std::max({t.r, t.g, t.b}) - std::min({t.r, t.g, t.b}), 0.2f)
+            << "track stays neutral: " << t;
 
         // Ball: red, whatever the sky.
         Color ball = s->At(s->ball);

@@ -35,9 +35,7 @@ public:
 };
 class ShopPanel : public Panel {};
 
-CIRRUS_REFLECT(ShopPanel) {
-    t.Field("shown", &Panel::shown).Method("Show", &Panel::Show);
-}
+CIRRUS_REFLECT(ShopPanel) { t.Field("shown", &Panel::shown).Method("Show", &Panel::Show); }
 
 TEST(AuthoredEvent, MembersDeclaredByABaseClassRegisterOnTheDerivedType) {
     test::SceneTestContext ctx;
@@ -52,7 +50,8 @@ TEST(AuthoredEvent, MembersDeclaredByABaseClassRegisterOnTheDerivedType) {
     struct NoRefs final : engine::LoadContext {
         bool ResolveRef(std::string_view, RefTarget&, std::string&) override { return false; }
     } load;
-    ASSERT_TRUE(engine::TypeRegistry::ReadFields(*type, type->fromComponent(shop), engine::Json{{"shown", 5}}, load));
+    ASSERT_TRUE(
+        engine::TypeRegistry::ReadFields(*type, type->fromComponent(shop), engine::Json{{"shown", 5}}, load));
     EXPECT_EQ(shop->shown, 5);
 }
 

@@ -20,7 +20,7 @@ TEST(Event, HandlersRunInOrderAndRemovalTakesEffectMidRaise) {
     engine::Event<int>::Id second = 0;
     e.Add([&](int v) {
         log.push_back("first " + std::to_string(v));
-        e.Remove(second);  // removed before its turn: not called
+        e.Remove(second);                             // removed before its turn: not called
         e.Add([&](int) { log.push_back("added"); });  // waits for the next raise
     });
     second = e.Add([&](int) { log.push_back("second"); });

@@ -43,8 +43,9 @@ TEST(FrameLoop, PhasesRunInOrderWithSystemsPluggedIn) {
     p->j = &j;
     p->StartCoroutine(p->Next());
     ctx.StepFrame();
-    EXPECT_EQ(j.entries(), (std::vector<std::string>{"input", "fixed", "physics 20", "contacts", "fixed", "physics 20",
-                                                     "contacts", "update", "routine", "late", "render"}));
+    EXPECT_EQ(j.entries(),
+              (std::vector<std::string>{"input", "fixed", "physics 20", "contacts", "fixed", "physics 20",
+                                        "contacts", "update", "routine", "late", "render"}));
 }
 
 TEST(FrameLoop, FixedStepsFollowScaledTimeAndTheCatchUpCap) {

@@ -100,7 +100,8 @@ TEST(Routine, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     f.w->StartCoroutine(f.w->Parent());
     EXPECT_EQ(f.w->log, (std::vector<std::string>{"parent begins", "child begins"}));
     f.ctx.StepFrame();
-    EXPECT_EQ(f.w->log, (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
+    EXPECT_EQ(f.w->log,
+              (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
 }
 
 TEST(Routine, StopEndsOneRoutineAndDeactivationEndsAll) {

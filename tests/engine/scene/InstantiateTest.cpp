@@ -35,9 +35,7 @@ public:
     void Awake() override { awakeSawFields = coins == 5 && inside; }
 };
 
-CIRRUS_REFLECT(Waypoint) {
-    t.Field("speed", &Waypoint::speed).Field("marker", &Waypoint::marker);
-}
+CIRRUS_REFLECT(Waypoint) { t.Field("speed", &Waypoint::speed).Field("marker", &Waypoint::marker); }
 
 CIRRUS_REFLECT(Linker) {
     t.Field("coins", &Linker::coins)
@@ -92,8 +90,8 @@ TEST(Instantiate, CopiesFieldsAndRepointsReferencesIntoTheCopy) {
     ASSERT_NE(cb, nullptr);
     EXPECT_EQ(ca->coins, 5);
     EXPECT_EQ(ca->label, "root");
-    EXPECT_EQ(ca->inside.get(), cChild);         // aimed inside: re-pointed
-    EXPECT_EQ(ca->outside.get(), world);         // aimed outside: unchanged
+    EXPECT_EQ(ca->inside.get(), cChild);  // aimed inside: re-pointed
+    EXPECT_EQ(ca->outside.get(), world);  // aimed outside: unchanged
     EXPECT_EQ(ca->peer.get(), cb);
     ASSERT_EQ(ca->path.size(), 2u);
     EXPECT_EQ(ca->path[0].speed, 2.0f);

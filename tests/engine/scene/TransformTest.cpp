@@ -136,18 +136,36 @@ TEST(Transform, RotateInSelfAndWorldSpace) {
 // World values are cached; every kind of change to any ancestor must show in a descendant
 // read before and after it. The expected value is composed from the local values afresh.
 TEST(Transform, CachedWorldValuesFollowEveryChange) {
-    using Change = std::function<void(Transform* root, Transform* mid, Transform* other)>;
+    using Change = std::function<void(Transform * root, Transform * mid, Transform * other)>;
     const std::pair<const char*, Change> changes[] = {
-        {"root local position", [](Transform* r, Transform*, Transform*) { r->localPosition({5, 0, 0}); }},
-        {"root local rotation", [](Transform* r, Transform*, Transform*) { r->localRotation(Quaternion::Euler(0, 45, 0)); }},
-        {"root local scale", [](Transform* r, Transform*, Transform*) { r->localScale({1, 3, 1}); }},
-        {"mid world position", [](Transform*, Transform* m, Transform*) { m->position({0, 7, 0}); }},
-        {"mid world rotation", [](Transform*, Transform* m, Transform*) { m->rotation(Quaternion::Euler(30, 0, 0)); }},
+        {"root local position",
+         [](Transform* r, Transform*, Transform*) {
+             r->localPosition({5, 0, 0});
+         }},
+        {"root local rotation",
+         [](Transform* r, Transform*, Transform*) { r->localRotation(Quaternion::Euler(0, 45, 0)); }},
+        {"root local scale",
+         [](Transform* r, Transform*, Transform*) {
+             r->localScale({1, 3, 1});
+         }},
+        {"mid world position",
+         [](Transform*, Transform* m, Transform*) {
+             m->position({0, 7, 0});
+         }},
+        {"mid world rotation",
+         [](Transform*, Transform* m, Transform*) { m->rotation(Quaternion::Euler(30, 0, 0)); }},
         {"mid rotate", [](Transform*, Transform* m, Transform*) { m->Rotate(0, 0, 90); }},
-        {"mid translate", [](Transform*, Transform* m, Transform*) { m->Translate({1, 1, 1}, engine::Space::World); }},
+        {"mid translate",
+         [](Transform*, Transform* m, Transform*) {
+             m->Translate({1, 1, 1}, engine::Space::World);
+         }},
         {"mid reparented, world kept", [](Transform*, Transform* m, Transform* o) { m->SetParent(o, true); }},
-        {"mid reparented, local kept", [](Transform*, Transform* m, Transform* o) { m->SetParent(o, false); }},
-        {"mid euler angles", [](Transform*, Transform* m, Transform*) { m->localEulerAngles({0, 0, 30}); }},
+        {"mid reparented, local kept",
+         [](Transform*, Transform* m, Transform* o) { m->SetParent(o, false); }},
+        {"mid euler angles",
+         [](Transform*, Transform* m, Transform*) {
+             m->localEulerAngles({0, 0, 30});
+         }},
     };
     for (const auto& [what, change] : changes) {
         test::SceneTestContext ctx;

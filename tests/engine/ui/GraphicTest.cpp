@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "UiTestScene.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
-#include "engine/scene/Transform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -22,19 +22,23 @@ float Area(const UiMesh& mesh) {
     };
     float sum = 0;
     for (const auto& q : mesh.quads)
-        sum += tri(q.position[0], q.position[1], q.position[2]) + tri(q.position[0], q.position[2], q.position[3]);
+        sum += tri(q.position[0], q.position[1], q.position[2]) +
+               tri(q.position[0], q.position[2], q.position[3]);
     return sum;
 }
 
 bool Covers(const UiMesh& mesh, Vector2 p) {
     auto inside = [](Vector2 a, Vector2 b, Vector2 c, Vector2 p) {
-        auto cross = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+        auto cross = [](Vector2 o, Vector2 u, Vector2 v) {
+            return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+        };
         const float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         return !(neg && pos);
     };
     for (const auto& q : mesh.quads)
-        if (inside(q.position[0], q.position[1], q.position[2], p) || inside(q.position[0], q.position[2], q.position[3], p))
+        if (inside(q.position[0], q.position[1], q.position[2], p) ||
+            inside(q.position[0], q.position[2], q.position[3], p))
             return true;
     return false;
 }
@@ -45,7 +49,11 @@ TEST(UiImageFill, FilledAreaMatchesTheAmountWhereTheSweepMeetsACorner) {
     // Linear fills are proportional everywhere; radial sweeps are by angle, so their area
     // equals the amount where the sweep's edge passes a corner or an edge's middle.
     const Rect r(-100, -50, 200, 100);
-    struct Method { FillMethod method; int origins; std::vector<float> amounts; };
+    struct Method {
+        FillMethod method;
+        int origins;
+        std::vector<float> amounts;
+    };
     const Method methods[] = {
         {FillMethod::Horizontal, 2, {0.0f, 0.1f, 0.37f, 1.0f}},
         {FillMethod::Vertical, 2, {0.0f, 0.1f, 0.37f, 1.0f}},
@@ -62,7 +70,8 @@ TEST(UiImageFill, FilledAreaMatchesTheAmountWhereTheSweepMeetsACorner) {
                     BuildFilledQuads(mesh, r, {0, 0, 1, 1}, m.method, origin, cw, amount, {});
                     const float area = Area(mesh);
                     EXPECT_NEAR(area, amount * 200 * 100, 200 * 100 * 1e-4f)
-                        << "method " << static_cast<int>(m.method) << " origin " << origin << " cw " << cw << " amount " << amount;
+                        << "method " << static_cast<int>(m.method) << " origin " << origin << " cw " << cw
+                        << " amount " << amount;
                     EXPECT_GT(area, last);
                     last = area;
                     for (const auto& q : mesh.quads)
@@ -76,7 +85,12 @@ TEST(UiImageFill, FilledAreaMatchesTheAmountWhereTheSweepMeetsACorner) {
 
 TEST(UiImageFill, FillsStartAtTheirOriginAndTurnTheRightWay) {
     const Rect r(0, 0, 100, 100);
-    struct Case { FillMethod method; int origin; bool cw; Vector2 filled, empty; };
+    struct Case {
+        FillMethod method;
+        int origin;
+        bool cw;
+        Vector2 filled, empty;
+    };
     const Case cases[] = {
         {FillMethod::Horizontal, 0, true, {10, 50}, {90, 50}},
         {FillMethod::Horizontal, 1, true, {90, 50}, {10, 50}},
@@ -91,7 +105,8 @@ TEST(UiImageFill, FillsStartAtTheirOriginAndTurnTheRightWay) {
     };
     for (const auto& c : cases) {
         UiMesh mesh;
-        const float amount = c.method == FillMethod::Radial360 ? 0.25f : (c.method == FillMethod::Radial180 ? 0.4f : 0.3f);
+        const float amount =
+            c.method == FillMethod::Radial360 ? 0.25f : (c.method == FillMethod::Radial180 ? 0.4f : 0.3f);
         BuildFilledQuads(mesh, r, {0, 0, 1, 1}, c.method, c.origin, c.cw, amount, {});
         EXPECT_TRUE(Covers(mesh, c.filled)) << static_cast<int>(c.method) << "/" << c.origin << "/" << c.cw;
         EXPECT_FALSE(Covers(mesh, c.empty)) << static_cast<int>(c.method) << "/" << c.origin << "/" << c.cw;
@@ -157,7 +172,8 @@ TEST(UiDrawList, DrawsInHierarchyOrderAndBatchesByTextureAndClip) {
     Image* a = ui.AddImage(ui.root, "A", {100, 100});
     ui.AddImage(a->gameObject(), "AChild", {50, 50});
     ui.AddImage(ui.root, "B", {100, 100}, {200, 0});
-    auto* label = ui.AddBox(ui.root, "Label", {400, 100}, {0.37f, 0.61f})->AddComponent<Text>();  // off the pixel grid
+    auto* label =
+        ui.AddBox(ui.root, "Label", {400, 100}, {0.37f, 0.61f})->AddComponent<Text>();  // off the pixel grid
     label->text("Hi");
     Image* hidden = ui.AddImage(ui.root, "Invisible", {1080, 1920});
     hidden->color = Color(0, 0, 0, 0);
@@ -209,8 +225,8 @@ TEST(UiDrawList, ShadowsDrawUnderTheirGraphicAndWorldCanvasesStayInTheWorld) {
     EXPECT_EQ(list.vertices[2].position, Vector3(3.5f, 2.25f, 10));
     const UiDrawBatch& screen = list.batches[1];
     ASSERT_EQ(screen.quadCount, 2);
-    const UiVertex& s = list.vertices[screen.firstVertex];       // the shadow, first
-    const UiVertex& c = list.vertices[screen.firstVertex + 4];   // then the counter
+    const UiVertex& s = list.vertices[screen.firstVertex];      // the shadow, first
+    const UiVertex& c = list.vertices[screen.firstVertex + 4];  // then the counter
     EXPECT_EQ(s.position, c.position + Vector3(4, -4, 0));
     EXPECT_FLOAT_EQ(s.color.a, 0.25f) << "shadow alpha follows the graphic's";
     EXPECT_EQ(s.color.r, 0.0f);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/runtime/Time.h"
 #include "support/SceneTestContext.h"
 
 using namespace engine;
@@ -57,7 +57,8 @@ TEST(UiHitTest, PanelsBlockButtonsBelowThemUnlessTheyLetRaysThrough) {
     EXPECT_EQ(clicks, 1) << "the label lets the tap through to its button";
 
     // A transparent full-screen panel over the button: taps stop there.
-    Image* blocker = ui.Add(ui.root, "Blocker", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}})->AddComponent<Image>();
+    Image* blocker =
+        ui.Add(ui.root, "Blocker", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}})->AddComponent<Image>();
     blocker->color = Color(0, 0, 0, 0);
     ui.Layout();
     ui.Tap(p);
@@ -99,7 +100,8 @@ TEST(UiHitTest, MasksClipHitsToTheirRectangle) {
 
 TEST(UiHitTest, HitsFollowTheScreenScale) {
     UiTestScene ui(540, 960);
-    Image* corner = ui.Add(ui.root, "Corner", {{1, 1}, {1, 1}, {1, 1}, {}, {100, 100}})->AddComponent<Image>();
+    Image* corner =
+        ui.Add(ui.root, "Corner", {{1, 1}, {1, 1}, {1, 1}, {}, {100, 100}})->AddComponent<Image>();
     ui.Layout();
     EXPECT_EQ(EventSystem::Raycast({535, 955}), corner);
     EXPECT_EQ(EventSystem::Raycast({485, 905}), nullptr) << "100 units are 50 pixels here";

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "UiTestScene.h"
-#include "engine/scene/Transform.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include <nlohmann/json.hpp>
+#include "engine/scene/Transform.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 
@@ -20,8 +21,13 @@ void ExpectCorner(Vector3 got, Vector2 want, const std::string& what) {
 
 TEST(UiLayout, AnchoredRectanglesLandOnTheSamePlaceOnEveryScreen) {
     // A 200×100 button 20 units in from the top-right corner, and a bar across the bottom.
-    struct Screen { int w, h; float scale; };
-    const Screen screens[] = {{1080, 1920, 1.0f}, {540, 960, 0.5f}, {1440, 2560, 4.0f / 3.0f},
+    struct Screen {
+        int w, h;
+        float scale;
+    };
+    const Screen screens[] = {{1080, 1920, 1.0f},
+                              {540, 960, 0.5f},
+                              {1440, 2560, 4.0f / 3.0f},
                               {1080, 2340, std::sqrt(2340.0f / 1920.0f)}};
     for (const auto& s : screens) {
         UiTestScene ui(s.w, s.h);
@@ -117,7 +123,10 @@ TEST(UiLayout, GroupsArrangeActiveChildrenInGridsAndRows) {
     std::vector<GameObject*> cells;
     for (int i = 0; i < 9; ++i) cells.push_back(ui.AddBox(page, "Skin" + std::to_string(i), {10, 10}));
     ui.Layout();
-    struct Want { int cell; Vector2 centre; };
+    struct Want {
+        int cell;
+        Vector2 centre;
+    };
     for (const Want w : {Want{0, {-220, 220}}, Want{4, {0, 0}}, Want{5, {220, 0}}, Want{8, {220, -220}}}) {
         const auto* rt = cells[w.cell]->GetComponent<RectTransform>();
         EXPECT_EQ(rt->anchoredPosition(), w.centre) << "cell " << w.cell;
@@ -164,7 +173,8 @@ TEST(UiLayout, MenuClipsSlideAndFadeInterfaceObjects) {
     auto clip = AnimationClip::FromJson(nlohmann::json::parse(R"({ "name": "Menu_03", "curves": [
         { "path": "", "property": "RectTransform.anchoredPosition.y", "keys": [[0, -400], [0.5, 100]] },
         { "path": "", "property": "Image.color.a", "keys": [[0, 0], [0.5, 1]] },
-        { "path": "", "property": "Image.fillAmount", "keys": [[0, 0], [0.5, 1]] } ] })"), "test", error);
+        { "path": "", "property": "Image.fillAmount", "keys": [[0, 0], [0.5, 1]] } ] })"),
+                                        "test", error);
     ASSERT_TRUE(clip) << error;
     auto* player = panel->AddComponent<Animation>();
     player->playAutomatically = false;

@@ -24,12 +24,24 @@ TEST(RectLayout, AnchorsPivotAndSizeOnKnownValues) {
         Rect rect;
     };
     const Case cases[] = {
-        {"centred square", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}}, {0, 0}, {-50, -50, 100, 100}},
-        {"top-right button", {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}}, {520, 930}, {-200, -100, 200, 100}},
+        {"centred square",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}},
+         {0, 0},
+         {-50, -50, 100, 100}},
+        {"top-right button",
+         {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}},
+         {520, 930},
+         {-200, -100, 200, 100}},
         {"full stretch", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {0, 0}, {-540, -960, 1080, 1920}},
-        {"top bar with margins", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 150}}, {0, 950}, {-520, -150, 1040, 150}},
+        {"top bar with margins",
+         {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 150}},
+         {0, 950},
+         {-520, -150, 1040, 150}},
         {"lower-left pivot", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {300, 80}}, {-530, -940}, {0, 0, 300, 80}},
-        {"stretch with off-centre pivot", {{0.25f, 0}, {0.75f, 0.5f}, {0, 0}, {0, 0}, {0, 0}}, {-270, -960}, {0, 0, 540, 960}},
+        {"stretch with off-centre pivot",
+         {{0.25f, 0}, {0.75f, 0.5f}, {0, 0}, {0, 0}, {0, 0}},
+         {-270, -960},
+         {0, 0, 540, 960}},
     };
     for (const auto& c : cases) {
         const RectLayoutResult r = ComputeRectLayout(canvas, c.in);
@@ -51,7 +63,11 @@ TEST(RectLayout, ChildOfAnOffCentrePivotParent) {
 
 TEST(RectLayout, CanvasScaleFromTheReferenceResolution) {
     const Vector2 ref{1080, 1920};
-    struct Case { Vector2 screen; float match; float scale; };
+    struct Case {
+        Vector2 screen;
+        float match;
+        float scale;
+    };
     const Case cases[] = {
         {{1080, 1920}, 0.0f, 1.0f},
         {{1080, 1920}, 1.0f, 1.0f},
@@ -64,5 +80,6 @@ TEST(RectLayout, CanvasScaleFromTheReferenceResolution) {
         {{0, 0}, 0.5f, 1.0f},        // minimised window
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(CanvasScaleFactor(c.screen, ref, c.match), c.scale, 1e-4f) << c.screen << " match " << c.match;
+        EXPECT_NEAR(CanvasScaleFactor(c.screen, ref, c.match), c.scale, 1e-4f)
+            << c.screen << " match " << c.match;
 }

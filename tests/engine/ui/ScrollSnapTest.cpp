@@ -120,7 +120,7 @@ TEST(UiScrollSnap, SwipesTurnPagesAndShortDragsSpringBack) {
     p.Settle();
     EXPECT_EQ(p.snap->currentPanel(), 1);
 
-    p.Swipe(60);    // a small nudge springs back
+    p.Swipe(60);  // a small nudge springs back
     p.Settle();
     EXPECT_EQ(p.snap->currentPanel(), 1);
 

@@ -48,7 +48,10 @@ int Ink(const Font& font, const TextGlyphQuad& q) {
 }  // namespace
 
 TEST(TextLayout, TurkishAndCyrillicLabelsHaveEveryGlyph) {
-    struct Case { const char* text; size_t visible; };
+    struct Case {
+        const char* text;
+        size_t visible;
+    };
     const Case cases[] = {
         {"Başla, İyi, ğüşöç", 15},
         {"Играть", 6},
@@ -59,7 +62,8 @@ TEST(TextLayout, TurkishAndCyrillicLabelsHaveEveryGlyph) {
         const auto r = LayoutText(&UiFont(), c.text, Box(2000, 200));
         EXPECT_FALSE(r.missingGlyphs) << c.text;
         ASSERT_EQ(r.quads.size(), c.visible) << c.text;
-        for (const auto& q : r.quads) EXPECT_GT(Ink(UiFont(), q), 0) << c.text << " U+" << std::hex << q.codepoint;
+        for (const auto& q : r.quads)
+            EXPECT_GT(Ink(UiFont(), q), 0) << c.text << " U+" << std::hex << q.codepoint;
     }
     // Dotted capital I and dotless small i are distinct glyphs from I and i.
     const auto dotted = LayoutText(&UiFont(), "İ", Box(200, 200));
@@ -74,7 +78,10 @@ TEST(TextLayout, MissingCharacterIsReportedAndDrawnAsQuestionMark) {
     const int sink = Log::AddSink([&](LogLevel level, const std::string& line) {
         if (level == LogLevel::Warning) lines.push_back(line);
     });
-    const auto r = LayoutText(&UiFont(), "a\xEE\x80\x81" "b", Box(400, 100));  // U+E001, private use
+    const auto r = LayoutText(&UiFont(),
+                              "a\xEE\x80\x81"
+                              "b",
+                              Box(400, 100));  // U+E001, private use
     LayoutText(&UiFont(), "\xEE\x80\x81", Box(400, 100));
     Log::RemoveSink(sink);
     EXPECT_TRUE(r.missingGlyphs);
@@ -165,14 +172,19 @@ TEST(TextLayout, SizeInUnitsDoesNotDependOnScreenScale) {
 }
 
 TEST(TextLayout, DecodesUtf8AndReplacesMalformedBytes) {
-    struct Case { std::string in; std::vector<uint32_t> out; };
+    struct Case {
+        std::string in;
+        std::vector<uint32_t> out;
+    };
     const Case cases[] = {
         {"Aş", {'A', 0x15F}},
         {"И€😀", {0x418, 0x20AC, 0x1F600}},
-        {"\xC3", {0xFFFD}},                 // truncated
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},     // overlong '/'
+        {"\xC3", {0xFFFD}},                          // truncated
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong '/'
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
-        {"a\xFF" "b", {'a', 0xFFFD, 'b'}},
+        {"a\xFF"
+         "b",
+         {'a', 0xFFFD, 'b'}},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
 }
@@ -183,7 +195,7 @@ TEST(GlyphAtlas, GrowsThenReportsFull) {
     ASSERT_TRUE(atlas.Pack(30, 15, x, y));
     EXPECT_EQ(x, 0);
     ASSERT_TRUE(atlas.Pack(30, 15, x, y));
-    EXPECT_EQ(x, 31);  // one pixel gutter
+    EXPECT_EQ(x, 31);                       // one pixel gutter
     ASSERT_TRUE(atlas.Pack(30, 15, x, y));  // second shelf: grows to 32 high
     EXPECT_EQ(y, 16);
     EXPECT_EQ(atlas.height(), 32);

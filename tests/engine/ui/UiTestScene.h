@@ -61,9 +61,18 @@ struct UiTestScene {
         Input::BeginFrame();
         EventSystem::current().Process(width, height, dt);
     }
-    void Down(Vector2 p) { Input::Push({PointerEvent::Kind::Down, p}); Frame(); }
-    void Move(Vector2 p) { Input::Push({PointerEvent::Kind::Move, p}); Frame(); }
-    void Up(Vector2 p) { Input::Push({PointerEvent::Kind::Up, p}); Frame(); }
+    void Down(Vector2 p) {
+        Input::Push({PointerEvent::Kind::Down, p});
+        Frame();
+    }
+    void Move(Vector2 p) {
+        Input::Push({PointerEvent::Kind::Move, p});
+        Frame();
+    }
+    void Up(Vector2 p) {
+        Input::Push({PointerEvent::Kind::Up, p});
+        Frame();
+    }
     void Tap(Vector2 p) {
         Input::Push({PointerEvent::Kind::Down, p});
         Input::Push({PointerEvent::Kind::Up, p});

@@ -40,7 +40,7 @@ TEST(UiButton, ClicksOnlyOnAPressAndReleaseOverIt) {
     ui.Up(off);  // slid off before letting go
     EXPECT_EQ(clicks, 2);
     ui.Down(off);
-    ui.Up(on);   // pressed elsewhere
+    ui.Up(on);  // pressed elsewhere
     EXPECT_EQ(clicks, 2);
 
     button->interactable(false);
@@ -58,7 +58,10 @@ TEST(UiButton, ListenersCanRemoveThemselvesWhileClicked) {
     auto* button = ui.AddImage(ui.root, "Button", {300, 120})->gameObject()->AddComponent<Button>();
     int once = 0, always = 0;
     engine::Event<>::Id id = 0;
-    id = button->onClick.AddListener([&] { ++once; button->onClick.RemoveListener(id); });
+    id = button->onClick.AddListener([&] {
+        ++once;
+        button->onClick.RemoveListener(id);
+    });
     button->onClick.AddListener([&] { ++always; });
     button->Press();
     button->Press();
@@ -105,12 +108,13 @@ TEST(UiSlider, ValueEventsClampingAndWholeNumbers) {
     slider->onValueChanged.AddListener([&](float v) { events.push_back(v); });
 
     slider->value(0.25f);
-    slider->value(0.25f);        // same value: no event
-    slider->value(3.0f);         // clamped to 1
+    slider->value(0.25f);  // same value: no event
+    slider->value(3.0f);   // clamped to 1
     slider->SetValueWithoutNotify(0.5f);
     EXPECT_EQ(events, (std::vector<float>{0.25f, 1.0f}));
     EXPECT_EQ(slider->value(), 0.5f);
-    EXPECT_EQ(fill->GetComponent<RectTransform>()->anchorMax().x, 0.5f) << "the fill follows silent changes too";
+    EXPECT_EQ(fill->GetComponent<RectTransform>()->anchorMax().x, 0.5f)
+        << "the fill follows silent changes too";
 
     events.clear();
     slider->maxValue(10);

@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/SandboxAutoplay.h"
 #include "app/SandboxWorld.h"
@@ -32,10 +31,11 @@ std::string TurnLevel(float angle, bool withFinish = true) {
     const float fx = ex + side * 3.0f;
     auto num = [](float v) { return std::to_string(v); };
     auto platform = [&](const std::string& name, float x, float z, float yaw, float turn) {
-        return R"({"name": ")" + name + R"(", "position": [)" + num(x) + ", 0, " + num(z) + R"(], "rotation": [0, )" +
-               num(yaw) + R"(, 0],
+        return R"({"name": ")" + name + R"(", "position": [)" + num(x) + ", 0, " + num(z) +
+               R"(], "rotation": [0, )" + num(yaw) + R"(, 0],
           "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
-            {"type": "CurvePlatform", "curveData": {"length": 6, "angle": )" + num(turn) +
+            {"type": "CurvePlatform", "curveData": {"length": 6, "angle": )" +
+               num(turn) +
                R"(, "directionAngle": 0, "tilt": 0},
              "platformShapes": ["asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"],
              "platformShapeTransforms": [{}, {}, {}]}]})";
@@ -44,10 +44,12 @@ std::string TurnLevel(float angle, bool withFinish = true) {
         {"id": "start", "name": "CheckPoint_0", "position": [0, 0, 1.5],
          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 0.5], "center": [0, 1, 0]},
                         {"type": "DetectionZone", "checkPointFirst": true, "checkPoint": true}]},
-        )" + platform("A", 0, 0, -90, 0) + ",\n" + platform("B", 0, 6, -90, angle) + ",\n" +
-                        platform("C", ex, ez, heading, 0) + ",\n";
+        )" + platform("A", 0, 0, -90, 0) +
+                        ",\n" + platform("B", 0, 6, -90, angle) + ",\n" + platform("C", ex, ez, heading, 0) +
+                        ",\n";
     if (withFinish)
-        level += R"({"name": "Finish", "position": [)" + num(fx) + ", 0, " + num(ez) + R"(], "rotation": [0, 90, 0],
+        level += R"({"name": "Finish", "position": [)" + num(fx) + ", 0, " + num(ez) +
+                 R"(], "rotation": [0, 90, 0],
          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 0.5], "center": [0, 1, 0]},
                         {"type": "DetectionZone", "gameComplate": true}]},)";
     level += R"({"name": "FallZone", "position": [0, -8, 0],
@@ -76,13 +78,15 @@ TEST(Autoplayer, KeepsTheBallOnTheCentreLineThroughTurnsBothWays) {
                 EXPECT_EQ(down, e.kind != Kind::Down);
                 down = e.kind != Kind::Up;
                 presses += e.kind == Kind::Down ? 1 : 0;
-                EXPECT_TRUE(e.position.x >= 0 && e.position.x <= 540 && e.position.y >= 0 && e.position.y <= 960);
+                EXPECT_TRUE(e.position.x >= 0 && e.position.x <= 540 && e.position.y >= 0 &&
+                            e.position.y <= 960);
                 engine::Input::Push(e);
             }
             world.StepFrame();
             const engine::Vector3 p = world.ball()->transform()->position();
             float nearest = INFINITY;
-            for (const auto& q : bot.route()) nearest = std::min(nearest, (engine::Vector3{p.x, q.y, p.z} - q).magnitude());
+            for (const auto& q : bot.route())
+                nearest = std::min(nearest, (engine::Vector3{p.x, q.y, p.z} - q).magnitude());
             worst = std::max(worst, nearest);
         }
         EXPECT_LT(frames, 600) << "reached the end of the route within ten seconds";
@@ -145,8 +149,9 @@ TEST(SandboxAutoplay, AFallRestartsAtTheCheckpointAndTooManyFailTheRun) {
     // Without the bend the route jumps a 5 unit gap: the ball drops into it every time.
     auto level = nlohmann::json::parse(TurnLevel(90.0f));
     auto& children = level["children"];
-    children.erase(std::remove_if(children.begin(), children.end(), [](const auto& c) { return c["name"] == "B"; }),
-                   children.end());
+    children.erase(
+        std::remove_if(children.begin(), children.end(), [](const auto& c) { return c["name"] == "B"; }),
+        children.end());
     cirrus::AutoplayOptions options;
     options.maxFalls = 2;
     const auto result = cirrus::PlayLevelInSandbox(level, "gap", options);
@@ -158,8 +163,10 @@ TEST(SandboxAutoplay, AFallRestartsAtTheCheckpointAndTooManyFailTheRun) {
 }
 
 TEST(SandboxAutoplay, BadLevelsAndNamesAreErrorsNotResults) {
-    auto noFinish = cirrus::PlayLevelInSandbox(nlohmann::json::parse(TurnLevel(90.0f, false)), "nofinish.json", {});
-    EXPECT_NE(noFinish.error.find("nofinish.json: the level has no finish zone"), std::string::npos) << noFinish.error;
+    auto noFinish =
+        cirrus::PlayLevelInSandbox(nlohmann::json::parse(TurnLevel(90.0f, false)), "nofinish.json", {});
+    EXPECT_NE(noFinish.error.find("nofinish.json: the level has no finish zone"), std::string::npos)
+        << noFinish.error;
     EXPECT_FALSE(noFinish.finished);
 
     struct Case {
@@ -168,9 +175,10 @@ TEST(SandboxAutoplay, BadLevelsAndNamesAreErrorsNotResults) {
         com::quivo::game::LevelType type;
     };
     using com::quivo::game::LevelType;
-    for (const Case& c : {Case{"normal", true, LevelType::NORMAL}, Case{"Bonus", true, LevelType::BONUS},
-                          Case{"super_bonus", true, LevelType::SUPER_BONUS}, Case{"SuperBonus", true, LevelType::SUPER_BONUS},
-                          Case{"ex_level", true, LevelType::EX_LEVEL}, Case{"tutorial", false, LevelType::NORMAL}}) {
+    for (const Case& c :
+         {Case{"normal", true, LevelType::NORMAL}, Case{"Bonus", true, LevelType::BONUS},
+          Case{"super_bonus", true, LevelType::SUPER_BONUS}, Case{"SuperBonus", true, LevelType::SUPER_BONUS},
+          Case{"ex_level", true, LevelType::EX_LEVEL}, Case{"tutorial", false, LevelType::NORMAL}}) {
         LevelType parsed = LevelType::NORMAL;
         EXPECT_EQ(cirrus::ParseLevelType(c.name, parsed), c.known) << c.name;
         if (c.known) {

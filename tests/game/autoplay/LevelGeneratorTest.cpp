@@ -5,18 +5,17 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/SandboxWorld.h"
 #include "engine/core/Quaternion.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/autoplay/LevelGenerator.h"
 #include "game/ball/DetectionZone.h"
-#include "engine/scene/Transform.h"
 #include "game/track/CurvePlatform.h"
 #include "game/track/Spline.h"
 #include "support/TestPaths.h"
@@ -56,11 +55,13 @@ json ComponentsOf(const json& child) {
     json components = in ? json::parse(in)["components"] : json::array();
     if (child.contains("overrides"))
         for (auto& c : components)
-            if (child["overrides"].contains(c["type"].get<std::string>())) c.update(child["overrides"][c["type"].get<std::string>()]);
+            if (child["overrides"].contains(c["type"].get<std::string>()))
+                c.update(child["overrides"][c["type"].get<std::string>()]);
     return components;
 }
 
-std::vector<const json*> WithComponent(const json& level, const std::string& type, const std::string& flag = "") {
+std::vector<const json*> WithComponent(const json& level, const std::string& type,
+                                       const std::string& flag = "") {
     std::vector<const json*> found;
     for (const auto& child : level["children"])
         for (const auto& c : ComponentsOf(child))
@@ -80,7 +81,8 @@ TEST(LevelGenerator, SameRecipeSameFileOtherSeedOtherTrack) {
 
 TEST(LevelGenerator, PlatformsJoinEndToEndWithTheirHeading) {
     for (const auto& recipe : Recipes()) {
-        SCOPED_TRACE("seed " + std::to_string(recipe.seed) + " difficulty " + std::to_string(recipe.difficulty));
+        SCOPED_TRACE("seed " + std::to_string(recipe.seed) + " difficulty " +
+                     std::to_string(recipe.difficulty));
         const json level = LevelGenerator::Generate(recipe);
         const auto platforms = WithComponent(level, "CurvePlatform");
         ASSERT_GE(platforms.size(), 3u);
@@ -88,8 +90,8 @@ TEST(LevelGenerator, PlatformsJoinEndToEndWithTheirHeading) {
             const json& p = *platforms[i];
             com::quivo::BezierCurve::CurvePlatform piece;
             const json& data = p["components"][3]["curveData"];
-            piece.curveData = {data["length"].get<int>(), data["angle"].get<float>(), data["directionAngle"].get<float>(),
-                               data["tilt"].get<float>()};
+            piece.curveData = {data["length"].get<int>(), data["angle"].get<float>(),
+                               data["directionAngle"].get<float>(), data["tilt"].get<float>()};
             const auto spline = piece.GetSpline();
             const auto end = spline.GetSample(spline.length());
             const Quaternion rotation = Quaternion::Euler(Vec(p["rotation"]));
@@ -97,7 +99,8 @@ TEST(LevelGenerator, PlatformsJoinEndToEndWithTheirHeading) {
             const Vector3 endHeading = (rotation * end.rotation) * Vector3::right();
             const json& next = *platforms[i + 1];
             const Vector3 nextHeading = Quaternion::Euler(Vec(next["rotation"])) * Vector3::right();
-            EXPECT_LT((endPosition - Vec(next["position"])).magnitude(), 0.01f) << "gap before " << next["name"];
+            EXPECT_LT((endPosition - Vec(next["position"])).magnitude(), 0.01f)
+                << "gap before " << next["name"];
             EXPECT_LT(Vector3::Angle(endHeading, nextHeading), 0.5f) << "kink before " << next["name"];
         }
     }
@@ -115,8 +118,8 @@ TEST(LevelGenerator, TrackNeverRunsIntoItself) {
         for (const json* p : WithComponent(level, "CurvePlatform")) {
             const json& data = (*p)["components"][3]["curveData"];
             com::quivo::BezierCurve::CurvePlatform piece;
-            piece.curveData = {data["length"].get<int>(), data["angle"].get<float>(), data["directionAngle"].get<float>(),
-                               data["tilt"].get<float>()};
+            piece.curveData = {data["length"].get<int>(), data["angle"].get<float>(),
+                               data["directionAngle"].get<float>(), data["tilt"].get<float>()};
             const Quaternion rotation = Quaternion::Euler(Vec((*p)["rotation"]));
             pieces.emplace_back();
             for (const auto& s : piece.GetSpline().GetSamples())
@@ -136,7 +139,8 @@ TEST(LevelGenerator, TrackNeverRunsIntoItself) {
 
 TEST(LevelGenerator, EveryPieceSweepsAndTheLevelHasItsZones) {
     for (const auto& recipe : Recipes()) {
-        SCOPED_TRACE("seed " + std::to_string(recipe.seed) + " difficulty " + std::to_string(recipe.difficulty));
+        SCOPED_TRACE("seed " + std::to_string(recipe.seed) + " difficulty " +
+                     std::to_string(recipe.difficulty));
         const json level = LevelGenerator::Generate(recipe);
         EXPECT_EQ(level["components"][0]["checkPointFirst"], "@start");
         const auto first = WithComponent(level, "DetectionZone", "checkPointFirst");
@@ -151,11 +155,13 @@ TEST(LevelGenerator, EveryPieceSweepsAndTheLevelHasItsZones) {
         std::string error;
         ASSERT_TRUE(world.LoadLevel(nlohmann::json::parse(level.dump()), "generated", error)) << error;
         float lowest = INFINITY;
-        for (auto* platform : world.level()->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>()) {
+        for (auto* platform :
+             world.level()->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>()) {
             EXPECT_TRUE(platform->isSetup) << platform->Describe();
             lowest = std::min(lowest, platform->transform()->position().y);
         }
-        EXPECT_LT(Vec((*falls[0])["position"]).y + 1.0f, lowest - 2.0f) << "the fall zone lies well below the track";
+        EXPECT_LT(Vec((*falls[0])["position"]).y + 1.0f, lowest - 2.0f)
+            << "the fall zone lies well below the track";
     }
 }
 
@@ -205,7 +211,8 @@ TEST(LevelGenerator, TakenPickupsHideTheirLookAndKeepTheirZone) {
     recipe.keys = 1;
     cirrus::SandboxWorld world;
     std::string error;
-    ASSERT_TRUE(world.LoadLevel(nlohmann::json::parse(LevelGenerator::Generate(recipe).dump()), "generated", error))
+    ASSERT_TRUE(
+        world.LoadLevel(nlohmann::json::parse(LevelGenerator::Generate(recipe).dump()), "generated", error))
         << error;
     ASSERT_TRUE(world.CreateBall("prefabs/Ball", error)) << error;
     std::vector<com::quivo::game::DetectionZone*> coins, keys;

@@ -5,9 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/autoplay/LevelGenerator.h"
 #include "support/TestPaths.h"
@@ -23,15 +22,17 @@ namespace {
 // heading along the rotation's +x; fenced platforms are wider.
 json Platform(const std::string& name, json position, float yaw, int length, float angle = 0.0f,
               bool fenced = false) {
-    json shapes = json::array({"asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"});
+    json shapes =
+        json::array({"asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"});
     if (fenced) shapes.push_back("asset:shapes/Fence");
     return {{"name", name},
             {"position", position},
             {"rotation", json::array({0, yaw, 0})},
             {"components",
-             json::array({{{"type", "CurvePlatform"},
-                           {"curveData", {{"length", length}, {"angle", angle}, {"directionAngle", 0}, {"tilt", 0}}},
-                           {"platformShapes", shapes}}})}};
+             json::array(
+                 {{{"type", "CurvePlatform"},
+                   {"curveData", {{"length", length}, {"angle", angle}, {"directionAngle", 0}, {"tilt", 0}}},
+                   {"platformShapes", shapes}}})}};
 }
 
 // A straight start along +x, two pieces that lead away, and a last piece at `crossing`.
@@ -89,8 +90,8 @@ TEST(TrackClearance, GeneratedLevelsKeepClearOfThemselves) {
             r.seed = seed;
             r.difficulty = d;
             const auto crossing = LevelGenerator::FindCrossing(LevelGenerator::Generate(r));
-            EXPECT_FALSE(crossing) << "seed " << seed << " difficulty " << d << ": " << crossing->first << " and "
-                                   << crossing->second << " " << crossing->gap << " apart";
+            EXPECT_FALSE(crossing) << "seed " << seed << " difficulty " << d << ": " << crossing->first
+                                   << " and " << crossing->second << " " << crossing->gap << " apart";
         }
 }
 
@@ -103,9 +104,10 @@ TEST(TrackClearance, EveryShippedLevelKeepsClearOfItself) {
             ++levels;
             std::ifstream in(file.path());
             const auto crossing = LevelGenerator::FindCrossing(json::parse(in));
-            EXPECT_FALSE(crossing) << file.path().string() << ": " << crossing->first << " and " << crossing->second
-                                   << " are " << crossing->gap << " apart at (" << crossing->at.x << ", "
-                                   << crossing->at.y << ", " << crossing->at.z << ")";
+            EXPECT_FALSE(crossing) << file.path().string() << ": " << crossing->first << " and "
+                                   << crossing->second << " are " << crossing->gap << " apart at ("
+                                   << crossing->at.x << ", " << crossing->at.y << ", " << crossing->at.z
+                                   << ")";
         }
     }
     EXPECT_GT(levels, 0) << "no shipped levels found";

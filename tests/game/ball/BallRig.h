@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/SandboxWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,8 +27,12 @@ public:
         EXPECT_TRUE(world.LoadLevel(nlohmann::json::parse(level), "test level", error)) << error;
         EXPECT_TRUE(world.CreateBall("prefabs/Ball", error)) << error;
         ball = world.ball();
-        world.driver()->onStep = [this](com::quivo::game::MovingBall& b) { if (beforeInput) beforeInput(b); };
-        world.driver()->afterInput = [this](com::quivo::game::MovingBall& b) { if (afterInput) afterInput(b); };
+        world.driver()->onStep = [this](com::quivo::game::MovingBall& b) {
+            if (beforeInput) beforeInput(b);
+        };
+        world.driver()->afterInput = [this](com::quivo::game::MovingBall& b) {
+            if (afterInput) afterInput(b);
+        };
     }
 
     // Runs n fixed steps (frames of one step each).

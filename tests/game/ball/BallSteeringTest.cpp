@@ -55,8 +55,8 @@ TEST(BallSteering, OnlyAFastDownwardDragOnGroundBrakes) {
         bool brakes;
     };
     const Case cases[] = {
-        {-0.3f, false, 1, true},  {-1.0f, false, 3, true}, {-0.29f, false, 1, false},
-        {-1.0f, true, 1, false},  {-1.0f, false, 0, false}, {0.5f, false, 1, false},
+        {-0.3f, false, 1, true}, {-1.0f, false, 3, true},  {-0.29f, false, 1, false},
+        {-1.0f, true, 1, false}, {-1.0f, false, 0, false}, {0.5f, false, 1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BallSteering::Brakes(c.scaledY, c.jumpZone, c.contacts), c.brakes)

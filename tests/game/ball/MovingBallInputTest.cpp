@@ -73,9 +73,9 @@ TEST(MovingBallInput, VerticalDragsBrakeOnlyOnGroundAndSteerInTheAirOnlyWithWind
         bool floor;
         bool jumpZone;
         bool wind;
-        float dy;          // finger motion this step, viewport units
+        float dy;  // finger motion this step, viewport units
         bool brakes;
-        int forwardSign;   // sign of ballDirection.z, 0 for none
+        int forwardSign;  // sign of ballDirection.z, 0 for none
     };
     const Case cases[] = {
         {"fast downward drag on the ground brakes", true, false, false, -0.1f, true, -1},
@@ -84,7 +84,8 @@ TEST(MovingBallInput, VerticalDragsBrakeOnlyOnGroundAndSteerInTheAirOnlyWithWind
         {"in the air without wind nothing brakes or steers", false, false, false, -0.1f, false, 0},
         {"in the air a forward drag is ignored without wind", false, false, false, 0.1f, false, 0},
         {"in the air with wind a forward drag steers", false, false, true, 0.1f, false, 1},
-        {"in the air with wind a downward drag steers back but does not brake", false, false, true, -0.1f, false, -1},
+        {"in the air with wind a downward drag steers back but does not brake", false, false, true, -0.1f,
+         false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

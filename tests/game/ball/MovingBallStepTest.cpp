@@ -6,9 +6,9 @@
 
 #include "BallRig.h"
 #include "engine/core/Quaternion.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/ball/BallGameLink.h"
-#include "engine/platform/Haptics.h"
 #include "game/presentation/QualityManager.h"
 #include "game/presentation/VibrationManager.h"
 
@@ -89,7 +89,8 @@ TEST(MovingBallStep, RestartPutsTheBallOneRadiusAboveItsCheckpoint) {
     const Case cases[] = {
         {"no checkpoint: the origin", "", {0, 0.5f, 0}},
         {"checkpoint on the floor", R"(, {"name": "CheckPoint_0", "position": [3, 0, 7]})", {3, 0.5f, 7}},
-        {"tilted checkpoint", R"(, {"name": "CheckPoint_0", "position": [0, 2, 0], "rotation": [0, 0, 90]})",
+        {"tilted checkpoint",
+         R"(, {"name": "CheckPoint_0", "position": [0, 2, 0], "rotation": [0, 0, 90]})",
          {-0.5f, 2, 0}},
         {"the start zone wins over a named object",
          R"(, {"name": "CheckPoint_A", "position": [9, 0, 9]},
@@ -146,9 +147,12 @@ TEST(MovingBallStep, ReachingACheckpointGivesFeedbackOnceExceptOnQuietLevels) {
         int feedback;
     };
     const Case cases[] = {
-        {"normal level", true, 0, true, 1},       {"challenge level", true, 3, true, 1},
-        {"race level is quiet", true, 4, true, 0}, {"super bonus is quiet", true, 2, true, 0},
-        {"portal is quiet", true, 5, true, 0},     {"no level object", false, 4, true, 1},
+        {"normal level", true, 0, true, 1},
+        {"challenge level", true, 3, true, 1},
+        {"race level is quiet", true, 4, true, 0},
+        {"super bonus is quiet", true, 2, true, 0},
+        {"portal is quiet", true, 5, true, 0},
+        {"no level object", false, 4, true, 1},
         {"level creation plays nothing", true, 0, false, 0},
     };
     for (const Case& c : cases) {

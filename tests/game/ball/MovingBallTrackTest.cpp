@@ -72,8 +72,9 @@ Track LayTrack(const std::vector<CurveData>& parts, const char* shape = "TopPlai
                     R"(, "rotation": )" + Vec(euler) + R"(,
             "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
               {"type": "CurvePlatform", "curveData": {"length": )" +
-                    std::to_string(d.length) + R"(, "angle": )" + Num(d.angle) + R"(, "directionAngle": 0, "tilt": )" +
-                    Num(d.tilt) + R"(}, "platformShapes": ["asset:shapes/)" + shape +
+                    std::to_string(d.length) + R"(, "angle": )" + Num(d.angle) +
+                    R"(, "directionAngle": 0, "tilt": )" + Num(d.tilt) +
+                    R"(}, "platformShapes": ["asset:shapes/)" + shape +
                     R"("], "platformShapeTransforms": [{}]}]})";
         const Spline path = PathOf(d);
         const Quaternion placed = Quaternion::Euler(euler);
@@ -181,7 +182,8 @@ TEST(MovingBallTrack, ScriptedSteeringKeepsTheBallOnACurvedBankedTrack) {
         fingerY += dy;
         if (fingerX < 0.05f || fingerX > 0.95f || fingerY > 0.95f) {
             // Out of screen: lift the finger and put it down again in the middle.
-            rig.Finger(engine::PointerEvent::Kind::Up, {std::clamp(fingerX, 0.0f, 1.0f), std::clamp(fingerY, 0.0f, 1.0f)});
+            rig.Finger(engine::PointerEvent::Kind::Up,
+                       {std::clamp(fingerX, 0.0f, 1.0f), std::clamp(fingerY, 0.0f, 1.0f)});
             rig.Steps(1);
             fingerX = 0.5f;
             fingerY = 0.2f;

@@ -3,10 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Sandbox.h"
 
@@ -86,8 +85,8 @@ TEST(Sandbox, BadFilesStopWithAnError) {
     const std::vector<Case> cases = {
         {"missing level", (dir.path / "none.json").string(), "", 1},
         {"level not JSON", dir.Write("broken.json", "{ not json"), "", 1},
-        {"level with an unknown component", dir.Write("odd.json", R"({"components": [{"type": "NoSuchThing"}]})"),
-         "", 1},
+        {"level with an unknown component",
+         dir.Write("odd.json", R"({"components": [{"type": "NoSuchThing"}]})"), "", 1},
         {"input script not an array", level, dir.Write("input.json", R"({"t": 0})"), 1},
         {"no time to run", level, "", 0},
     };

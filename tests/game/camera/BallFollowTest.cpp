@@ -33,7 +33,7 @@ struct BallWithCamera {
 TEST(BallFollow, TheCameraTrailsTheRollingBallAndTheBreakStopsForwardDrags) {
     BallWithCamera w;
     EXPECT_FLOAT_EQ(w.camera->heightOffset, 0.85f);  // the restart applied the angle preset
-    w.rig.Steps(30);                                  // settle on the floor
+    w.rig.Steps(30);                                 // settle on the floor
     w.rig.body()->velocity(Vector3(0, 0, 6));
     w.rig.Steps(120);
     const Vector3 ball = w.rig.position();

@@ -23,7 +23,8 @@
 namespace cirrus::test {
 
 // Quaternions equal up to sign, component-wise within tol.
-inline ::testing::AssertionResult SameRotation(const engine::Quaternion& a, const engine::Quaternion& b, float tol = 1e-4f) {
+inline ::testing::AssertionResult SameRotation(const engine::Quaternion& a, const engine::Quaternion& b,
+                                               float tol = 1e-4f) {
     const float sign = engine::Quaternion::Dot(a, b) < 0.0f ? -1.0f : 1.0f;
     for (int i = 0; i < 4; ++i)
         if (std::fabs(a[i] - sign * b[i]) > tol)
@@ -40,7 +41,8 @@ protected:
 
         auto* skies = ctx.Create("Skies");
         for (int id = 0; id < 12; ++id) {
-            auto* sky = ctx.Create("Sky_" + std::to_string(id), skies->transform())->AddComponent<com::quivo::game::CharacterSky>();
+            auto* sky = ctx.Create("Sky_" + std::to_string(id), skies->transform())
+                            ->AddComponent<com::quivo::game::CharacterSky>();
             sky->characterName = "SKY_" + std::to_string(id);
             sky->material = std::make_shared<engine::Material>("Sky");
             sky->material->name = "Sky_" + std::to_string(id);

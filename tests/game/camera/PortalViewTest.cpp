@@ -174,7 +174,8 @@ TEST_F(PortalRig, BeforeTheMainCameraDrawsEachWorldIsRenderedAndSurfacesSortByDi
     std::vector<std::string> drawn;
     int hook = Camera::AddGlobalPreRenderHook([&](Camera& cam) {
         if (&cam == portalCamera)
-            drawn.push_back("portal " + RenderSettings::skybox->name + (cam.targetTexture() ? " into texture" : ""));
+            drawn.push_back("portal " + RenderSettings::skybox->name +
+                            (cam.targetTexture() ? " into texture" : ""));
         if (&cam == skyCamera) drawn.push_back("sky " + RenderSettings::skybox->name);
     });
     camera->Render();
@@ -182,8 +183,8 @@ TEST_F(PortalRig, BeforeTheMainCameraDrawsEachWorldIsRenderedAndSurfacesSortByDi
 
     const std::string first = "Sky_" + std::to_string(rig->worldIds[0]);
     const std::string second = "Sky_" + std::to_string(rig->worldIds[1]);
-    EXPECT_EQ(drawn, (std::vector<std::string>{"portal " + first + " into texture", "portal " + second + " into texture",
-                                               "sky Sky_4"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"portal " + first + " into texture",
+                                               "portal " + second + " into texture", "sky Sky_4"}));
     EXPECT_EQ(RenderSettings::skybox, SkyMaterial(4));
     EXPECT_EQ(portalCamera->targetTexture(), nullptr);
     EXPECT_FLOAT_EQ(portalCamera->fieldOfView(), 47.0f);

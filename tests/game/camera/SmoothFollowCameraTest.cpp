@@ -90,11 +90,12 @@ TEST_F(CameraRig, FollowSitsBehindAndAboveTheBallAndTurnsWithItsTravel) {
     }
     const Vector3 eye = rig->cameraTransform->position();
     const Vector3 toBall = ball->position() - eye;
-    EXPECT_GT(toBall.x, 10.0f);          // behind the ball along its travel
+    EXPECT_GT(toBall.x, 10.0f);  // behind the ball along its travel
     EXPECT_LT(std::fabs(toBall.z), 0.5f);
     EXPECT_GT(eye.y, ball->position().y);  // and above it
-    EXPECT_TRUE(SameRotation(rig->targetRotation,
-                             Quaternion::LookRotation(Vector3::right()) * Quaternion::Euler(20.0f, 0.0f, 0.0f), 2e-3f));
+    EXPECT_TRUE(SameRotation(
+        rig->targetRotation,
+        Quaternion::LookRotation(Vector3::right()) * Quaternion::Euler(20.0f, 0.0f, 0.0f), 2e-3f));
 }
 
 TEST_F(CameraRig, StraightUpTravelKeepsTheLastHeading) {
@@ -146,7 +147,8 @@ TEST_F(CameraRig, SideViewLooksAtTheRideFromTheSideWithAWiderView) {
     rig->splineAnimationFirstOk = true;
     ball->rotation(Quaternion::Euler(0, 30, 0));
     for (int i = 0; i < 600; ++i) Frame(Vector3(0, 0, 4));
-    EXPECT_TRUE(SameRotation(rig->targetRotation, Quaternion::Euler(0, 30, 0) * Quaternion::Euler(5, 90, 0), 1e-3f));
+    EXPECT_TRUE(
+        SameRotation(rig->targetRotation, Quaternion::Euler(0, 30, 0) * Quaternion::Euler(5, 90, 0), 1e-3f));
     EXPECT_NEAR(camera->fieldOfView(), 50.0f, 0.1f);
 }
 
@@ -182,6 +184,7 @@ TEST_F(CameraRig, SkinPreviewBlendsToThePoseAndBack) {
         EXPECT_FLOAT_EQ(camera->fieldOfView(), 30.0f);
         EXPECT_FLOAT_EQ(rig->heightOffset, 0.85f);
         EXPECT_FLOAT_EQ(rig->distance, 15.0f);
-        EXPECT_EQ(rig->fisrtRotationSelectionCharacterTrailDynamic, rig->fisrtRotationSelectionCharacterTrail);
+        EXPECT_EQ(rig->fisrtRotationSelectionCharacterTrailDynamic,
+                  rig->fisrtRotationSelectionCharacterTrail);
     }
 }

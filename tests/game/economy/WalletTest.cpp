@@ -29,7 +29,10 @@ TEST(Wallets, KeysClampToThreeAndRaiseOnEveryWrite) {
     auto* keys = ctx.Create("Keys")->AddComponent<KeyManager>();
     std::vector<int> raised;
     auto id = KeyManager::KeysUpdated.Add([&](int v) { raised.push_back(v); });
-    struct Case { int set; int stored; };
+    struct Case {
+        int set;
+        int stored;
+    };
     for (Case c : {Case{5, 3}, Case{-2, 0}, Case{2, 2}}) {
         keys->keys(c.set);
         EXPECT_EQ(PlayerPrefs::GetInt("KEYS", -1), c.stored) << "keys = " << c.set;

@@ -40,7 +40,8 @@ struct Host : engine::Behaviour {};
 // Headless frames take microseconds; the background reader needs a little real time.
 void StepFrameLettingLoadsRun(SceneTestContext& ctx) {
     ctx.StepFrame();
-    if (engine::AssetDatabase::Main().pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (engine::AssetDatabase::Main().pendingCount() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 struct Report {
@@ -53,9 +54,9 @@ TEST(AssetsLoaderAsync, ReportsEachFrameThenTheLevelOnceAndReleasesWhatIsNotKept
     struct Case {
         const char* what;
         int levelNumber;
-        bool keep;        // the callback keeps the reference
-        int levelId;      // expected in the final report, -1 for none
-        bool stillLoaded; // the file stays in memory after the routine
+        bool keep;         // the callback keeps the reference
+        int levelId;       // expected in the final report, -1 for none
+        bool stillLoaded;  // the file stays in memory after the routine
         int errors;
     };
     const Case cases[] = {
@@ -90,7 +91,7 @@ TEST(AssetsLoaderAsync, ReportsEachFrameThenTheLevelOnceAndReleasesWhatIsNotKept
             EXPECT_LE(reports[i].progress, reports[i + 1].progress);
         }
         EXPECT_EQ(engine::AssetDatabase::Main().IsLoaded<engine::Prefab>("Levels/Bonus/Level_" +
-                                                                          std::to_string(c.levelNumber)),
+                                                                         std::to_string(c.levelNumber)),
                   c.stillLoaded);
         EXPECT_EQ(static_cast<int>(log.errors().size()), c.errors);
     }

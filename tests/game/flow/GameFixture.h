@@ -74,8 +74,8 @@ struct GameFixture {
         using namespace com::quivo::game;
         levels = ctx.Create("LevelManager")->AddComponent<LevelManager>();
         levels->levelIdLists = {{{1, 2}}};
-        for (int* count : {&levels->levelBonusCount, &levels->levelSuperBonusCount, &levels->levelChallengeCount,
-                           &levels->levelRaceCount, &levels->levelPortalCount})
+        for (int* count : {&levels->levelBonusCount, &levels->levelSuperBonusCount,
+                           &levels->levelChallengeCount, &levels->levelRaceCount, &levels->levelPortalCount})
             *count = 1;
         levels->exLevelIdList = {1};
         themes = ctx.Create("Themes")->AddComponent<LevelThemeManager>();
@@ -108,7 +108,8 @@ struct GameFixture {
         }
         engine::GameObject* keyBar = ctx.Create("KeyBar");
         for (int i = 0; i < 3; ++i)
-            game->keyIcons.push_back(ctx.Create("Key" + std::to_string(i), keyBar->transform())->AddComponent<engine::Image>());
+            game->keyIcons.push_back(
+                ctx.Create("Key" + std::to_string(i), keyBar->transform())->AddComponent<engine::Image>());
         game->keysSprite_Fill = "KeyFull";
         game->keysSprite_Empty = "KeyEmpty";
         holder->SetActive(true);
@@ -117,7 +118,8 @@ struct GameFixture {
 
     int FilledHearts() const {
         int n = 0;
-        for (auto& icon : game->healths) n += icon->transform()->GetChild(0)->gameObject()->activeSelf() ? 1 : 0;
+        for (auto& icon : game->healths)
+            n += icon->transform()->GetChild(0)->gameObject()->activeSelf() ? 1 : 0;
         return n;
     }
     engine::GameObject* Zone(const std::string& name) const {

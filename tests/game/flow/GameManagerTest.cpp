@@ -2,9 +2,9 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/Text.h"
 #include "game/ball/DetectionZone.h"
 #include "game/flow/GameFixture.h"
-#include "engine/ui/Text.h"
 #include "game/services/AppMetrica.h"
 #include "game/services/JsonLinesAnalytics.h"
 #include "support/LogCapture.h"
@@ -92,9 +92,9 @@ TEST(GameManagerLives, OnlyNormalAndChallengeLevelsCountLives) {
         int healthFirst;
         bool counts;
     };
-    const Case cases[] = {{LevelType::BONUS, 5, false},     {LevelType::SUPER_BONUS, 5, false},
-                          {LevelType::RACE, 5, false},      {LevelType::EX_LEVEL, 5, false},
-                          {LevelType::CHALLENGE, 5, true},  {LevelType::NORMAL, 5, true},
+    const Case cases[] = {{LevelType::BONUS, 5, false},    {LevelType::SUPER_BONUS, 5, false},
+                          {LevelType::RACE, 5, false},     {LevelType::EX_LEVEL, 5, false},
+                          {LevelType::CHALLENGE, 5, true}, {LevelType::NORMAL, 5, true},
                           {LevelType::NORMAL, 0, false}};
     for (const Case& c : cases) {
         GameFixture g(c.healthFirst);
@@ -186,10 +186,12 @@ TEST(GameManagerBanners, PickupsLessThanThreeQuartersOfASecondApartAddUpIntoOneB
     g.ctx.StepFrames(10);
     // Praise panel: child 0 holds child 0 with the four alternatives; coin panel: the label.
     engine::GameObject* praise = g.ctx.Create("Praise");
-    engine::GameObject* alternatives = g.ctx.Create("Alternatives", g.ctx.Create("Frame", praise->transform())->transform());
+    engine::GameObject* alternatives =
+        g.ctx.Create("Alternatives", g.ctx.Create("Frame", praise->transform())->transform());
     for (int i = 0; i < 4; ++i) g.ctx.Create("Praise" + std::to_string(i), alternatives->transform());
     engine::GameObject* coinPanel = g.ctx.Create("CoinInfo");
-    engine::GameObject* holder = g.ctx.Create("Holder", g.ctx.Create("Frame", coinPanel->transform())->transform());
+    engine::GameObject* holder =
+        g.ctx.Create("Holder", g.ctx.Create("Frame", coinPanel->transform())->transform());
     auto* label = g.ctx.Create("Label", holder->transform())->AddComponent<engine::Text>();
     g.game->exelentMenuUI = praise;
     g.game->coinInfoMenuUI = coinPanel;
@@ -208,7 +210,8 @@ TEST(GameManagerBanners, PickupsLessThanThreeQuartersOfASecondApartAddUpIntoOneB
     EXPECT_EQ(label->text(), "+45");
     EXPECT_EQ(shown(), 2) << "above 40";
     EXPECT_EQ(g.game->exelentMenuUICoin, 0);
-    for (auto& alternative : alternatives->transform()->children()) alternative->gameObject()->SetActive(false);
+    for (auto& alternative : alternatives->transform()->children())
+        alternative->gameObject()->SetActive(false);
     g.game->CoinsAddManegerOrUI(10, false, false);
     g.ctx.Simulate(0.8);
     EXPECT_EQ(label->text(), "+10");
@@ -259,7 +262,8 @@ TEST(GameManagerLevel, AnExtraLevelParksTheNormalOneWhichComesBackAsItWasLeft) {
     EXPECT_EQ(g.game->levelType, LevelType::BONUS);
     EXPECT_EQ(g.game->levelEx.get(), normal);
     EXPECT_FALSE(normal->gameObject()->activeSelf());
-    EXPECT_FALSE(g.game->level->transform()->Find("Key")->gameObject()->activeSelf()) << "no keys off normal levels";
+    EXPECT_FALSE(g.game->level->transform()->Find("Key")->gameObject()->activeSelf())
+        << "no keys off normal levels";
     EXPECT_EQ(LevelManager::Instance()->levelBonusManager()->GetLevelStatus(1), 1);
 
     g.game->ExtraLevelOpen(Type(LevelType::RACE));
@@ -301,8 +305,7 @@ TEST(GameManagerPayout, EachLevelTypePaysByItsOwnRule) {
         {LevelType::PORTAL, 0, 0, 2, 50, 3},        // nothing at all pays 50
         {LevelType::PORTAL, 20, 3, 2, 320, 3},      // 100 a ring
         {LevelType::SUPER_BONUS, 30, 0, 3, 90, 3},  // the finish zone's multiplier
-        {LevelType::CHALLENGE, 15, 0, 2, 515, 3},
-        {LevelType::BONUS, 40, 0, 2, 40, 3},
+        {LevelType::CHALLENGE, 15, 0, 2, 515, 3},  {LevelType::BONUS, 40, 0, 2, 40, 3},
     };
     for (const Case& c : cases) {
         engine::PlayerPrefs::Reset();  // a fresh install per case

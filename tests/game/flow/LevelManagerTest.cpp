@@ -42,7 +42,10 @@ struct LevelManagerFixture : ::testing::Test {
 };
 
 TEST_F(LevelManagerFixture, PlayOrderPlaysTheFirstListOnceThenCyclesTheRest) {
-    struct Case { int index; int level; };
+    struct Case {
+        int index;
+        int level;
+    };
     const Case cases[] = {{0, 1}, {4, 5}, {5, 6}, {24, 25}, {25, 6}, {44, 25}, {45, 6}, {46, 7}};
     for (const Case& c : cases) {
         levels->levelId(c.index);
@@ -80,9 +83,15 @@ TEST_F(LevelManagerFixture, ExtraLevelsPickTheSmallestOpenOneAndStartOverWhenAll
 }
 
 TEST_F(LevelManagerFixture, CardsCycleByTheLastCardsLevel) {
-    struct Case { int number; LevelType type; };
-    const Case cases[] = {{3, LevelType::BONUS}, {13, LevelType::BONUS}, {20, LevelType::PORTAL},
-                          {16, LevelType::RACE}, {4, LevelType::NORMAL}};
+    struct Case {
+        int number;
+        LevelType type;
+    };
+    const Case cases[] = {{3, LevelType::BONUS},
+                          {13, LevelType::BONUS},
+                          {20, LevelType::PORTAL},
+                          {16, LevelType::RACE},
+                          {4, LevelType::NORMAL}};
     levels->levelId(0);
     for (const Case& c : cases) EXPECT_EQ(levels->GetLevelType(c.number), c.type) << "level " << c.number;
 }
@@ -101,7 +110,8 @@ TEST_F(LevelManagerFixture, APickBelongsToOneUpcomingLevelOnly) {
     EXPECT_EQ(std::get<std::string>(sink->events()[0].parameters[1].second), "portal");
     levels->levelId(6);
     EXPECT_EQ(levels->GetCardExtraLevelType(), 0) << "stale once the index moves on";
-    EXPECT_EQ(PlayerPrefs::GetInt("CARD_LEVEL_TYPE", -1), static_cast<int>(LevelType::PORTAL)) << "store keeps it";
+    EXPECT_EQ(PlayerPrefs::GetInt("CARD_LEVEL_TYPE", -1), static_cast<int>(LevelType::PORTAL))
+        << "store keeps it";
     AppMetrica::SetService(nullptr);
     (void)metrica;
 }
@@ -127,7 +137,9 @@ TEST_F(LevelManagerFixture, DotsShowPassedCurrentAndAhead) {
     levels->cards = {{10, LevelType::BONUS}, {20, LevelType::RACE}};
     levels->levelId(6);  // level 7: dot 2 is current; 8, 9 ahead; 10 holds a bonus
     levels->UpdateLevelInfoDots();
-    auto child = [&](int dot, int c) { return parent->transform()->GetChild(dot)->GetChild(c)->gameObject(); };
+    auto child = [&](int dot, int c) {
+        return parent->transform()->GetChild(dot)->GetChild(c)->gameObject();
+    };
     auto label = [&](int dot, int c) {
         return child(dot, c)->transform()->GetChild(1)->gameObject()->GetComponent<engine::Text>()->text();
     };

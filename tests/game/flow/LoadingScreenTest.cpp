@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -64,9 +64,9 @@ struct LoadingScreen : ::testing::Test {
         engine::AssetDatabase::ResetMain();
     }
     void WriteLevel(int number) {
-        assets.Write("Levels/Normal/Level_" + std::to_string(number) + ".json",
-                     R"({"name":"Level","components":[{"type":"Level","levelId":)" + std::to_string(number) +
-                         "}]}");
+        assets.Write(
+            "Levels/Normal/Level_" + std::to_string(number) + ".json",
+            R"({"name":"Level","components":[{"type":"Level","levelId":)" + std::to_string(number) + "}]}");
     }
     // Places the loading screen; Start runs on the next frame.
     void Spawn() {

@@ -5,12 +5,12 @@
 // switches, the skip buttons with their own appear clip, a chooser, a sound manager, the
 // rate-us and ad managers and an analytics sink. After wiring, the first start's menu change
 // (from 5 to 0) is run again so the screens start as the player would see them.
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
@@ -21,25 +21,43 @@
 #include "game/flow/GameFixture.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/AppMetrica.h"
-#include "game/services/ApplovinController.h"
 #include "game/services/AppVersionManager.h"
+#include "game/services/ApplovinController.h"
 #include "game/services/JsonLinesAnalytics.h"
 #include "game/services/RateUsManager.h"
 
 namespace cirrus::test {
 
 inline const std::vector<std::string>& MenuClipNames() {
-    static const std::vector<std::string> names = {
-        "Menu_01", "Menu_02", "Menu_02_ChestRoom_01", "Menu_02_ChestRoom_02", "Menu_03", "Menu_04",
-        "Menu_05", "Menu_06", "Menu_07", "Menu_08", "Menu_09", "Menu_10", "Menu_11",
-        "Menu_02_A", "Menu_02_B", "Menu_02_C", "Menu_02_D", "Menu_02_E", "Menu_02_F", "Menu_02_G"};
+    static const std::vector<std::string> names = {"Menu_01",
+                                                   "Menu_02",
+                                                   "Menu_02_ChestRoom_01",
+                                                   "Menu_02_ChestRoom_02",
+                                                   "Menu_03",
+                                                   "Menu_04",
+                                                   "Menu_05",
+                                                   "Menu_06",
+                                                   "Menu_07",
+                                                   "Menu_08",
+                                                   "Menu_09",
+                                                   "Menu_10",
+                                                   "Menu_11",
+                                                   "Menu_02_A",
+                                                   "Menu_02_B",
+                                                   "Menu_02_C",
+                                                   "Menu_02_D",
+                                                   "Menu_02_E",
+                                                   "Menu_02_F",
+                                                   "Menu_02_G"};
     return names;
 }
 
 // A clip of 0.5 s moving `path` along x from 0 to `endX`.
-inline std::shared_ptr<engine::AnimationClip> MoveClip(const std::string& name, const std::string& path, float endX) {
-    nlohmann::json j = {{"name", name},
-                        {"curves", {{{"path", path}, {"property", "position.x"}, {"keys", {{0.0, 0.0}, {0.5, endX}}}}}}};
+inline std::shared_ptr<engine::AnimationClip> MoveClip(const std::string& name, const std::string& path,
+                                                       float endX) {
+    nlohmann::json j = {
+        {"name", name},
+        {"curves", {{{"path", path}, {"property", "position.x"}, {"keys", {{0.0, 0.0}, {0.5, endX}}}}}}};
     std::string error;
     auto clip = engine::AnimationClip::FromJson(j, "test/" + name, error);
     EXPECT_TRUE(clip) << error;
@@ -64,7 +82,8 @@ struct MenuRouterFixture : FreshInstall {
     com::quivo::game::RateUsManager* rate = nullptr;
     com::quivo::game::AppVersionManager* version = nullptr;
     ApplovinController* ads = nullptr;
-    std::shared_ptr<com::quivo::game::JsonLinesAnalytics> analytics = std::make_shared<com::quivo::game::JsonLinesAnalytics>();
+    std::shared_ptr<com::quivo::game::JsonLinesAnalytics> analytics =
+        std::make_shared<com::quivo::game::JsonLinesAnalytics>();
     std::vector<int> menuEvents;
     int menuListener = 0;
 

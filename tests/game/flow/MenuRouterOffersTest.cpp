@@ -36,8 +36,9 @@ struct SkinUnlockFixture : MenuRouterFixture {
         engine::GameObject* catalogue = g.ctx.Create("Catalogue");
         for (int i = 0; i < 3; ++i) {
             for (engine::GameObject* parent : {balls, catalogue})
-                g.ctx.Create("Ball_" + std::to_string(i), parent->transform())->AddComponent<Character>()->characterName =
-                    "Ball_" + std::to_string(i);
+                g.ctx.Create("Ball_" + std::to_string(i), parent->transform())
+                    ->AddComponent<Character>()
+                    ->characterName = "Ball_" + std::to_string(i);
         }
         unlock = g.ctx.Create("Unlock")->AddComponent<CharacterUnlockManager>();
         unlock->skinUnlockBalls = balls;
@@ -61,7 +62,8 @@ TEST(MenuRouterSkinUnlock, CompletedLevelsStepThroughTheFourStagesThenTheAdvertW
     EXPECT_EQ(f.Clip(), "Menu_02_A") << "not taken: the next ball starts from the first stage";
     EXPECT_TRUE(f.BallShown(1) && !f.BallShown(0));
 
-    for (int i = 0; i < 3; ++i) f.balls->transform()->GetChild(i)->gameObject()->GetComponent<Character>()->Unlock();
+    for (int i = 0; i < 3; ++i)
+        f.balls->transform()->GetChild(i)->gameObject()->GetComponent<Character>()->Unlock();
     f.game->SetUnlockSkinMenu(false);
     EXPECT_EQ(f.g.advert->interstitialRequests, 1) << "every ball owned: an interstitial instead";
     EXPECT_EQ(f.Clip(), "Menu_02_A") << "no stage clip";
@@ -76,8 +78,8 @@ TEST(MenuRouterSkinUnlock, AfterTheVideoTheStageClipFollowsTheStoredStep) {
         bool recomputed;   // the next step was taken at once
     };
     // 2 and 3 set the step to 3 and advance at once: the target moves on and the step resets.
-    const Case cases[] = {{1, "Menu_02_E", 3, false}, {2, "Menu_02_F", 0, true}, {3, "Menu_02_G", 0, true},
-                          {0, "", 0, false}};
+    const Case cases[] = {
+        {1, "Menu_02_E", 3, false}, {2, "Menu_02_F", 0, true}, {3, "Menu_02_G", 0, true}, {0, "", 0, false}};
     for (const Case& c : cases) {
         SkinUnlockFixture f;
         f.unlock->skinUnlockMenuId(c.stored);
@@ -149,8 +151,10 @@ TEST(MenuRouterOffers, TheOfferOfTheNextLevelOpensTheChooserOnItsPanel) {
         int panel;
         bool back;
     };
-    const Case cases[] = {{LevelType::BONUS, 0, 0, false},     {LevelType::SUPER_BONUS, 0, 1, false},
-                          {LevelType::CHALLENGE, 0, 2, true},  {LevelType::EX_LEVEL, 0, 5, true},
+    const Case cases[] = {{LevelType::BONUS, 0, 0, false},
+                          {LevelType::SUPER_BONUS, 0, 1, false},
+                          {LevelType::CHALLENGE, 0, 2, true},
+                          {LevelType::EX_LEVEL, 0, 5, true},
                           {LevelType::BONUS, 4, 3, true}};
     for (const Case& c : cases) {
         MenuRouterFixture f;

@@ -24,7 +24,7 @@ struct Shown {
 };
 
 Shown Screens(const MenuRouterFixture& f) {
-    return {f.tapToPlay->activeSelf(), f.main->activeSelf(),         f.gameBar->activeSelf(),
+    return {f.tapToPlay->activeSelf(),   f.main->activeSelf(),         f.gameBar->activeSelf(),
             f.pauseButton->activeSelf(), f.continueMenu->activeSelf(), f.complete->activeSelf()};
 }
 
@@ -111,7 +111,9 @@ TEST(MenuRouterPanels, SidePanelsAndTheChooserOpenAndCloseWithTheirClips) {
         const char* open;
         const char* close;
     };
-    const Case cases[] = {{4, "Menu_03", "Menu_04"}, {7, "Menu_05", "Menu_06"}, {8, "Menu_07", "Menu_08"},
+    const Case cases[] = {{4, "Menu_03", "Menu_04"},
+                          {7, "Menu_05", "Menu_06"},
+                          {8, "Menu_07", "Menu_08"},
                           {9, "Menu_09", "Menu_10"}};
     MenuRouterFixture f;
     for (const Case& c : cases) {
@@ -135,7 +137,8 @@ TEST(MenuRouterPanels, AMissingClipIsReportedOnceAndTheMenuStillChanges) {
     }
     EXPECT_EQ(f.game->uiID, 0);
     int menu03 = 0;
-    for (const std::string& line : log.At(engine::LogLevel::Warning)) menu03 += line.find("Menu_03") != std::string::npos;
+    for (const std::string& line : log.At(engine::LogLevel::Warning))
+        menu03 += line.find("Menu_03") != std::string::npos;
     EXPECT_EQ(menu03, 1);
     f.game->TapToPlay();
     EXPECT_EQ(f.game->uiID, 2);

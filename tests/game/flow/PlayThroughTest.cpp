@@ -127,7 +127,8 @@ struct PlayThrough : ::testing::Test {
 TEST_F(PlayThrough, BuiltLevelSweepsItsPlatformsAndGivesFencesTheirMaterial) {
     ASSERT_TRUE(game->level);
     int fences = 0, decks = 0;
-    for (auto* platform : game->level->gameObject()->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>()) {
+    for (auto* platform :
+         game->level->gameObject()->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>()) {
         auto* collider = platform->GetComponent<engine::MeshCollider>();
         ASSERT_TRUE(collider);
         if (platform->IsFence()) {

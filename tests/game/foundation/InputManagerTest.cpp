@@ -6,8 +6,8 @@
 #include "game/foundation/InputManager.h"
 #include "support/SceneTestContext.h"
 
-using com::quivo::game::InputManager;
 using cirrus::test::SceneTestContext;
+using com::quivo::game::InputManager;
 using engine::Input;
 using engine::PointerEvent;
 using engine::Vector3;

@@ -7,9 +7,9 @@
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
-using com::quivo::game::PoolManager;
 using cirrus::test::LogCapture;
 using cirrus::test::SceneTestContext;
+using com::quivo::game::PoolManager;
 using engine::Quaternion;
 using engine::Vector3;
 

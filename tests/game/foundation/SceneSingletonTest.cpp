@@ -6,9 +6,9 @@
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
-using com::quivo::game::TimeManager;
 using cirrus::test::LogCapture;
 using cirrus::test::SceneTestContext;
+using com::quivo::game::TimeManager;
 
 namespace {
 

@@ -30,17 +30,17 @@ TEST(CustomGravityTest, SourcesAddUpAndSetTheUpAxis) {
         float upY;
     };
     const Case cases[] = {
-        {{}, 0, 0},          // no source: no gravity, no up axis
-        {{1}, 1, 1},
-        {{1, 1}, 2, 1},      // two sources double it
-        {{-1}, -1, -1},      // upside down
-        {{1, -1}, 0, 0},     // cancelled
+        {{}, 0, 0},                            // no source: no gravity, no up axis
+        {{1}, 1, 1},          {{1, 1}, 2, 1},  // two sources double it
+        {{-1}, -1, -1},                        // upside down
+        {{1, -1}, 0, 0},                       // cancelled
         {{0.5f, 2}, 2.5f, 1},
     };
     const float g = -9.81f;
     for (const Case& c : cases) {
         cirrus::test::SceneTestContext ctx;
-        for (float m : c.multipliers) ctx.Create("Gravity")->AddComponent<GravitySource>()->gravityMultiplayer = m;
+        for (float m : c.multipliers)
+            ctx.Create("Gravity")->AddComponent<GravitySource>()->gravityMultiplayer = m;
         ASSERT_EQ(CustomGravity::sources().size(), c.multipliers.size());
         Vector3 up{9, 9, 9};
         const Vector3 at{3, -7, 100};  // the position plays no part

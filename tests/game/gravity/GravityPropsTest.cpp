@@ -96,7 +96,7 @@ TEST_F(GravityPropsTest, AwakePropFallsByTheGameGravityAndNeverFasterThan25) {
         {1, 0.5f, -9.81f * 0.5f},
         {-1, 0.5f, 9.81f * 0.5f},  // a flipped source makes props fall up
         {2, 0.5f, -9.81f},
-        {1, 4.0f, -25.0f},         // capped
+        {1, 4.0f, -25.0f},  // capped
     };
     for (const Case& c : cases) {
         gravity->gravityMultiplayer = c.multiplier;
@@ -104,7 +104,8 @@ TEST_F(GravityPropsTest, AwakePropFallsByTheGameGravityAndNeverFasterThan25) {
         prop->isActive(true);
         const int steps = static_cast<int>(c.seconds * 60 + 0.5f);
         ctx.StepFrames(steps);
-        EXPECT_NEAR(prop->body->velocity().y, c.expectedVy, 0.2f) << c.multiplier << " for " << c.seconds << " s";
+        EXPECT_NEAR(prop->body->velocity().y, c.expectedVy, 0.2f)
+            << c.multiplier << " for " << c.seconds << " s";
         ctx.scene().DestroyImmediate(prop->gameObject());
     }
 }
@@ -129,7 +130,8 @@ TEST_F(GravityPropsTest, BombChainExplodesEachBombOnceOneAfterAnother) {
     EXPECT_TRUE(nearC->isActive());
     EXPECT_EQ(woken, 1);
     ctx.StepFrames(10);
-    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({1, 1, 1})) << "B and C reached A again: no second blast";
+    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({1, 1, 1}))
+        << "B and C reached A again: no second blast";
     EXPECT_GT(nearC->body->velocity().x, 0.0f) << "blown away from C";
 
     unarmed->Explode();
@@ -164,7 +166,8 @@ TEST_F(GravityPropsTest, FigureGoesLimpWithLightLimbsWhenWoken) {
     // Awake already ran when the component was added; run the setup again with the limbs set.
     character->Setup();
     EXPECT_FLOAT_EQ(limb->GetComponent<Rigidbody>()->mass(), 0.005f);
-    EXPECT_FLOAT_EQ(figure->GetComponent<Rigidbody>()->mass(), 1.0f) << "the figure's own body keeps its mass";
+    EXPECT_FLOAT_EQ(figure->GetComponent<Rigidbody>()->mass(), 1.0f)
+        << "the figure's own body keeps its mass";
     const float scale = bones->transform()->localScale().x;
     EXPECT_GE(scale, 1.0f);
     EXPECT_LE(scale, 1.05f);

@@ -46,14 +46,16 @@ protected:
         RenderSettings::Reset();
         auto* skies = ctx.Create("Skies");
         for (int id = 0; id < 12; ++id) {
-            auto* sky = ctx.Create("Sky_" + std::to_string(id), skies->transform())->AddComponent<CharacterSky>();
+            auto* sky =
+                ctx.Create("Sky_" + std::to_string(id), skies->transform())->AddComponent<CharacterSky>();
             sky->material = std::make_shared<Material>("Sky");
         }
         manager = ctx.Create("LevelThemeManager")->AddComponent<LevelThemeManager>();
         manager->skiesPrefab = skies;
         manager->levelThemeContainer = std::make_shared<LevelThemeContainer>();
         for (int i = 0; i < 5; ++i)
-            manager->levelThemeContainer->levelThemes.push_back(Theme(Color(0.1f * static_cast<float>(i), 0.5f, 0.9f, 1.0f)));
+            manager->levelThemeContainer->levelThemes.push_back(
+                Theme(Color(0.1f * static_cast<float>(i), 0.5f, 0.9f, 1.0f)));
         auto* camObject = ctx.Create("Main Camera");
         camObject->tag("MainCamera");
         camera = camObject->AddComponent<Camera>();
@@ -69,7 +71,9 @@ protected:
         manager->finishBannerMaterials1 = {finish};
         manager->arrowMaterials1 = {arrow};
     }
-    std::shared_ptr<Material> Sky(int id) { return manager->characterSkies()[static_cast<std::size_t>(id)]->material; }
+    std::shared_ptr<Material> Sky(int id) {
+        return manager->characterSkies()[static_cast<std::size_t>(id)]->material;
+    }
 
     cirrus::test::SceneTestContext ctx;
     LevelThemeManager* manager = nullptr;

@@ -115,11 +115,9 @@ TEST(ScreenResolution, PortraitScreensAreCappedAtTheTargetWidth) {
     struct Case {
         int w, h, outW, outH;
     } cases[] = {
-        {1440, 3120, 1080, 2340},  // tall phone
-        {1080, 1920, 1080, 1920},
-        {720, 1280, 720, 1280},    // below the cap: unchanged
-        {2160, 3840, 1080, 1920},
-        {1920, 1080, 1920, 1080},  // landscape keeps its full size
+        {1440, 3120, 1080, 2340},                            // tall phone
+        {1080, 1920, 1080, 1920}, {720, 1280, 720, 1280},    // below the cap: unchanged
+        {2160, 3840, 1080, 1920}, {1920, 1080, 1920, 1080},  // landscape keeps its full size
         {1000, 1000, 1000, 1000},
     };
     for (const Case& c : cases) {

@@ -7,13 +7,13 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/presentation/SoundManager.h"
 #include "support/SceneTestContext.h"
-#include "engine/audio/AudioClip.h"
 #include "support/TestPaths.h"
 
 using namespace engine;
@@ -27,12 +27,11 @@ struct Expected {
 };
 
 const Expected kSounds[] = {
-    {"background", true},      {"button", false},         {"coin", false},
-    {"gameOver", false},       {"tick", false},           {"rewarded", false},
-    {"unlock", false},         {"jump", false},           {"score", false},
-    {"rollingBall_01", true},  {"rollingBall_02", true},  {"collide_Box", false},
-    {"collide_Metal", false},  {"explode", false},        {"AddKey", false},
-    {"OpenChest", false},      {"chestLocked", false},
+    {"background", true},     {"button", false},        {"coin", false},          {"gameOver", false},
+    {"tick", false},          {"rewarded", false},      {"unlock", false},        {"jump", false},
+    {"score", false},         {"rollingBall_01", true}, {"rollingBall_02", true}, {"collide_Box", false},
+    {"collide_Metal", false}, {"explode", false},       {"AddKey", false},        {"OpenChest", false},
+    {"chestLocked", false},
 };
 
 }  // namespace
@@ -96,7 +95,8 @@ TEST(SoundAssets, TheSoundManagerPrefabWiresEverySoundAndSource) {
             ASSERT_TRUE(sound->clip);
             EXPECT_EQ(sound->clip->name(), e.name);
         }
-        for (const Ref<AudioSource>& source : {m->bgmSource, m->sfxSource, m->specialSfxSource, m->rollfxSource})
+        for (const Ref<AudioSource>& source :
+             {m->bgmSource, m->sfxSource, m->specialSfxSource, m->rollfxSource})
             EXPECT_TRUE(source);
 
         m->PlayMusic(m->background, true, 1.0f);

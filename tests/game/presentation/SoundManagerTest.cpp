@@ -38,7 +38,9 @@ protected:
     SoundManager* Build() {
         GameObject* root = ctx.Create("SoundManager");
         auto* m = root->AddComponent<SoundManager>();
-        auto source = [&](const char* name) { return ctx.Create(name, root->transform())->AddComponent<AudioSource>(); };
+        auto source = [&](const char* name) {
+            return ctx.Create(name, root->transform())->AddComponent<AudioSource>();
+        };
         m->bgmSource = source("Music");
         m->sfxSource = source("Sfx");
         m->specialSfxSource = source("SpecialSfx");
@@ -205,7 +207,11 @@ TEST_F(SoundManagerScene, VolumeFallsWithDistanceFromTheCamera) {
     struct Case {
         Vector3 offset;
         float factor;
-    } cases[] = {{{0, 0, 0}, 1.0f}, {{0, 0, 7.5f}, 0.5f}, {{3, 4, 0}, 2.0f / 3.0f}, {{0, -15, 0}, 0.0f}, {{40, 0, 0}, 0.0f}};
+    } cases[] = {{{0, 0, 0}, 1.0f},
+                 {{0, 0, 7.5f}, 0.5f},
+                 {{3, 4, 0}, 2.0f / 3.0f},
+                 {{0, -15, 0}, 0.0f},
+                 {{40, 0, 0}, 0.0f}};
     for (const Case& c : cases) {
         thing->transform()->position(Vector3{1, 2, 3} + c.offset);
         EXPECT_NEAR(m->distanceFactor(thing), c.factor, 1e-6f);

@@ -5,8 +5,8 @@
 #include "game/services/AppVersionManager.h"
 #include "support/SceneTestContext.h"
 
-using com::quivo::game::AppVersionManager;
 using cirrus::test::SceneTestContext;
+using com::quivo::game::AppVersionManager;
 
 TEST(AppVersionManager, FlagsOnlyTheFirstRunOfANewVersion) {
     {

@@ -31,7 +31,9 @@ struct SkinFixture : ::testing::Test {
         c->characterName = name;
         return c;
     }
-    Character* Ball(int i) { return balls->transform()->GetChild(i)->gameObject()->GetComponent<Character>(); }
+    Character* Ball(int i) {
+        return balls->transform()->GetChild(i)->gameObject()->GetComponent<Character>();
+    }
 };
 
 TEST_F(SkinFixture, StatusesMoveUpAndFreeSkinsAreAlwaysOwned) {
@@ -52,13 +54,17 @@ TEST_F(SkinFixture, StatusesMoveUpAndFreeSkinsAreAlwaysOwned) {
 }
 
 TEST_F(SkinFixture, PricesFollowTheOwnedCount) {
-    struct Case { int owned; int ball; };
+    struct Case {
+        int owned;
+        int ball;
+    };
     for (Case c : {Case{0, 300}, Case{1, 300}, Case{2, 600}, Case{9, 2700}, Case{10, 3000}, Case{12, 3000}}) {
         Character::ClearStatusCache();
         for (int i = 0; i < 12; ++i) PlayerPrefs::SetInt("Ball_" + std::to_string(i), i < c.owned ? 1 : 0);
         EXPECT_EQ(manager->GetCharacterPrize(), c.ball) << c.owned << " owned";
     }
-    for (int i = 0; i < 2; ++i) trails->transform()->GetChild(i)->gameObject()->GetComponent<Character>()->Unlock();
+    for (int i = 0; i < 2; ++i)
+        trails->transform()->GetChild(i)->gameObject()->GetComponent<Character>()->Unlock();
     EXPECT_EQ(manager->GetTrialPrize(), 2000);
 }
 

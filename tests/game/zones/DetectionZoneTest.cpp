@@ -52,11 +52,20 @@ TEST_F(ZoneFixture, OneTimeRewardsComeOnTheFirstEntryOnly) {
         int once;
     };
     const Case cases[] = {
-        {"coin", [](DetectionZone& z) { z.coinAdd = true; z.coin = 5; }, [](GameManager& m) { return m.coinsCollected; }, 5},
+        {"coin",
+         [](DetectionZone& z) {
+             z.coinAdd = true;
+             z.coin = 5;
+         },
+         [](GameManager& m) { return m.coinsCollected; }, 5},
         {"key", [](DetectionZone& z) { z.keyAdd = true; }, [](GameManager& m) { return m.keyCollected; }, 1},
         {"checkpoint", [](DetectionZone& z) { z.checkPoint = true; },
          [](GameManager& m) { return m.levelDatas.level_health_up; }, 1},
-        {"checkpoint before coin", [](DetectionZone& z) { z.checkPoint = true; z.coinAdd = true; },
+        {"checkpoint before coin",
+         [](DetectionZone& z) {
+             z.checkPoint = true;
+             z.coinAdd = true;
+         },
          [](GameManager& m) { return m.coinsCollected * 100 + m.levelDatas.level_health_up; }, 1},
     };
     for (const Case& c : cases) {
@@ -171,7 +180,10 @@ TEST_F(ZoneFixture, IgnoredLayersDestroyedCollidersAndSwitchedOffZonesDoNothing)
     g.ctx.Simulate(0.3);
     EXPECT_EQ(events, 0) << "a collider gone during the wait is ignored";
 
-    DetectionZone* coin = MakeZone([](DetectionZone& z) { z.coinAdd = true; z.invokeTime = 0.2f; });
+    DetectionZone* coin = MakeZone([](DetectionZone& z) {
+        z.coinAdd = true;
+        z.invokeTime = 0.2f;
+    });
     coin->OnTriggerEnter(ballCollider);
     coin->gameObject()->SetActive(false);
     coin->gameObject()->SetActive(true);

@@ -13,11 +13,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/UiSprites.h"
@@ -58,7 +58,8 @@ Text* Label(Scene& scene, GameObject* parent, const char* text, int size) {
     return t;
 }
 
-Image* RoundButton(Scene& scene, GameObject* parent, const char* name, Vector2 pos, Color c, const char* text) {
+Image* RoundButton(Scene& scene, GameObject* parent, const char* name, Vector2 pos, Color c,
+                   const char* text) {
     GameObject* go = Box(scene, parent, name, {640, 180}, pos);
     auto* image = go->AddComponent<Image>();
     image->spriteName("ui/RoundedRect");
@@ -116,8 +117,12 @@ TEST(UiRender, ButtonsWithTurkishAndCyrillicLabels) {
         panelImage->color = kPanel;
         auto* title = Label(scene, Box(scene, panel, "Title", {760, 160}, {0, 380}), "Başla, İyi, ğüşöç", 64);
         title->color = Color(0.15f, 0.2f, 0.3f, 1);
-        play = RoundButton(scene, panel, "Play2", {0, 120}, kPlay, "Başla")->gameObject()->GetComponentInChildren<Text>();
-        shop = RoundButton(scene, panel, "Shop", {0, -120}, kShop, "Играть")->gameObject()->GetComponentInChildren<Text>();
+        play = RoundButton(scene, panel, "Play2", {0, 120}, kPlay, "Başla")
+                   ->gameObject()
+                   ->GetComponentInChildren<Text>();
+        shop = RoundButton(scene, panel, "Shop", {0, -120}, kShop, "Играть")
+                   ->gameObject()
+                   ->GetComponentInChildren<Text>();
         // Progress bar: a track and a fill at 70 %.
         GameObject* bar = Box(scene, panel, "Bar", {640, 40}, {0, -330});
         auto* track = bar->AddComponent<Image>();
@@ -164,7 +169,8 @@ TEST(UiRender, ButtonsWithTurkishAndCyrillicLabels) {
         EXPECT_FALSE(title->Layout().missingGlyphs);
         shot = context->ReadScreen();
         ASSERT_TRUE(shot);
-        EXPECT_TRUE(Near(Mean(*shot, static_cast<int>(tagOnScreen.x), static_cast<int>(tagOnScreen.y), 2), kShop, 0.04f))
+        EXPECT_TRUE(Near(Mean(*shot, static_cast<int>(tagOnScreen.x), static_cast<int>(tagOnScreen.y), 2),
+                         kShop, 0.04f))
             << "world label drawn through the camera at " << tagOnScreen;
     }
     ASSERT_TRUE(shot);
@@ -174,7 +180,8 @@ TEST(UiRender, ButtonsWithTurkishAndCyrillicLabels) {
 
     // Screen scale 0.5: canvas (x, y) from the centre is pixel (270 + x/2, 480 + y/2).
     EXPECT_TRUE(Near(Mean(*shot, 20, 20, 4), kSky, 0.02f)) << "outside the panel: the sky";
-    EXPECT_TRUE(Near(Mean(*shot, 270, 480 + 150, 3), Color(1, 1, 1, 1) * 0.92f + kSky * 0.08f, 0.03f)) << "panel";
+    EXPECT_TRUE(Near(Mean(*shot, 270, 480 + 150, 3), Color(1, 1, 1, 1) * 0.92f + kSky * 0.08f, 0.03f))
+        << "panel";
     // Button bodies at their left end (no letters there).
     EXPECT_TRUE(Near(Mean(*shot, 270 - 140, 480 + 40, 3), kPlay, 0.03f)) << "play button";
     EXPECT_TRUE(Near(Mean(*shot, 270 - 140, 480 - 80, 3), kShop, 0.03f)) << "shop button";

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AutoplayRunner.h"
 #include "support/TestPaths.h"
@@ -35,11 +34,13 @@ std::vector<ShippedLevel> FindShippedLevels() {
         for (const auto& entry : fs::directory_iterator(folder.path())) {
             const std::string stem = entry.path().stem().string();
             if (entry.path().extension() != ".json" || stem.rfind("Level_", 0) != 0) continue;
-            levels.push_back({folder.path().filename().string(), std::stoi(stem.substr(6)), entry.path().string()});
+            levels.push_back(
+                {folder.path().filename().string(), std::stoi(stem.substr(6)), entry.path().string()});
         }
     }
-    std::sort(levels.begin(), levels.end(),
-              [](const auto& a, const auto& b) { return a.type != b.type ? a.type < b.type : a.number < b.number; });
+    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
+        return a.type != b.type ? a.type < b.type : a.number < b.number;
+    });
     return levels;
 }
 
@@ -62,7 +63,9 @@ TEST_P(ShippedLevels, TheAutoplayerFinishesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(FindShippedLevels()),
-                         [](const auto& info) { return info.param.type + "_" + std::to_string(info.param.number); });
+                         [](const auto& info) {
+                             return info.param.type + "_" + std::to_string(info.param.number);
+                         });
 
 TEST(ShippedLevelCatalogue, NormalLevelsRunWithoutGapsAndThereAreBonusLevels) {
     int normal = 0, bonus = 0;

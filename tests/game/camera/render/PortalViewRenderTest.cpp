@@ -35,7 +35,8 @@ std::shared_ptr<Material> FlatSky(Color c) {
     auto sky = std::make_shared<Material>("Sky");
     for (const char* band : {"_SkyTop", "_SkyHorizon", "_SkyBottom"}) sky->SetColor(band, c);
     for (const char* off : {"_GlowColor", "_CloudColor", "_SunColor"}) sky->SetColor(off, Color(0, 0, 0, 0));
-    for (const char* zero : {"_CloudCover", "_CloudSea", "_SunGlow", "_Stars", "_FogBlend", "_CloudSpeed"}) sky->SetFloat(zero, 0.0f);
+    for (const char* zero : {"_CloudCover", "_CloudSea", "_SunGlow", "_Stars", "_FogBlend", "_CloudSpeed"})
+        sky->SetFloat(zero, 0.0f);
     sky->SetFloat("_Exponent", 1.0f);
     sky->renderQueue(1000);
     return sky;
@@ -123,7 +124,8 @@ TEST(PortalViewRender, APortalShowsTheOtherWorldsSkyInItsSurface) {
         auto image = context->ReadScreen();
         ASSERT_TRUE(image);
         const Vector3 centre = main->WorldToScreenPoint({0, 0, 0});
-        ExpectColor(image->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), kOtherSky, "portal surface");
+        ExpectColor(image->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), kOtherSky,
+                    "portal surface");
         ExpectColor(image->GetPixel(3, 3), kCurrentSky, "around the portal");
         EXPECT_EQ(RenderSettings::skybox, themes->currentSky()->material);
     }
