@@ -131,6 +131,7 @@ void AnimationBinder::WriteField(Target& t, float value) {
         SetChannel<Vector3>(t.field, ch, value);
     else if (ops == OpsFor<Vector4>())
         SetChannel<Vector4>(t.field, ch, value);
+    t.component->OnValidate();
 }
 
 void AnimationBinder::Apply(float time) {

@@ -75,6 +75,13 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
+    // Serialised fields were written from outside the component's own setters (an
+    // animation clip keying them): recompute what depends on them.
+    virtual void OnValidate() {}
+    // This object was moved to another parent, or its place among its siblings changed.
+    virtual void OnTransformParentChanged() {}
+    // A child was added to, removed from or reordered under this object.
+    virtual void OnTransformChildrenChanged() {}
 
 private:
     friend class GameObject;

@@ -14,6 +14,8 @@ GameObject::GameObject(Scene* scene, std::string name) : Object(std::move(name))
 
 GameObject::~GameObject() {
     // Components go first, newest first, while the object is still whole.
+    _destroying = true;
+    ForgetLookups();
     while (_components.size() > 1) _components.pop_back();
     _components.clear();
 }
@@ -47,6 +49,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
+    ForgetLookups();
     if (_scene) _scene->RefreshComponent(c);
     return c;
 }

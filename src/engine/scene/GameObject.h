@@ -48,11 +48,19 @@ public:
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 
+    // The first component of type T (or derived from it), or null. Answers are remembered
+    // per type until a component is added or removed, so per-frame lookups cost a short
+    // scan instead of a dynamic_cast per component.
     template <class T>
     T* GetComponent() const {
+        const void* key = LookupKey<T>();
+        for (const ComponentLookup& l : _lookups)
+            if (l.key == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        if (!_destroying) _lookups.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -79,9 +87,22 @@ private:
     friend class Transform;
     GameObject(Scene* scene, std::string name);
 
+    struct ComponentLookup {
+        const void* key;  // LookupKey<T>()
+        void* found;      // T*, or null when the object has no T
+    };
+    // One address per component type, the same in every translation unit.
+    template <class T>
+    static const void* LookupKey() {
+        static const char key = 0;
+        return &key;
+    }
+    void ForgetLookups() { _lookups.clear(); }
+
     Scene* _scene;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    mutable std::vector<ComponentLookup> _lookups;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;

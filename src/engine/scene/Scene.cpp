@@ -369,6 +369,7 @@ void Scene::DestroyComponentNow(Component* c) {
     auto& v = go->_components;
     auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);
+    go->ForgetLookups();
 }
 
 // ---- free helpers ----------------------------------------------------------------------

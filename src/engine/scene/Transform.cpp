@@ -70,9 +70,11 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    Transform* oldParent = _parent;
     _parent = p;
     SiblingList().push_back(this);
     MarkDirty();
+    NotifyHierarchyChanged(oldParent);
 
     if (worldPositionStays) {
         position(worldPos);
@@ -119,6 +121,14 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    NotifyHierarchyChanged(nullptr);
+}
+
+void Transform::NotifyHierarchyChanged(Transform* oldParent) {
+    for (const auto& c : gameObject()->components()) c->OnTransformParentChanged();
+    for (Transform* parent : {oldParent, _parent})
+        if (parent)
+            for (const auto& c : parent->gameObject()->components()) c->OnTransformChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }

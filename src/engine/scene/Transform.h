@@ -109,6 +109,8 @@ private:
     // World matrix and rotation are cached; any local change marks this subtree stale.
     // A stale node's descendants are always stale too, so marking stops at stale nodes.
     void MarkDirty();
+    // Tells this object's components and those of its old and new parent.
+    void NotifyHierarchyChanged(Transform* oldParent);
     const Matrix4x4& WorldMatrix() const;
     const Quaternion& WorldRotation() const;
 

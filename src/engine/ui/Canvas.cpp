@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -38,17 +39,23 @@ void CollectGraphics(const Transform* t, std::vector<Graphic*>& out, bool isRoot
 }  // namespace
 
 void Canvas::OnEnable() {
+    RectTransform::MarkLayoutDirty();
     enableStamp = ++nextStamp;
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
 void Canvas::OnDisable() {
+    RectTransform::MarkLayoutDirty();
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
 void Canvas::OnDestroy() { OnDisable(); }
+
+void Canvas::OnValidate() { RectTransform::MarkLayoutDirty(); }
+
+bool Canvas::settingsChanged() const { return !(settings() == laidOutWith); }
 
 RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
 
@@ -66,6 +73,7 @@ float Canvas::pixelsPerUnit() const {
 }
 
 void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
+    laidOutWith = settings();
     RectTransform* rt = rectTransform();
     if (isRootCanvas() && renderMode == RenderMode::ScreenSpaceOverlay) {
         const Vector2 screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
@@ -104,12 +112,73 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
     return out;
 }
 
-void Canvas::UpdateAllLayouts(int screenWidth, int screenHeight) {
+namespace {
+struct LaidOut {
+    std::uint64_t epoch = ~std::uint64_t{0};
+    int width = -1, height = -1;
+};
+LaidOut lastPass;
+
+void LayOutEveryCanvas(int screenWidth, int screenHeight) {
     // Roots first so nested canvases see their parents placed.
-    auto canvases = ActiveCanvases();
+    auto canvases = Canvas::ActiveCanvases();
     std::stable_partition(canvases.begin(), canvases.end(),
                           [](const Canvas* c) { return c->isRootCanvas(); });
     for (Canvas* c : canvases) c->UpdateLayout(screenWidth, screenHeight);
+}
+
+#ifndef NDEBUG
+// Debug builds check every skipped pass: a full pass must move nothing. Something that
+// moved was changed without RectTransform::MarkLayoutDirty() and would show stale on screen.
+struct Placement {
+    RectTransform* rect;
+    Vector3 position;
+    Vector2 sizeDelta;
+    bool operator==(const Placement& o) const { return position == o.position && sizeDelta == o.sizeDelta; }
+};
+
+std::vector<Placement> Placements() {
+    std::vector<Placement> out;
+    for (Canvas* c : Canvas::ActiveCanvases())
+        for (RectTransform* rt : c->gameObject()->GetComponentsInChildren<RectTransform>(true))
+            out.push_back({rt, rt->transform()->localPosition(), rt->_sizeDelta});
+    return out;
+}
+
+void CheckSkippedPass(int screenWidth, int screenHeight) {
+    const auto before = Placements();
+    LayOutEveryCanvas(screenWidth, screenHeight);
+    const auto after = Placements();
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (!(before[i] == after[i])) {
+            Log::Error("Interface layout was stale at '" + before[i].rect->gameObject()->name() +
+                       "': its rectangle changed without RectTransform::MarkLayoutDirty()");
+            return;
+        }
+}
+#endif
+}  // namespace
+
+static bool NothingChangedSince(const LaidOut& pass, int screenWidth, int screenHeight) {
+    if (pass.epoch != RectTransform::layoutEpoch() || pass.width != screenWidth ||
+        pass.height != screenHeight)
+        return false;
+    for (Canvas* c : Canvas::ActiveCanvases())
+        if (c->settingsChanged()) return false;
+    return true;
+}
+
+void Canvas::UpdateAllLayouts(int screenWidth, int screenHeight) {
+    if (NothingChangedSince(lastPass, screenWidth, screenHeight)) {
+#ifndef NDEBUG
+        CheckSkippedPass(screenWidth, screenHeight);
+        lastPass.epoch = RectTransform::layoutEpoch();
+#endif
+        return;
+    }
+    LayOutEveryCanvas(screenWidth, screenHeight);
+    // What the pass itself moved is laid out already.
+    lastPass = {RectTransform::layoutEpoch(), screenWidth, screenHeight};
 }
 
 }  // namespace engine

@@ -46,7 +46,8 @@ public:
     // Enabled canvases of every scene, sorted for drawing (world first, then sortingOrder,
     // then the order they were enabled in).
     static std::vector<Canvas*> ActiveCanvases();
-    // Lays out every active root canvas for this screen size.
+    // Lays out every active root canvas for this screen size, when anything that places
+    // interface rectangles changed since the last pass (see RectTransform::MarkLayoutDirty).
     static void UpdateAllLayouts(int screenWidth, int screenHeight);
 
     void OnEnable() override;
@@ -56,7 +57,20 @@ public:
     // Nested canvases follow their root's placement and only add a sorting order.
     bool isRootCanvas() const;
 
+    void OnValidate() override;
+
+    // The settings differ from those of the last layout (code wrote the fields directly).
+    bool settingsChanged() const;
+
 private:
+    struct Settings {
+        RenderMode renderMode;
+        Vector2 referenceResolution;
+        float matchWidthOrHeight;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings settings() const { return {renderMode, referenceResolution, matchWidthOrHeight}; }
+    Settings laidOutWith{};
     float _scaleFactor = 1.0f;
     long long enableStamp = 0;
 };

@@ -73,10 +73,12 @@ GameObject* EventSystem::pressedObject() const {
 void EventSystem::Process(int screenWidth, int screenHeight, float dt) {
     Canvas::UpdateAllLayouts(screenWidth, screenHeight);
     const Vector2 pos = Input::pointerPosition();
-    // One hit test per frame: the press, the release and the hover all read this point.
-    Graphic* hit = Raycast(pos);
+    // Only a press needs the hit test (the release tests again below): a finger held to
+    // steer the ball costs no walk over the interface.
+    Graphic* hit = Input::GetPointerDown() ? Raycast(pos) : nullptr;
 
     if (Input::GetPointerDown()) {
+        overUi = hit != nullptr;
         if (pressing) Reset();  // a press we never saw end
         GameObject* hitObject = hit ? hit->gameObject() : nullptr;
         pressing = true;
@@ -129,11 +131,7 @@ void EventSystem::Process(int screenWidth, int screenHeight, float dt) {
         data.dragging = false;
     }
 
-    overUi = hit != nullptr;
-
-    for (Canvas* c : Canvas::ActiveCanvases())
-        if (c->isRootCanvas())
-            for (Selectable* s : c->gameObject()->GetComponentsInChildren<Selectable>()) s->UpdateTint(dt);
+    for (Selectable* s : Selectable::enabledSelectables()) s->UpdateTint(dt);
 }
 
 }  // namespace engine

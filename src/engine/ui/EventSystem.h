@@ -34,7 +34,8 @@ public:
     static Graphic* Raycast(Vector2 screenPoint);
     // Every graphic under the point, topmost first (debugging, tests).
     static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
-    // The pointer is over an interface graphic that catches it.
+    // The last press landed on an interface graphic that catches it (so a drag that began
+    // on a button is not a steering drag).
     bool IsPointerOverGameObject() const;
     // The object that received the current press, if any.
     GameObject* pressedObject() const;

@@ -61,6 +61,10 @@ Vector2 BlockOrigin(const Rect& r, const RectOffset& p, TextAnchor a, Vector2 bl
 
 }  // namespace
 
+void LayoutGroup::OnEnable() { RectTransform::MarkLayoutDirty(); }
+void LayoutGroup::OnDisable() { RectTransform::MarkLayoutDirty(); }
+void LayoutGroup::OnValidate() { RectTransform::MarkLayoutDirty(); }
+
 void LayoutGroup::Place(RectTransform* child, Vector2 centre, Vector2 size, const Rect& parent) {
     // Anchored at the parent's centre with a centred pivot: the anchored position is the
     // centre's offset from the parent rectangle's centre.

@@ -22,8 +22,12 @@ public:
     TextAnchor childAlignment = TextAnchor::MiddleCenter;
     float spacing = 0.0f;  // units between neighbours (grids: both ways)
 
-    // Places the children (the canvas calls it every layout pass).
+    // Places the children (the canvas calls it every layout pass). One group per object.
     virtual void Arrange() = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnValidate() override;
 
 protected:
     // Moves child to have its centre at (x, y) in this rectangle's local space.

@@ -56,16 +56,17 @@ void RectTransform::ApplyLayout(bool hasParent, const Rect& parentRect) {
     }
     const Vector2 ref = AnchorReference(parentRect, _anchorMin, _anchorMax, _pivot);
     Vector3 p = transform()->localPosition();
-    // The field itself was written since the last pass (an animation clip keys
-    // "RectTransform.anchoredPosition.x"): it wins over the Transform.
-    const bool fieldWritten = hasReference && _anchoredPosition != syncedAnchoredPosition;
-    if (!hasReference || fieldWritten) {
-        p.x = ref.x + _anchoredPosition.x;
-        p.y = ref.y + _anchoredPosition.y;
-    } else if (ref != lastReference) {
-        p.x += ref.x - lastReference.x;
-        p.y += ref.y - lastReference.y;
-    }
+    // Per axis: a field written since the last pass (an animation clip keys
+    // "RectTransform.anchoredPosition.x") wins over the Transform; otherwise the Transform
+    // keeps its place relative to the anchors.
+    auto place = [&](float& at, float reference, float last, float field, float synced) {
+        if (!hasReference || field != synced)
+            at = reference + field;
+        else if (reference != last)
+            at += reference - last;
+    };
+    place(p.x, ref.x, lastReference.x, _anchoredPosition.x, syncedAnchoredPosition.x);
+    place(p.y, ref.y, lastReference.y, _anchoredPosition.y, syncedAnchoredPosition.y);
     transform()->localPosition(p);
     lastReference = ref;
     hasReference = true;
@@ -80,20 +81,24 @@ void RectTransform::UpdateLayoutRecursive() {
 void RectTransform::LayoutTree(bool hasParent, const Rect& parentRect) {
     // Top-down with each rectangle worked out once: children get their parent's as it is.
     ApplyLayout(hasParent, parentRect);
-    for (auto* group : gameObject()->GetComponents<LayoutGroup>())
-        if (group->isActiveAndEnabled()) group->Arrange();
+    if (auto* group = gameObject()->GetComponent<LayoutGroup>(); group && group->isActiveAndEnabled())
+        group->Arrange();
     const Rect own = RectIn(parentRect, hasParent);
     for (Transform* child : transform()->children())
         if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) rt->LayoutTree(true, own);
 }
 
 Vector2 RectTransform::anchoredPosition() const {
-    if (!hasReference || _anchoredPosition != syncedAnchoredPosition) return _anchoredPosition;
+    if (!hasReference) return _anchoredPosition;
+    // An axis the field was written on since the last pass reads the field; the others
+    // read where the Transform is now (animations move it between passes).
     const Vector3 p = transform()->localPosition();
-    return {p.x - lastReference.x, p.y - lastReference.y};
+    return {_anchoredPosition.x != syncedAnchoredPosition.x ? _anchoredPosition.x : p.x - lastReference.x,
+            _anchoredPosition.y != syncedAnchoredPosition.y ? _anchoredPosition.y : p.y - lastReference.y};
 }
 
 void RectTransform::anchoredPosition(Vector2 v) {
+    MarkLayoutDirty();
     _anchoredPosition = syncedAnchoredPosition = v;
     if (!hasReference) {
         if (!parentRect()) return;
@@ -105,6 +110,7 @@ void RectTransform::anchoredPosition(Vector2 v) {
 }
 
 void RectTransform::Reanchor(Vector2 keep) {
+    MarkLayoutDirty();
     hasReference = false;
     _anchoredPosition = keep;
     UpdateLayout();
@@ -150,6 +156,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect parent = ParentRectOrZero();
     const float span = axis == 0 ? (_anchorMax.x - _anchorMin.x) * parent.width
                                  : (_anchorMax.y - _anchorMin.y) * parent.height;
+    MarkLayoutDirty();
     if (axis == 0)
         _sizeDelta.x = size - span;
     else

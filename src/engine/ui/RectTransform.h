@@ -8,6 +8,7 @@
 // every screen). An object without a RectTransform parent is a layout root: its local
 // position is left alone and its rectangle is sizeDelta around the pivot.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Rect.h"
 #include "engine/core/Vector.h"
@@ -30,7 +31,10 @@ public:
     void anchoredPosition(Vector2 v);
     // Size minus the span of the anchors. Default (100, 100).
     Vector2 sizeDelta() const { return _sizeDelta; }
-    void sizeDelta(Vector2 v) { _sizeDelta = v; }
+    void sizeDelta(Vector2 v) {
+        if (v != _sizeDelta) MarkLayoutDirty();
+        _sizeDelta = v;
+    }
     // Corner offsets from the anchors (lower-left and upper-right).
     Vector2 offsetMin() const;
     void offsetMin(Vector2 v);
@@ -52,11 +56,25 @@ public:
     Canvas* canvas() const;
 
     // Applies the layout to this object's Transform (and only this one). The canvas runs it
-    // top-down every frame before input and drawing; call it after moving a parent when you
-    // need exact positions within the same frame.
+    // top-down before input and drawing in every frame where something marked the layout
+    // dirty; call it after moving a parent when you need exact positions within the same frame.
     void UpdateLayout();
     // Runs UpdateLayout on this object and every descendant with a RectTransform.
     void UpdateLayoutRecursive();
+
+    // Anything that can move an interface rectangle calls this: the setters here, a
+    // RectTransform or layout group appearing, going or changing parent, a text changing,
+    // an animation writing interface fields. Code that writes the fields below directly
+    // (outside a layout pass) must call it too.
+    static void MarkLayoutDirty() { ++_layoutEpoch; }
+    // Bumped by each MarkLayoutDirty; canvases lay out again when it moved.
+    static std::uint64_t layoutEpoch() { return _layoutEpoch; }
+
+    void OnEnable() override { MarkLayoutDirty(); }
+    void OnDisable() override { MarkLayoutDirty(); }
+    void OnValidate() override { MarkLayoutDirty(); }
+    void OnTransformParentChanged() override { MarkLayoutDirty(); }
+    void OnTransformChildrenChanged() override { MarkLayoutDirty(); }
 
     // Serialised fields (registered by name for prefabs).
     Vector2 _anchorMin{0.5f, 0.5f};
@@ -76,6 +94,7 @@ private:
     Vector2 lastReference;
     Vector2 syncedAnchoredPosition;  // _anchoredPosition as the last pass left it
     bool hasReference = false;
+    static inline std::uint64_t _layoutEpoch = 0;
 };
 
 }  // namespace engine

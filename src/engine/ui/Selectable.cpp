@@ -3,6 +3,8 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -86,9 +88,23 @@ void Selectable::SnapTint() {
     if (Graphic* g = Target()) g->tint(fadeTo);
 }
 
-void Selectable::OnEnable() { SnapTint(); }
+namespace {
+std::vector<Selectable*>& Enabled() {
+    static std::vector<Selectable*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<Selectable*>& Selectable::enabledSelectables() { return Enabled(); }
+
+void Selectable::OnEnable() {
+    Enabled().push_back(this);
+    SnapTint();
+}
 
 void Selectable::OnDisable() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     pressed = false;
     if (Graphic* g = Target()) g->tint({1, 1, 1, 1});
 }

@@ -3,6 +3,8 @@
 // the colour tint of the target graphic in its normal, pressed and disabled states. The
 // tint fades over fadeDuration seconds of real time (so it works while the game is paused
 // at time scale 0) and multiplies the graphic's own colour.
+#include <vector>
+
 #include "engine/core/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -50,6 +52,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    // The enabled controls of every running scene, in the order they were enabled.
+    static const std::vector<Selectable*>& enabledSelectables();
 
     bool _interactable = true;
 

@@ -23,6 +23,14 @@ CIRRUS_REFLECT(Text) {
         .Method("text", static_cast<void (Text::*)(const std::string&)>(&Text::text));
 }
 
+void Text::text(const std::string& v) {
+    if (v == _text) return;
+    _text = v;
+    RectTransform::MarkLayoutDirty();
+}
+
+void Text::OnValidate() { RectTransform::MarkLayoutDirty(); }
+
 namespace {
 bool SameSettings(const TextSettings& a, const TextSettings& b) {
     return a.fontSize == b.fontSize && a.pixelsPerUnit == b.pixelsPerUnit && a.extents == b.extents &&

@@ -18,7 +18,8 @@ enum class FontStyle { Normal = 0, Bold = 1 };
 class Text : public Graphic {
 public:
     const std::string& text() const { return _text; }
-    void text(const std::string& v) { _text = v; }
+    // A new text can change the width a row of labels is laid out with.
+    void text(const std::string& v);
 
     // Font by name (Font::Get); empty: the default DejaVu Sans (bold style picks DejaVu Sans Bold).
     std::string font;
@@ -42,6 +43,7 @@ public:
     Font* ResolveFont();
 
     void Populate(UiMesh& mesh) override;
+    void OnValidate() override;
 
     std::string _text;
 

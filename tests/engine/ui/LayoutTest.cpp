@@ -73,11 +73,13 @@ TEST(UiLayout, TransformMovesShowInAnchoredPositionAndSettersKeepIt) {
     EXPECT_EQ(rt->anchoredPosition(), Vector2(75, 60)) << "layout must not undo the move";
 
     // A clip keying the field itself (as the animation binder writes it) moves the box too.
-    rt->_anchoredPosition.y = 90;
+    rt->_anchoredPosition.y = 90;  // as an animation clip writes it
+    rt->OnValidate();
     EXPECT_EQ(rt->anchoredPosition(), Vector2(75, 90));
     ui.Layout();
     EXPECT_NEAR(go->transform()->localPosition().y, -960 + 90, 1e-3f);
     rt->_anchoredPosition.y = 60;
+    rt->OnValidate();
     ui.Layout();
 
     // Moving the anchors keeps the anchored position relative to the new anchors.
