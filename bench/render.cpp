@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "app/RenderSandbox.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
+#include "harness/RenderSandbox.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # Shared by scripts/play, scripts/test and scripts/bench: set up, configure and build.
-# Usage: source this file, then call cirrus_build PRESET [targets...]
+# Usage: source this file, then call cirrus_build PRESET [cmake --build options, e.g. --target cirrus]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # ccache hits across clones of the repository (CI builds a fresh clone each time).

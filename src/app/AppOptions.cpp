@@ -3,12 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
-#include "app/ScreenShowcase.h"
 #include "engine/platform/BuildInfo.h"
 
 namespace cirrus {
 
-int ParseAppOptions(int argc, char** argv, AppOptions& o) {
+int ParseAppOptions(int argc, char** argv, AppOptions& o, const std::vector<std::string>& screens) {
     CLI::App app{"Cirrus: roll the ball along the sky tracks to the finish."};
     bool version = false;
     app.add_flag("--version", version, "Print the version and quit");
@@ -29,7 +28,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--theme", o.theme, "Level theme dressing the render sandbox (with --scene sandbox)");
     app.add_option("--screen", o.screen,
                    "Drive the game into a screen first (with --screenshot: its picture)")
-        ->check(CLI::IsMember(ScreenShowcase::Names()));
+        ->check(CLI::IsMember(screens));
     app.add_flag("--stats", o.stats, "Print draw calls and triangles per frame");
     app.add_option("--sandbox", o.sandbox, "Roll the ball on a level prefab file (the feel sandbox)");
     app.add_option("--input", o.sandboxInput, "Sandbox: pointer script, a JSON array of {t, pointer, x, y}");

@@ -2,6 +2,7 @@
 // What the command line asked of the cirrus program.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cirrus {
 
@@ -38,7 +39,8 @@ struct AppOptions {
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop at once
-// (--help, --version, a bad option), or -1 to go on.
-int ParseAppOptions(int argc, char** argv, AppOptions& out);
+// (--help, --version, a bad option), or -1 to go on. --screen takes only the names in
+// screens (the harnesses' screens; none without them).
+int ParseAppOptions(int argc, char** argv, AppOptions& out, const std::vector<std::string>& screens = {});
 
 }  // namespace cirrus

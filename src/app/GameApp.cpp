@@ -7,12 +7,8 @@
 #include <string>
 
 #include "app/AppInput.h"
-#include "app/AutoplayRunner.h"
 #include "app/FramePacer.h"
-#include "app/Sandbox.h"
-#include "app/ScreenShowcase.h"
-#include "app/Screenshot.h"
-#include "app/ThemeShowcase.h"
+#include "app/RenderStatsText.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioDevice.h"
@@ -51,9 +47,7 @@ bool ApplyCommonSettings(const AppOptions& options) {
     return true;
 }
 
-namespace {
-
-bool BootScene(engine::Runtime& runtime, const AppOptions& options) {
+bool BootScene(engine::Runtime& runtime, const AppOptions& options, const DeveloperModes& modes) {
     // The scene file is a prefab; its copy becomes the playing scene's content.
     auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>(options.scene);
     engine::GameObject* root = scene ? scene->Instantiate(runtime.scene()) : nullptr;
@@ -63,13 +57,15 @@ bool BootScene(engine::Runtime& runtime, const AppOptions& options) {
         return false;
     }
     if (options.screen.empty()) return true;
-    std::string error;
-    if (!ScreenShowcase::Drive(runtime, options.screen, error)) {
+    std::string error = "no screens are known to this program";
+    if (!modes.driveScreen || !modes.driveScreen(runtime, options.screen, error)) {
         engine::Log::Error("cirrus: the screen \"" + options.screen + "\" could not be shown: " + error);
         return false;
     }
     return true;
 }
+
+namespace {
 
 void Shutdown(engine::Runtime& runtime) {
     runtime.Quit();
@@ -77,14 +73,14 @@ void Shutdown(engine::Runtime& runtime) {
     engine::PlayerPrefs::FlushIfDirty();
 }
 
-int RunHeadless(const AppOptions& options) {
+int RunHeadless(const AppOptions& options, const DeveloperModes& modes) {
     engine::Input::SetScreenSize(options.width, options.height);
     engine::Runtime runtime;
     AppInput input(nullptr);
     runtime.SetInputSystem(&input);
     engine::UiSystem ui;  // taps reach the screens after the input poll
     ui.Install(runtime);
-    if (!BootScene(runtime, options)) return 1;
+    if (!BootScene(runtime, options, modes)) return 1;
     int frames = options.frames >= 0 ? options.frames : 600;
     for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) runtime.Frame();
     engine::Log::Info("cirrus: ran " + std::to_string(frames) + " frames, game time " +
@@ -93,7 +89,7 @@ int RunHeadless(const AppOptions& options) {
     return 0;
 }
 
-int RunWindowed(const AppOptions& options) {
+int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
     engine::WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
@@ -114,7 +110,7 @@ int RunWindowed(const AppOptions& options) {
     runtime.SetRenderSystem(&renderer);
     engine::UiSystem ui;  // screens: taps after the input poll, drawn over the scene
     ui.Install(runtime);
-    if (!BootScene(runtime, options)) return 1;
+    if (!BootScene(runtime, options, modes)) return 1;
     FramePacer pacer;
     for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
         if (options.frames >= 0 && frame >= options.frames) break;
@@ -132,51 +128,11 @@ int RunWindowed(const AppOptions& options) {
 
 namespace {
 
-int RunGameWith(const AppOptions& options) {
+int RunGameWith(const AppOptions& options, const DeveloperModes& modes) {
     if (!ApplyCommonSettings(options)) return 1;
-    if (!options.sandbox.empty()) {
-        SandboxOptions sandbox;
-        sandbox.file = options.sandbox;
-        sandbox.input = options.sandboxInput;
-        sandbox.telemetry = options.sandboxTelemetry;
-        sandbox.seconds = options.sandboxSeconds;
-        sandbox.headless = options.headless;
-        sandbox.width = options.width;
-        sandbox.height = options.height;
-        return RunSandbox(sandbox);
-    }
-    if (options.autoplay) {
-        AutoplayOptions autoplay;
-        autoplay.type = options.autoplayType;
-        autoplay.level = options.autoplayLevel;
-        autoplay.seed = options.seedGiven ? options.seed : 0;
-        autoplay.width = options.width;
-        autoplay.height = options.height;
-        autoplay.headless = options.headless;
-        autoplay.frameRate = options.autoplayFps;
-        return RunAutoplay(autoplay);
-    }
-    if (!options.screenshot.empty()) {
-        ScreenshotRequest shot{
-            options.screenshot, options.width, options.height, std::max(options.frames, 1), options.sky, 1,
-            options.stats};
-        // "--scene sandbox" photographs the render sandbox instead of a game scene.
-        bool booted = false;
-        const int code = RunScreenshot(shot, [&options, &booted](engine::Runtime& r) {
-            if (options.scene == "sandbox" && options.theme >= 0)
-                return BuildThemeShowcase(r.scene(), options.theme, options.sky);
-            booted = options.scene != "sandbox" && BootScene(r, options);
-            return booted;
-        });
-        // A screen asked for and not reached is a failure, not a picture of the sandbox.
-        if (!options.screen.empty() && !booted) {
-            std::error_code ec;
-            std::filesystem::remove(options.screenshot, ec);
-            return 1;
-        }
-        return code;
-    }
-    return options.headless ? RunHeadless(options) : RunWindowed(options);
+    if (modes.run)
+        if (std::optional<int> code = modes.run(options, modes)) return *code;
+    return options.headless ? RunHeadless(options, modes) : RunWindowed(options, modes);
 }
 
 // A fresh folder under the system's temporary directory, or "" when none can be made.
@@ -187,18 +143,18 @@ std::string MakeScratchDataDir() {
 
 }  // namespace
 
-int RunGame(const AppOptions& options) {
+int RunGame(const AppOptions& options, const DeveloperModes& modes) {
     // The bot and the screen pictures play real levels and pay real coins: unless a data
     // folder is asked for, they get a scratch one, so the player's own save is never touched.
     if (!options.dataDir.empty() || (!options.autoplay && options.screen.empty()))
-        return RunGameWith(options);
+        return RunGameWith(options, modes);
     AppOptions scratch = options;
     scratch.dataDir = MakeScratchDataDir();
     if (scratch.dataDir.empty()) {
         engine::Log::Error("cirrus: no scratch data folder could be made; choose one with --data-dir");
         return 1;
     }
-    const int code = RunGameWith(scratch);
+    const int code = RunGameWith(scratch, modes);
     engine::Log::SetFile("");
     std::error_code ec;
     std::filesystem::remove_all(scratch.dataDir, ec);

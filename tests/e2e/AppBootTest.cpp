@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "harness/HarnessModes.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -32,7 +33,7 @@ TEST_F(AppBoot, HeadlessRunBootsTheGameSceneAndRunsTheAskedFrames) {
     o.frames = 90;
     o.dataDir = data.File("fresh/cirrus");  // a data folder that does not exist yet
     LogCapture log;
-    EXPECT_EQ(cirrus::RunGame(o), 0);
+    EXPECT_EQ(cirrus::RunGame(o, cirrus::HarnessModes()), 0);
     EXPECT_TRUE(log.Contains("ran 90 frames"));
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     EXPECT_TRUE(std::filesystem::exists(data.File("fresh/cirrus/cirrus.log")));
@@ -49,7 +50,7 @@ TEST_F(AppBoot, AnAutoplayRunWithoutADataFolderLeavesThePlayersSaveAlone) {
     o.autoplay = true;
     o.autoplayType = "normal";
     o.autoplayLevel = 1;
-    EXPECT_EQ(cirrus::RunGame(o), 0);
+    EXPECT_EQ(cirrus::RunGame(o, cirrus::HarnessModes()), 0);
     EXPECT_FALSE(std::filesystem::exists(data.File("cirrus"))) << "the player's data folder was written";
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
@@ -64,7 +65,7 @@ TEST_F(AppBoot, AMissingSceneIsAClearErrorNotACrash) {
     o.dataDir = data.path();
     o.scene = "scenes/NoSuchScene";
     LogCapture log;
-    EXPECT_EQ(cirrus::RunGame(o), 1);
+    EXPECT_EQ(cirrus::RunGame(o, cirrus::HarnessModes()), 1);
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, {"scenes/NoSuchScene", "could not be loaded"}));
 }
 
@@ -77,10 +78,10 @@ TEST_F(AppBoot, TheSandboxOptionRunsTheBallSandbox) {
     o.sandbox = data.File("level.json");
     o.sandboxTelemetry = data.File("out.jsonl");
     o.sandboxSeconds = 0.5f;
-    EXPECT_EQ(cirrus::RunGame(o), 0);
+    EXPECT_EQ(cirrus::RunGame(o, cirrus::HarnessModes()), 0);
     EXPECT_NE(data.Read("out.jsonl").find("\"onGround\":false"), std::string::npos) << "nothing to stand on";
     o.sandbox = data.File("missing.json");
-    EXPECT_EQ(cirrus::RunGame(o), 1);
+    EXPECT_EQ(cirrus::RunGame(o, cirrus::HarnessModes()), 1);
 }
 
 TEST(AppOptions, CommandLineReadsEveryOption) {

@@ -5,7 +5,6 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
-#include "app/ScreenShowcase.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Application.h"
@@ -15,6 +14,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
+#include "harness/HarnessModes.h"
+#include "harness/ScreenShowcase.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
@@ -108,12 +109,13 @@ TEST(ScreensShowcaseNames, AnUnknownScreenIsRefused) {
 
 TEST(ScreensShowcaseNames, TheCommandLineTakesOnlyKnownScreens) {
     const char* good[] = {"cirrus", "--screen", "outoflives"};
+    const std::vector<std::string> screens = cirrus::HarnessModes().screens;
     cirrus::AppOptions o;
-    EXPECT_EQ(cirrus::ParseAppOptions(3, const_cast<char**>(good), o), -1);
+    EXPECT_EQ(cirrus::ParseAppOptions(3, const_cast<char**>(good), o, screens), -1);
     EXPECT_EQ(o.screen, "outoflives");
     const char* bad[] = {"cirrus", "--screen", "credits"};
     cirrus::AppOptions o2;
-    EXPECT_GT(cirrus::ParseAppOptions(3, const_cast<char**>(bad), o2), 0);
+    EXPECT_GT(cirrus::ParseAppOptions(3, const_cast<char**>(bad), o2, screens), 0);
 }
 
 TEST(ScreensShowcaseNames, AHeadlessRunDrivesIntoTheScreenThenRunsItsFrames) {
@@ -124,7 +126,7 @@ TEST(ScreensShowcaseNames, AHeadlessRunDrivesIntoTheScreenThenRunsItsFrames) {
     o.frames = 5;
     o.dataDir = data.path();
     o.screen = "pause";
-    EXPECT_EQ(cirrus::RunGame(o), 0);
+    EXPECT_EQ(cirrus::RunGame(o, cirrus::HarnessModes()), 0);
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     EXPECT_TRUE(log.Contains("ran 5 frames"));
     engine::Log::SetFile("");

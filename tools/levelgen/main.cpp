@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/SandboxAutoplay.h"
 #include "engine/core/Log.h"
-#include "game/autoplay/LevelGenerator.h"
+#include "harness/SandboxAutoplay.h"
+#include "levelgen/LevelGenerator.h"
 
 namespace fs = std::filesystem;
 using com::quivo::game::LevelGenerator;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/RenderSandbox.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "harness/RenderSandbox.h"
 #include "support/TestPaths.h"
 
 using namespace engine;

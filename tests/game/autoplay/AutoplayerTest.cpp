@@ -8,8 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/SandboxAutoplay.h"
-#include "app/SandboxWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
@@ -18,6 +16,8 @@
 #include "engine/scene/Transform.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
+#include "harness/SandboxAutoplay.h"
+#include "harness/SandboxWorld.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/SandboxWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/runtime/Time.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "game/ball/BallPlayDriver.h"
 #include "game/ball/MovingBall.h"
+#include "harness/SandboxWorld.h"
 
 namespace cirrus::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sandbox.h"
+#include "harness/Sandbox.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayRunner.h"
+#include "harness/AutoplayRunner.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;

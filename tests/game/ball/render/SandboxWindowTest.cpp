@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Sandbox.h"
 #include "engine/platform/Window.h"
+#include "harness/Sandbox.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,5 @@
-#include "app/ThemeShowcase.h"
+#include "harness/ThemeShowcase.h"
 
-#include "app/RenderSandbox.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "game/presentation/LevelThemeManager.h"
+#include "harness/RenderSandbox.h"
 
 namespace cirrus {
 

@@ -1,6 +1,5 @@
-#include "app/SandboxView.h"
+#include "harness/SandboxView.h"
 
-#include "app/SandboxWorld.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -15,6 +14,7 @@
 #include "game/camera/SmoothFollowCamera.h"
 #include "game/presentation/LevelThemeManager.h"
 #include "game/track/CurvePlatform.h"
+#include "harness/SandboxWorld.h"
 
 namespace cirrus {
 

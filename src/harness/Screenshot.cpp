@@ -1,10 +1,10 @@
-#include "app/Screenshot.h"
+#include "harness/Screenshot.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
-#include "app/RenderSandbox.h"
+#include "app/RenderStatsText.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
@@ -12,15 +12,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
+#include "harness/RenderSandbox.h"
 
 namespace cirrus {
-
-std::string FormatRenderStats() {
-    const engine::RenderStats& s = engine::Graphics::lastFrame();
-    return "draw calls " + std::to_string(s.drawCalls) + ", triangles " + std::to_string(s.triangles) +
-           ", batches " + std::to_string(s.batches) + ", shadow casters " + std::to_string(s.shadowCasters) +
-           ", cameras " + std::to_string(s.cameras);
-}
 
 bool WriteScreenshot(engine::GraphicsContext& graphics, const std::string& path, std::string* error) {
     auto image = graphics.ReadScreen();

@@ -1,4 +1,4 @@
-#include "app/AutoplayRunner.h"
+#include "harness/AutoplayRunner.h"
 
 #include <algorithm>
 #include <cctype>

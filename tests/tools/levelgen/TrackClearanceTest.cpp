@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/autoplay/LevelGenerator.h"
+#include "levelgen/LevelGenerator.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "app/Sandbox.h"
+#include "harness/Sandbox.h"
 
 #include <cmath>
 #include <fstream>
@@ -8,9 +8,6 @@
 #include <sstream>
 
 #include "app/AppInput.h"
-#include "app/SandboxTelemetry.h"
-#include "app/SandboxView.h"
-#include "app/SandboxWorld.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
@@ -21,6 +18,9 @@
 #include "engine/scene/Transform.h"
 #include "game/ball/BallPlayDriver.h"
 #include "game/ball/MovingBall.h"
+#include "harness/SandboxTelemetry.h"
+#include "harness/SandboxView.h"
+#include "harness/SandboxWorld.h"
 
 namespace cirrus {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/SandboxWorld.h"
 #include "engine/core/Quaternion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/autoplay/LevelGenerator.h"
 #include "game/ball/DetectionZone.h"
 #include "game/track/CurvePlatform.h"
 #include "game/track/Spline.h"
+#include "harness/SandboxWorld.h"
+#include "levelgen/LevelGenerator.h"
 #include "support/TestPaths.h"
 
 using com::quivo::game::LevelGenerator;

@@ -34,7 +34,4 @@ int RunScreenshot(const ScreenshotRequest& request, const SceneBooter& boot);
 bool WriteScreenshot(engine::GraphicsContext& graphics, const std::string& path,
                      std::string* error = nullptr);
 
-// "draw calls 12, triangles 34567, batches 5, cameras 1" for the last finished frame.
-std::string FormatRenderStats();
-
 }  // namespace cirrus

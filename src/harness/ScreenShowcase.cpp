@@ -1,4 +1,4 @@
-#include "app/ScreenShowcase.h"
+#include "harness/ScreenShowcase.h"
 
 #include <algorithm>
 #include <functional>

@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "app/AutoplayRunner.h"
+#include "harness/AutoplayRunner.h"
 
 namespace cirrus {
 

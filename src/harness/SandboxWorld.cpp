@@ -1,4 +1,4 @@
-#include "app/SandboxWorld.h"
+#include "harness/SandboxWorld.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "app/RenderSandbox.h"
+#include "harness/RenderSandbox.h"
 
 #include <cmath>
 #include <string>

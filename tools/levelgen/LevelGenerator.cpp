@@ -1,4 +1,4 @@
-#include "game/autoplay/LevelGenerator.h"
+#include "levelgen/LevelGenerator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/SandboxTelemetry.h"
+#include "harness/SandboxTelemetry.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The level pipeline's proving ground: a level prefab (a shipped one or one the generator has
 // just written) built in a bare world with the ball and the game's checkpoint and fall rules,
 // without the game scene, its screens or its wallets.
-#include "app/SandboxAutoplay.h"
+#include "harness/SandboxAutoplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,8 +11,6 @@
 #include <thread>
 
 #include "app/AppInput.h"
-#include "app/SandboxView.h"
-#include "app/SandboxWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/render/GraphicsContext.h"
@@ -22,6 +20,8 @@
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"
+#include "harness/SandboxView.h"
+#include "harness/SandboxWorld.h"
 
 namespace cirrus {
 
