@@ -40,6 +40,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, const std::vector<std:
     app.add_option("--level", o.autoplayLevel, "Autoplay: level number")->check(CLI::PositiveNumber);
     app.add_option("--fps", o.autoplayFps, "Autoplay: frames per second (headless frame length, window cap)")
         ->check(CLI::Range(1, 1000));
+    app.add_option("--lang", o.lang, "Texts in this language instead of the device's (en, tr, ru)")
+        ->check(CLI::IsMember({"en", "tr", "ru"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -36,6 +36,8 @@ struct AppOptions {
     // A screen of the game to drive into after boot (start, play, pause, complete, ...):
     // photographed with --screenshot, shown in a window otherwise. Empty: the start as booted.
     std::string screen;
+    // Texts in this language instead of the device's: "en", "tr" or "ru". Empty: the device's.
+    std::string lang;
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop at once

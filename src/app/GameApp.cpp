@@ -33,6 +33,8 @@ bool ApplyCommonSettings(const AppOptions& options) {
     engine::Log::SetLevel(level);
     if (!options.dataDir.empty()) engine::Application::SetDataPathOverride(options.dataDir);
     if (!options.assetsDir.empty()) engine::Application::SetAssetRootOverride(options.assetsDir);
+    if (!options.lang.empty())
+        engine::Application::SetLanguageOverride(engine::Application::ParseLocale(options.lang));
     engine::Random::InitState(options.seedGiven ? options.seed : 12345u);
     const std::string dataDir = engine::Application::persistentDataPath();
     std::error_code ec;

@@ -23,6 +23,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/presentation/LevelThemeManager.h"
+#include "game/presentation/Localization.h"
 #include "game/services/AppMetrica.h"
 #include "game/track/CurvePlatform.h"
 
@@ -36,7 +37,7 @@ namespace {
 std::string LevelTitle(LevelType type, int exLevelNumber) {
     switch (type) {
         case LevelType::NORMAL:
-            return "Level";
+            return Localization::Text("level_word");
         case LevelType::BONUS:
             return "Bonus Level";
         case LevelType::SUPER_BONUS:
@@ -46,11 +47,13 @@ std::string LevelTitle(LevelType type, int exLevelNumber) {
         case LevelType::RACE:
             return "Ghost Race";
         case LevelType::PORTAL:
-            return "Ring Portal Race";
+            // The dotless i is how the Turkish and Russian titles are written.
+            return Localization::systemLanguage() == engine::SystemLanguage::English ? "Ring Portal Race"
+                                                                                     : "Rıng Portal Race";
         case LevelType::EX_LEVEL:
-            return "Level " + std::to_string(exLevelNumber);
+            return Localization::Text("level_word") + " " + std::to_string(exLevelNumber);
     }
-    return "Level";
+    return Localization::Text("level_word");
 }
 
 // The fixed look of an extra level type, -1 for the progress theme.

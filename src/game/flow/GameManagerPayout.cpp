@@ -21,6 +21,7 @@
 #include "game/economy/SlotMachine.h"
 #include "game/flow/GameManager.h"
 #include "game/ghost/GhostController.h"
+#include "game/presentation/Localization.h"
 #include "game/presentation/SoundManager.h"
 
 namespace com::quivo::game {
@@ -44,35 +45,14 @@ engine::Text* TextOf(engine::GameObject* go) {
     return go->GetComponentInChildren<engine::Text>(true);
 }
 
-// Payout titles in the device language.
+// Payout titles in the player's language.
 enum class Title { Collected, Earned };
 
 std::string TitleText(Title title) {
-    switch (engine::Application::systemLanguage()) {
-        case engine::SystemLanguage::Turkish:
-            return title == Title::Collected ? "Toplanan" : "Kazanılan";
-        case engine::SystemLanguage::Russian:
-            return title == Title::Collected ? "Собрано" : "Заработано";
-        default:
-            return title == Title::Collected ? "Collected" : "Earned";
-    }
+    return Localization::Text(title == Title::Collected ? "payout_collected" : "payout_earned");
 }
 
-std::string RacePrizeTitle(int place) {
-    std::string s = std::to_string(place);
-    switch (engine::Application::systemLanguage()) {
-        case engine::SystemLanguage::Turkish:
-            s += ".'lik ödülü";
-            break;
-        case engine::SystemLanguage::Russian:
-            s += "-я премия";
-            break;
-        default:
-            s += "st prize";
-            break;
-    }
-    return s;
-}
+std::string RacePrizeTitle(int place) { return Localization::Format("race_prize", std::to_string(place)); }
 
 // Prize by finishing place: 500 for the winner, 50 less per place down to 300, else 250.
 int RacePrize(int place) { return place >= 1 && place <= 5 ? 550 - 50 * place : 250; }

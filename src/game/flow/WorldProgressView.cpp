@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/LevelManager.h"
+#include "game/presentation/Localization.h"
 
 namespace com::quivo::game {
 
@@ -14,11 +15,7 @@ void WorldProgressView::Show(int levelId) {
     levelId = std::max(levelId, 0);
     const int world = levelId / LEVELS_PER_WORLD;
     const int step = levelId % LEVELS_PER_WORLD;
-    if (worldText) {
-        std::string label = "WORLD ";
-        label += std::to_string(world + 1);
-        worldText->text(label);
-    }
+    if (worldText) worldText->text(Localization::Format("world_n", std::to_string(world + 1)));
     if (!steps) return;
     engine::Transform* row = steps->transform();
     for (int i = 0; i < row->childCount(); ++i) {

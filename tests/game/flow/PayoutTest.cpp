@@ -12,6 +12,7 @@
 #include "game/ghost/GhostController.h"
 #include "game/services/AppMetrica.h"
 #include "game/services/JsonLinesAnalytics.h"
+#include "support/LanguageScope.h"
 #include "support/LogCapture.h"
 
 using namespace com::quivo::game;
@@ -26,11 +27,6 @@ int Sum(const std::vector<ButtonCoinAnimUI*>& icons) {
     std::vector<int> coins = CoinsOf(icons);
     return std::accumulate(coins.begin(), coins.end(), 0);
 }
-
-struct LanguageOverride {
-    explicit LanguageOverride(SystemLanguage l) { engine::Application::SetLanguageOverride(l); }
-    ~LanguageOverride() { engine::Application::SetLanguageOverride(std::nullopt); }
-};
 
 // Plays one level of `type` to the finish through the real completion routine.
 void Finish(GameFixture& g, LevelType type, int coins, int rings = 0, int racePlace = 0) {
@@ -80,7 +76,7 @@ TEST(Payout, EachTypePaysAndTitlesTheScreenInTheDeviceLanguage) {
     for (const Case& c : cases) {
         for (bool before : {false, true}) {  // from a screen all hidden, then all shown
             engine::PlayerPrefs::Reset();
-            LanguageOverride language(c.language);
+            cirrus::test::LanguageScope language(c.language);
             cirrus::test::LogCapture log;
             GameFixture g;
             CompleteScreenRig screen(g);
