@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -42,6 +43,7 @@ Decision& Decided() {
 using Table = std::map<std::string, std::string, std::less<>>;
 
 struct Tables {
+    bool loaded = false;
     std::string root;  // asset root the tables were read from
     Table current, english;
     std::set<std::string, std::less<>> warned;
@@ -54,6 +56,11 @@ Tables& Loaded() {
 
 Table ReadTable(const char* code) {
     Table table;
+    const std::string file = engine::AssetDatabase::Main().root() + "/lang/" + code + ".json";
+    if (!std::filesystem::exists(file)) {
+        engine::Log::Warning("No text table at " + file + ": its texts show in English or as keys");
+        return table;
+    }
     auto asset = engine::AssetDatabase::Main().Load<engine::DataAsset>(std::string("lang/") + code);
     if (!asset) return table;
     const auto& json = asset->json();
@@ -69,7 +76,8 @@ Table ReadTable(const char* code) {
 Tables& TablesInUse() {
     Tables& t = Loaded();
     const std::string& root = engine::AssetDatabase::Main().root();
-    if (t.root != root || (t.english.empty() && t.current.empty())) {
+    if (!t.loaded || t.root != root) {
+        t.loaded = true;
         t.root = root;
         t.english = ReadTable("en");
         t.current = Localization::systemLanguage() == SystemLanguage::English

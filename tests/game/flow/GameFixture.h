@@ -1,6 +1,8 @@
 #pragma once
 // A headless game: level files in a temporary asset folder, the managers, a real MovingBall,
 // a life bar, a key bar and the out-of-lives panel, and a GameManager woken over them.
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
@@ -19,6 +21,7 @@
 #include "game/presentation/LevelThemeManager.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace cirrus::test {
 
@@ -49,6 +52,11 @@ struct LevelFolder {
         dir.Write("Levels/Normal/Level_2.json", SimpleLevel(2));
         for (const char* type : {"Bonus", "SuperBonus", "Challenge", "Race", "Portal", "ExLevel"})
             dir.Write(std::string("Levels/") + type + "/Level_1.json", SimpleLevel(1));
+        for (const char* code : {"en", "tr", "ru"}) {  // the screens' texts, as shipped
+            const std::string table = std::string("lang/") + code + ".json";
+            std::ifstream in(std::string(CIRRUS_TEST_ASSETS) + "/" + table);
+            dir.Write(table, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
         engine::Application::SetAssetRootOverride(dir.path());
         engine::AssetDatabase::ResetMain();
     }
