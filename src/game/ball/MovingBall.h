@@ -98,6 +98,14 @@ public:
     // whoever builds the scene and must outlive the ball, or be cleared. May stay null.
     BallGameLink* gameLink = nullptr;
 
+    // --- Skins (MovingBallSkin.cpp) ---
+    bool useTrailAir = true;  // the current trail also emits in the air (from the trail skin)
+    // Puts a copy of a ball skin template into child 1 in place of the worn one (nothing when
+    // the template is missing or is the skin already worn); freeRotarion follows the skin.
+    void SetBall(engine::GameObject* templ);
+    // Puts a copy of a trail skin template into child 0 in place of the current trail.
+    void SetTrail(engine::GameObject* templ);
+
     // --- Derived properties ---
     bool OnGround() const { return !OnJumpZone && groundContactCount > 0; }
     // Reading first clears the wind flag while on the ground.

@@ -85,6 +85,8 @@ CIRRUS_REFLECT(GameManager) {
         .Method("AddPortal", &GameManager::AddPortal)
         .Method("AdOpen", &GameManager::AdOpen)
         .Method("BreakCamera", &GameManager::BreakCamera)
+        .Method("SetBall", &GameManager::SetBall)
+        .Method("SetTrail", &GameManager::SetTrail)
         .Method("SetSky", &GameManager::SetSky)
         .Method("NextLevel", &GameManager::NextLevel)
         .Method("RestartLevel", static_cast<void (GameManager::*)()>(&GameManager::RestartLevel))
@@ -163,6 +165,10 @@ void GameManager::StartUp() {
     if (CharacterManager* characters = CharacterManager::Instance()) {
         characters->currentCharacterIndex(characters->currentCharacterIndex());
         characters->currentTrailIndex(characters->currentTrailIndex());
+        if (movingBall) {
+            movingBall->SetBall(CharacterManager::currentCharacter.get());
+            movingBall->SetTrail(CharacterManager::currentTrail.get());
+        }
     }
     if (themes) SetSky(themes->levelThemeSkyHDRCurrrent());
     CreateLevel(static_cast<int>(LevelType::NORMAL), 0);

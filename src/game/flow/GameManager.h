@@ -146,6 +146,9 @@ public:
 
     // --- Forwarders to the ball ---
     void BreakCamera(engine::Transform* target);
+    // Skins (GameManagerSkins.cpp): put a catalogue ball or trail on the player's ball.
+    void SetBall(engine::GameObject* ball);
+    void SetTrail(engine::GameObject* trail);
     // The saved sky (LevelThemeManager.levelThemeSkyHDRCurrrent).
     void SetSky(int skyId);
 

@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Transform.h"
+#include "game/flow/GameManager.h"
 #include "game/services/AppMetrica.h"
 #include "game/skins/Character.h"
 #include "game/skins/CharacterManager.h"
@@ -112,9 +113,11 @@ void CharacterUnlockManager::SkinUnlock() {
         if (!ball->activeSelf()) continue;
         auto* character = ball->GetComponent<Character>();
         if (character) character->Unlock();
-        // Putting the chosen skin on the rolling ball (GameManager.SetBall) comes with the
-        // ball skins; the selection is stored here.
-        if (CharacterManager* characters = CharacterManager::Instance()) characters->currentCharacterIndex(i);
+        if (CharacterManager* characters = CharacterManager::Instance()) {
+            characters->currentCharacterIndex(i);
+            if (GameManager* game = GameManager::Instance())
+                game->SetBall(CharacterManager::currentCharacter.get());
+        }
         if (AppMetrica* metrica = AppMetrica::Instance())
             metrica->LogUnlockAchivement(character ? character->characterName : ball->name(), "ball",
                                          "specific_ads");

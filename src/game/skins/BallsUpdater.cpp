@@ -1,0 +1,54 @@
+#include "game/skins/BallsUpdater.h"
+
+#include <functional>
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/skins/Character.h"
+#include "game/skins/CharacterManager.h"
+
+namespace com::quivo::game {
+
+using engine::GameObject;
+using engine::Transform;
+
+CIRRUS_REFLECT(BallsUpdater) { t.Method("SetBall", &BallsUpdater::SetBall); }
+
+namespace {
+void SetLayerRecursively(Transform* t, int layer) {
+    t->gameObject()->layer(layer);
+    for (int i = 0; i < t->childCount(); ++i) SetLayerRecursively(t->GetChild(i), layer);
+}
+}  // namespace
+
+void BallsUpdater::OnEnable() {
+    CharacterManager::CharacterUpdated.Add(this, &BallsUpdater::SetBall);
+    if (CharacterManager::currentCharacter) SetBall(CharacterManager::currentCharacter.get());
+}
+
+void BallsUpdater::OnDisable() { CharacterManager::CharacterUpdated.Remove(this, &BallsUpdater::SetBall); }
+void BallsUpdater::OnDestroy() { CharacterManager::CharacterUpdated.Remove(this, &BallsUpdater::SetBall); }
+
+void BallsUpdater::SetBall(GameObject* ball) {
+    if (!ball || transform()->childCount() == 0) return;
+    GameObject* shown = transform()->GetChild(0)->gameObject();
+    auto* wanted = ball->GetComponent<Character>();
+    auto* current = shown->GetComponent<Character>();
+    if (wanted && current && wanted->characterName == current->characterName) return;
+
+    GameObject* copy = engine::Instantiate(ball, transform());
+    if (!copy) return;
+    Transform* t = copy->transform();
+    t->position(shown->transform()->position());
+    t->rotation(shown->transform()->rotation());
+    t->localScale(shown->transform()->localScale());
+    copy->name(shown->name());
+    t->SetSiblingIndex(0);
+    SetLayerRecursively(t, shown->layer());
+    copy->SetActive(shown->activeSelf());
+    engine::DestroyImmediate(shown);
+}
+
+}  // namespace com::quivo::game
