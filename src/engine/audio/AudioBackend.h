@@ -20,9 +20,12 @@ public:
     virtual const char* Name() const = 0;
 
     // Copies interleaved 16-bit samples (frames × channels, channels 1 or 2). 0 on failure.
+    // A backend that does not need the samples (see needsSamples) accepts null.
     virtual AudioBufferId CreateBuffer(const std::int16_t* samples, std::size_t frames, int channels,
                                        int frequency) = 0;
     virtual void DestroyBuffer(AudioBufferId buffer) = 0;
+    // False for a backend that only keeps time (headless): clips then skip decoding.
+    virtual bool needsSamples() const { return true; }
 
     // A voice plays one buffer at a time. 0 when the backend has no voice left.
     virtual AudioVoiceId CreateVoice() = 0;

@@ -30,7 +30,11 @@ std::shared_ptr<AudioClip> Fail(const std::string& path, const std::string& reas
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency)
-    : _name(std::move(name)), _data(std::move(data)), _channels(channels), _frequency(frequency) {}
+    : _name(std::move(name)),
+      _data(std::move(data)),
+      _frames(_data.size() / std::size_t(channels)),
+      _channels(channels),
+      _frequency(frequency) {}
 
 AudioClip::~AudioClip() {
     if (buffer != 0 && bufferGeneration == AudioDevice::Generation())
@@ -44,23 +48,30 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(data), channels, frequency));
 }
 
+namespace {
+std::vector<std::int16_t> ToPcm(const std::vector<float>& data);
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, const std::vector<float>& data,
                                                  int channels, int frequency) {
-    std::vector<std::int16_t> pcm(data.size());
-    for (std::size_t i = 0; i < data.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f));
-    return FromSamples(std::move(name), std::move(pcm), channels, frequency);
+    return FromSamples(std::move(name), ToPcm(data), channels, frequency);
 }
 
 namespace {
 
-// Reads the whole of an open file as float frames; an empty string when it worked.
-std::string ReadAll(SNDFILE* file, const SF_INFO& info, std::vector<float>& out) {
+// What a header must say for the clip to play; an empty string when it is fine.
+std::string CheckHeader(const SF_INFO& info) {
     if (info.channels < 1 || info.channels > 2)
         return std::to_string(info.channels) + " channels (only mono or stereo play)";
     if (info.samplerate <= 0) return "bad sample rate";
     if (info.frames <= 0) return "no samples";
     if (info.frames > kMaxFrames) return "longer than 20 minutes";
+    return {};
+}
+
+// Reads the whole of an open file as float frames; an empty string when it worked.
+std::string ReadAll(SNDFILE* file, const SF_INFO& info, std::vector<float>& out) {
+    if (std::string bad = CheckHeader(info); !bad.empty()) return bad;
     // Read as float and convert later: every format keeps its level and overs clamp
     // instead of wrapping round.
     out.resize(static_cast<std::size_t>(info.frames) * info.channels);
@@ -113,21 +124,74 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     return FromFloats(std::filesystem::path(path).stem().string(), floats, info.channels, info.samplerate);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std::string& name,
-                                             std::string& error) {
+namespace {
+
+// Opens a file held in memory, reads its header and, when `floats` is given, every sample.
+// An empty string when it worked.
+std::string ReadMemory(const std::string& bytes, SF_INFO& info, std::vector<float>* floats) {
     MemoryFile memory{&bytes};
     SF_VIRTUAL_IO io = MemoryIo();
-    SF_INFO info{};
+    info = {};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-    if (!file) {
-        error = sf_strerror(nullptr);
-        return nullptr;
-    }
-    std::vector<float> floats;
-    error = ReadAll(file, info, floats);
+    if (!file) return sf_strerror(nullptr);
+    std::string error = CheckHeader(info);
+    if (error.empty() && floats) error = ReadAll(file, info, *floats);
     sf_close(file);
+    return error;
+}
+
+std::vector<std::int16_t> ToPcm(const std::vector<float>& data) {
+    std::vector<std::int16_t> pcm(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f));
+    return pcm;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std::string& name,
+                                             std::string& error) {
+    SF_INFO info;
+    std::vector<float> floats;
+    error = ReadMemory(bytes, info, &floats);
     if (!error.empty()) return nullptr;
     return FromFloats(std::filesystem::path(name).stem().string(), floats, info.channels, info.samplerate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string bytes, const std::string& name,
+                                                  std::string& error) {
+    SF_INFO info;
+    error = ReadMemory(bytes, info, nullptr);
+    if (!error.empty()) return nullptr;
+    auto clip = std::shared_ptr<AudioClip>(
+        new AudioClip(std::filesystem::path(name).stem().string(), {}, info.channels, info.samplerate));
+    clip->_frames = static_cast<std::size_t>(info.frames);
+    clip->_encoded = std::move(bytes);
+    return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::data() const {
+    if (!decoded()) DecodeNow();
+    return _data;
+}
+
+void AudioClip::DecodeNow() const {
+    std::lock_guard lock(decoding);
+    if (_encoded.empty()) return;
+    SF_INFO info;
+    std::vector<float> floats;
+    const std::string error = ReadMemory(_encoded, info, &floats);
+    _encoded.clear();
+    _encoded.shrink_to_fit();
+    if (!error.empty() || info.channels != _channels) {
+        Log::Error("Audio clip " + _name + ": " + (error.empty() ? "changed its channels" : error) +
+                   " (plays as silence)");
+        _data.assign(_frames * std::size_t(_channels), 0);
+        return;
+    }
+    _data = ToPcm(floats);
+    // The header's length is an estimate for some files: keep the real one.
+    _data.resize(_frames * std::size_t(_channels), 0);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& bytes, const std::string& name,
@@ -140,7 +204,9 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& bytes, const 
 AudioBufferId AudioClip::Buffer() const {
     std::uint64_t generation = AudioDevice::Generation();
     if (buffer == 0 || bufferGeneration != generation) {
-        buffer = AudioDevice::Backend().CreateBuffer(_data.data(), samples(), _channels, _frequency);
+        AudioBackend& backend = AudioDevice::Backend();
+        const std::int16_t* pcm = backend.needsSamples() ? data().data() : nullptr;
+        buffer = backend.CreateBuffer(pcm, samples(), _channels, _frequency);
         bufferGeneration = generation;
     }
     return buffer;
@@ -156,7 +222,7 @@ const AssetKindRegistrar kAudioClipKind{[] {
     kind.extensions = {".ogg", ".wav"};
     kind.prepare = [](AssetSource& source) {
         std::string error;
-        auto clip = AudioClip::Decode(source.bytes, source.path, error);
+        auto clip = AudioClip::FromEncoded(std::move(source.bytes), source.path, error);
         if (!clip) throw AssetError(error);
         source.prepared = clip;
     };

@@ -2,9 +2,12 @@
 // A sound held in memory as 16-bit PCM (mono or stereo), loaded from WAV or OGG Vorbis
 // through libsndfile or made from samples in code. Shared read-only once made; the
 // device buffer is uploaded on first play and released with the clip. The asset database
-// loads clips by path ("sounds/coin" → sounds/coin.ogg or .wav), decoding on its worker.
+// loads clips by path ("sounds/coin" → sounds/coin.ogg or .wav), reading only the header
+// on its worker: the file stays encoded until the first play on a real device (or the
+// first data() call), so a boot decodes nothing and a headless run never decodes.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,10 @@ public:
     // Interleaved float samples in −1…1 (clamped).
     static std::shared_ptr<AudioClip> FromFloats(std::string name, const std::vector<float>& data,
                                                  int channels, int frequency);
+    // Checks the header of a WAV or OGG file held in memory and keeps the bytes; the
+    // samples are decoded on first use. Empty with `error` set when the header is bad.
+    static std::shared_ptr<AudioClip> FromEncoded(std::string bytes, const std::string& name,
+                                                  std::string& error);
 
     ~AudioClip() override;
     AudioClip(const AudioClip&) = delete;
@@ -36,10 +43,13 @@ public:
     // Length in seconds at pitch 1.
     float length() const { return static_cast<float>(samples()) / _frequency; }
     // Sample frames (one per channel group).
-    std::size_t samples() const { return _data.size() / _channels; }
+    std::size_t samples() const { return _frames; }
     int channels() const { return _channels; }
     int frequency() const { return _frequency; }
-    const std::vector<std::int16_t>& data() const { return _data; }
+    // Interleaved 16-bit samples, decoded now if the clip is still encoded (an encoded
+    // file that turns out damaged past its header logs once and reads as silence).
+    const std::vector<std::int16_t>& data() const;
+    bool decoded() const { return _encoded.empty(); }
 
     // The buffer of this clip on the current device, uploaded on first use; 0 when the
     // device refused it.
@@ -52,9 +62,13 @@ public:
 
 private:
     AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency);
+    void DecodeNow() const;
 
     std::string _name;
-    std::vector<std::int16_t> _data;
+    mutable std::vector<std::int16_t> _data;
+    mutable std::string _encoded;  // the file's bytes until decoded
+    mutable std::mutex decoding;
+    std::size_t _frames = 0;
     int _channels;
     int _frequency;
     mutable AudioBufferId buffer = 0;

@@ -7,7 +7,7 @@ namespace engine {
 
 AudioBufferId NullAudioBackend::CreateBuffer(const std::int16_t* samples, std::size_t frames, int channels,
                                              int frequency) {
-    if (!samples || frames == 0 || channels < 1 || channels > 2 || frequency <= 0) return 0;
+    if (frames == 0 || channels < 1 || channels > 2 || frequency <= 0) return 0;
     AudioBufferId id = nextId++;
     buffers[id] = static_cast<double>(frames) / frequency;
     return id;

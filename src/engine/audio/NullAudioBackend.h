@@ -14,6 +14,7 @@ public:
     explicit NullAudioBackend(int maxVoices = 256) : maxVoices(maxVoices) {}
 
     const char* Name() const override { return "null"; }
+    bool needsSamples() const override { return false; }
     AudioBufferId CreateBuffer(const std::int16_t* samples, std::size_t frames, int channels,
                                int frequency) override;
     void DestroyBuffer(AudioBufferId buffer) override;

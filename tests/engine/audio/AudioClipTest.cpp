@@ -121,3 +121,43 @@ TEST(AudioClip, FromSamplesRejectsBadShapes) {
     EXPECT_EQ(clip->data(), (std::vector<std::int16_t>{32767, -32767, 8192}));
     EXPECT_FLOAT_EQ(clip->length(), 0.03f);
 }
+
+TEST_F(AudioClipFiles, ClipsLoadedByTheDatabaseDecodeOnFirstPlayAndSoundTheSame) {
+    fs::create_directories(dir / "sounds");
+    struct Case {
+        const char* file;
+        int format, channels, rate, frames;
+    } cases[] = {
+        {"sounds/coin.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, 22050},
+        {"sounds/hit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 22050, 2205},
+    };
+    AssetDatabase assets(dir.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto eager = AudioClip::Load(Write(c.file, c.format, c.channels, c.rate, c.frames));
+        ASSERT_TRUE(eager);
+        auto lazy = assets.Load<AudioClip>(fs::path(c.file).replace_extension().string());
+        ASSERT_TRUE(lazy);
+        EXPECT_FALSE(lazy->decoded()) << "loading reads the header only";
+        EXPECT_EQ(lazy->samples(), eager->samples());
+        EXPECT_EQ(lazy->channels(), eager->channels());
+        EXPECT_FLOAT_EQ(lazy->length(), eager->length());
+        EXPECT_EQ(lazy->data(), eager->data()) << "the first use decodes the same samples";
+        EXPECT_TRUE(lazy->decoded());
+    }
+}
+
+TEST_F(AudioClipFiles, ATruncatedClipKeepsTheLengthItDecodesTo) {
+    std::ifstream in(Write("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 2205), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() / 2);  // the header promises more samples than the file holds
+    std::string error;
+    auto clip = AudioClip::FromEncoded(bytes, "sounds/long", error);
+    ASSERT_TRUE(clip) << error;
+    const std::size_t promised = clip->samples();
+    EXPECT_GT(promised, 0u);
+    EXPECT_LT(promised, 2205u);
+    EXPECT_EQ(clip->data().size(), promised) << "length and samples agree before and after decoding";
+    EXPECT_FALSE(AudioClip::FromEncoded("RIFF....WAVEjunk", "sounds/broken", error));
+    EXPECT_FALSE(error.empty());
+}
