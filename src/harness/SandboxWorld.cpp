@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/ball/AutoAnimation.h"
 #include "game/ball/BallGameLink.h"
 #include "game/ball/BallPlayDriver.h"
 #include "game/ball/DetectionZone.h"
@@ -27,8 +28,8 @@ using com::quivo::game::MovingBall;
 using engine::GameObject;
 
 // The sandbox's answers for the game around the ball: the loaded level, its start
-// checkpoint, and a log line for the notices it has no screen for. It has no portals and no
-// animated obstacles.
+// checkpoint, its animated obstacles as in the game, and a log line for the notices it has
+// no screen for. It has no portals.
 class SandboxWorld::Link : public com::quivo::game::BallGameLink {
 public:
     explicit Link(SandboxWorld& world) : _world(world) {}
@@ -47,8 +48,12 @@ public:
         return any ? any->gameObject() : FindByName(root);
     }
     void PortalCheckPointReset(GameObject*) override {}
-    void RestartAnimations(bool) override {}
-    bool IsAnimatedObstacle(GameObject*) override { return false; }
+    void RestartAnimations(bool useCameraFirsRotation) override {
+        com::quivo::game::AutoAnimation::RestartAll(_world.level(), useCameraFirsRotation);
+    }
+    bool IsAnimatedObstacle(GameObject* object) override {
+        return com::quivo::game::AutoAnimation::IsAnimatedObstacle(object);
+    }
     void ShowInfoMenuUI(int id) override { engine::Log::Info("Sandbox: info notice " + std::to_string(id)); }
 
 private:

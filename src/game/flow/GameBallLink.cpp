@@ -1,6 +1,7 @@
 #include "game/flow/GameBallLink.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/ball/AutoAnimation.h"
 #include "game/ball/DetectionZone.h"
 #include "game/flow/GameManager.h"
 
@@ -14,6 +15,14 @@ engine::GameObject* GameBallLink::FirstCheckPoint() { return game.FirstCheckPoin
 
 void GameBallLink::PortalCheckPointReset(engine::GameObject*) {
     // Portals re-open at the checkpoint once portal zones exist; no zone is a portal yet.
+}
+
+void GameBallLink::RestartAnimations(bool useCameraFirsRotation) {
+    AutoAnimation::RestartAll(level(), useCameraFirsRotation);
+}
+
+bool GameBallLink::IsAnimatedObstacle(engine::GameObject* object) {
+    return AutoAnimation::IsAnimatedObstacle(object);
 }
 
 void GameBallLink::ShowInfoMenuUI(int id) { game.ShowInfoMenuUI(id); }

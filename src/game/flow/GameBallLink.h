@@ -17,10 +17,8 @@ public:
     LevelType levelType() override;
     engine::GameObject* FirstCheckPoint() override;
     void PortalCheckPointReset(engine::GameObject* checkPoint) override;
-    // Animated obstacles start over with their own component when it exists; no level
-    // object of this game has one yet.
-    void RestartAnimations(bool) override {}
-    bool IsAnimatedObstacle(engine::GameObject*) override { return false; }
+    void RestartAnimations(bool useCameraFirsRotation) override;
+    bool IsAnimatedObstacle(engine::GameObject* object) override;
     void ShowInfoMenuUI(int id) override;
 
 private:

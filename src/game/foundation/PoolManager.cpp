@@ -12,7 +12,9 @@ namespace com::quivo::game {
 using engine::GameObject;
 
 CIRRUS_REFLECT(PoolManager) {
-    t.Field("logStatus", &PoolManager::logStatus).Method("releaseObjects", &PoolManager::releaseObjects);
+    t.Field("logStatus", &PoolManager::logStatus)
+        .Method("releaseObjects", &PoolManager::releaseObjects)
+        .Method("ExplodeBall", &PoolManager::ExplodeBall);
 }
 
 GameObject* PoolManager::InstantiatePrefab(GameObject* prefab, engine::Transform* root, bool resetTransform) {
@@ -90,6 +92,10 @@ void PoolManager::PrintStatus() {
     for (const auto& [prefab, pool] : prefabLookup)
         engine::Log::Info("Object Pool for Prefab: " + prefab->name() + " In Use: " +
                           std::to_string(pool->CountUsedItems()) + " Total " + std::to_string(pool->Count()));
+}
+
+void PoolManager::ExplodeBall() {
+    // The ghost race's controller is wired here once races are played.
 }
 
 void PoolManager::Update() {

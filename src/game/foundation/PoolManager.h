@@ -37,6 +37,8 @@ public:
     // Gives back every copy handed out (a gun switched off).
     void releaseObjects();
     void PrintStatus();
+    // A projectile hit the player ball: the ghost race blows it up (nothing outside a race).
+    void ExplodeBall();
 
     void Update() override;
 
