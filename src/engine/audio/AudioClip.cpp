@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -126,9 +127,42 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
 
 namespace {
 
+std::uint64_t LittleEndian(const std::string& b, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + std::size_t(i)]);
+    return v;
+}
+
+// The channels, rate and length of an Ogg Vorbis file from its first and last pages, without
+// the scan libsndfile makes to open one. False when the bytes are not a plain Vorbis stream.
+bool ReadVorbisHeader(const std::string& b, SF_INFO& info) {
+    constexpr std::size_t kPageHeader = 27;
+    if (b.size() < kPageHeader || b.compare(0, 4, "OggS") != 0) return false;
+    const std::size_t segments = static_cast<unsigned char>(b[26]);
+    const std::size_t packet = kPageHeader + segments;  // the identification packet
+    if (b.size() < packet + 16 || b.compare(packet, 7, "\x01vorbis") != 0) return false;
+    const int channels = static_cast<unsigned char>(b[packet + 11]);
+    const auto rate = static_cast<int>(LittleEndian(b, packet + 12, 4));
+    const std::uint64_t serial = LittleEndian(b, 14, 4);
+    // The last page of the stream carries the number of the last sample frame.
+    for (std::size_t at = b.rfind("OggS"); at != std::string::npos && at > 0; at = b.rfind("OggS", at - 1)) {
+        if (at + kPageHeader > b.size() || LittleEndian(b, at + 14, 4) != serial) continue;
+        const auto granule = static_cast<std::int64_t>(LittleEndian(b, at + 6, 8));
+        if (granule <= 0) return false;
+        info = {};
+        info.frames = granule;
+        info.channels = channels;
+        info.samplerate = rate;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        return true;
+    }
+    return false;
+}
+
 // Opens a file held in memory, reads its header and, when `floats` is given, every sample.
 // An empty string when it worked.
 std::string ReadMemory(const std::string& bytes, SF_INFO& info, std::vector<float>* floats) {
+    if (!floats && ReadVorbisHeader(bytes, info)) return CheckHeader(info);
     MemoryFile memory{&bytes};
     SF_VIRTUAL_IO io = MemoryIo();
     info = {};

@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -160,4 +161,26 @@ TEST_F(AudioClipFiles, ATruncatedClipKeepsTheLengthItDecodesTo) {
     EXPECT_EQ(clip->data().size(), promised) << "length and samples agree before and after decoding";
     EXPECT_FALSE(AudioClip::FromEncoded("RIFF....WAVEjunk", "sounds/broken", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(AudioClipHeaders, EveryShippedSoundReadsTheSameLengthWithoutDecoding) {
+    // The quick Ogg header read must agree with a full decode on every sound the game ships.
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(CIRRUS_TEST_ASSETS) / "sounds")) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto lazy = AudioClip::FromEncoded(bytes, entry.path().string(), error);
+        auto eager = AudioClip::FromBytes(bytes, entry.path().string());
+        ASSERT_TRUE(lazy) << error;
+        ASSERT_TRUE(eager);
+        EXPECT_EQ(lazy->samples(), eager->samples());
+        EXPECT_EQ(lazy->channels(), eager->channels());
+        EXPECT_EQ(lazy->frequency(), eager->frequency());
+        EXPECT_EQ(lazy->data(), eager->data());
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no shipped sounds found";
 }
