@@ -2,9 +2,14 @@
 // as the program ends (quit) or killed at once (nothing written after the kill).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Input.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplayer.h"
@@ -13,6 +18,7 @@
 #include "game/economy/KeyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
 
@@ -118,6 +124,56 @@ TEST_F(Persistence, AKillRightAfterThePayoutKeepsThePayout) {
         EXPECT_EQ(PlayerPrefs::GetInt(CoinManager::COINS_KEY, 0), coins);
         EXPECT_EQ(PlayerPrefs::GetInt(KeyManager::KEYS_KEY, 0), keys);
     }
+}
+
+// A kill after any step of any write during a level, its finish and payout finds the
+// player either before the level with nothing paid or after it with everything paid.
+TEST_F(Persistence, AKillAtAnyStepOfAnySaveFindsTheProgressAndItsPayoutTogether) {
+    struct Snapshot {
+        int level, coins, keys;
+        std::string step;
+    };
+    std::vector<Snapshot> seen;
+    const char* names[] = {"write", "fsync", "rename", "syncdir"};
+    cirrus::test::TempDir copies;
+    int copyCount = 0;
+    engine::AtomicFile::SetStepHook([&](engine::AtomicFile::Step step, const std::string&) {
+        // What the folder holds if the process dies right now, read as the next start would.
+        std::string copy = copies.File(std::to_string(copyCount++));
+        std::filesystem::copy(data.path(), copy);
+        cirrus::test::LogCapture quiet;
+        engine::PreferenceStore next(copy);
+        seen.push_back({next.GetInt(LevelManager::LEVEL_KEY, 0), next.GetInt(CoinManager::COINS_KEY, 0),
+                        next.GetInt(KeyManager::KEYS_KEY, 0), names[static_cast<int>(step)]});
+    });
+    int coins = 0, keys = 0;
+    {
+        GameRun run;
+        ASSERT_NE(run.game, nullptr);
+        ASSERT_TRUE(run.PlayToPayout());
+        run.ctx.Simulate(1.0);
+        coins = CoinManager::Instance()->coins();
+        keys = KeyManager::Instance()->keys();
+        run.Quit();
+    }
+    engine::AtomicFile::SetStepHook(nullptr);
+    ASSERT_GT(coins, 0);
+    ASSERT_GT(keys, 0) << "level 1 has a key";
+    bool paidSeen = false;
+    for (const Snapshot& s : seen) {
+        SCOPED_TRACE("after a " + s.step + ": LEVEL " + std::to_string(s.level) + ", COINS " +
+                     std::to_string(s.coins) + ", KEYS " + std::to_string(s.keys));
+        if (s.level == 0) {
+            EXPECT_EQ(s.coins, 0);
+            EXPECT_EQ(s.keys, 0);
+        } else {
+            paidSeen = true;
+            EXPECT_EQ(s.level, 1);
+            EXPECT_EQ(s.coins, coins);
+            EXPECT_EQ(s.keys, keys);
+        }
+    }
+    EXPECT_TRUE(paidSeen);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/prefs/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -22,7 +25,53 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const std::string& data) {
+AtomicFile::StepHook& Hook() {
+    static AtomicFile::StepHook hook;
+    return hook;
+}
+
+// The kill point named by CIRRUS_KILL_AT, counted down over the process's steps.
+struct KillPoint {
+    bool armed = false, any = false;
+    AtomicFile::Step step = AtomicFile::Step::Write;
+    long remaining = 0;
+};
+
+KillPoint ReadKillPoint() {
+    KillPoint k;
+    const char* text = std::getenv(AtomicFile::kKillAtVariable);
+    if (!text) return k;
+    std::string spec(text);
+    size_t colon = spec.find(':');
+    if (colon == std::string::npos) return k;
+    std::string name = spec.substr(0, colon);
+    char* end = nullptr;
+    long n = std::strtol(spec.c_str() + colon + 1, &end, 10);
+    if (n < 1 || *end != '\0') return k;
+    if (name == "write")
+        k.step = AtomicFile::Step::Write;
+    else if (name == "fsync")
+        k.step = AtomicFile::Step::Fsync;
+    else if (name == "rename")
+        k.step = AtomicFile::Step::Rename;
+    else if (name == "syncdir")
+        k.step = AtomicFile::Step::SyncFolder;
+    else if (name == "any")
+        k.any = true;
+    else
+        return k;
+    k.armed = true;
+    k.remaining = n;
+    return k;
+}
+
+void After(AtomicFile::Step step, const std::string& path) {
+    static KillPoint kill = ReadKillPoint();
+    if (kill.armed && (kill.any || kill.step == step) && --kill.remaining == 0) ::raise(SIGKILL);
+    if (Hook()) Hook()(step, path);
+}
+
+bool WriteAll(int fd, const std::string& data, const std::string& path) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
@@ -33,6 +82,7 @@ bool WriteAll(int fd, const std::string& data) {
         }
         p += n;
         left -= static_cast<size_t>(n);
+        After(AtomicFile::Step::Write, path);
     }
     return true;
 }
@@ -42,10 +92,13 @@ bool SyncDirectory(const std::string& dir) {
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some filesystems cannot sync folders
     ::close(fd);
+    After(AtomicFile::Step::SyncFolder, dir);
     return ok;
 }
 
 }  // namespace
+
+void AtomicFile::SetStepHook(StepHook hook) { Hook() = std::move(hook); }
 
 bool AtomicFile::Replace(const std::string& path, const std::string& contents, const std::string& backupPath,
                          bool keepBackup, std::string* error) {
@@ -55,23 +108,28 @@ bool AtomicFile::Replace(const std::string& path, const std::string& contents, c
         if (error) *error = Reason("cannot create", tmp);
         return false;
     }
-    if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, contents, path) || ::fsync(fd) != 0) {
         if (error) *error = Reason("cannot write", tmp);
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
+    After(Step::Fsync, path);
     ::close(fd);
-    if (keepBackup && Exists(path) && ::rename(path.c_str(), backupPath.c_str()) != 0) {
-        if (error) *error = Reason("cannot keep backup", backupPath);
-        ::unlink(tmp.c_str());
-        return false;
+    if (keepBackup && Exists(path)) {
+        if (::rename(path.c_str(), backupPath.c_str()) != 0) {
+            if (error) *error = Reason("cannot keep backup", backupPath);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        After(Step::Rename, path);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         if (error) *error = Reason("cannot rename over", path);
         ::unlink(tmp.c_str());
         return false;
     }
+    After(Step::Rename, path);
     if (!SyncDirectory(DirectoryOf(path))) {
         // The new file is in place; only durability across power loss is in doubt.
         if (error) *error = Reason("cannot sync folder of", path);
@@ -80,10 +138,27 @@ bool AtomicFile::Replace(const std::string& path, const std::string& contents, c
     return true;
 }
 
-bool AtomicFile::Read(const std::string& path, std::string& out, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool AtomicFile::Read(const std::string& path, std::string& out, std::string* error, std::size_t maxBytes) {
+    // Non-blocking open: a FIFO in the file's place must not hang the caller.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (error) *error = Reason("cannot open", path);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        if (error) *error = Reason("cannot inspect", path);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = path + " is not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        if (error) *error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
         return false;
     }
     out.clear();
@@ -91,12 +166,19 @@ bool AtomicFile::Read(const std::string& path, std::string& out, std::string* er
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             if (error) *error = Reason("cannot read", path);
             ::close(fd);
             return false;
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            if (error) *error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            out.clear();
+            return false;
+        }
         out.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);

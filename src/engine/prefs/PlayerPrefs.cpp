@@ -35,7 +35,14 @@ void Listen() {
 
 void Replace(std::unique_ptr<PreferenceStore> next, bool saveCurrent = true) {
     Facade& f = State();
-    if (f.store && saveCurrent) f.store->Save();
+    // Batches open across the switch close on the new store.
+    int depth = f.store ? f.store->batchDepth() : 0;
+    if (f.store) {
+        while (f.store->batchDepth() > 1) f.store->EndBatch();
+        if (depth > 0 && saveCurrent) f.store->EndBatch();
+        if (depth == 0 && saveCurrent) f.store->Save();
+    }
+    for (int i = 0; i < depth; ++i) next->BeginBatch();
     f.store = std::move(next);
     f.policy = FlushPolicy{};
     Listen();
@@ -80,6 +87,14 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+PlayerPrefs::Batch::Batch() { Store().BeginBatch(); }
+
+bool PlayerPrefs::Batch::Commit() {
+    if (!_open) return true;
+    _open = false;
+    return Store().EndBatch();
+}
+
 bool PlayerPrefs::Save() { return Store().Save(); }
 bool PlayerPrefs::FlushIfDirty() { return Store().Save(); }
 void PlayerPrefs::Update(double realtimeSeconds) { State().policy.Tick(Store(), realtimeSeconds); }

@@ -7,6 +7,16 @@
 // itself: Update() from the frame loop (FlushPolicy), and at once when the application
 // is paused or quits (Application::NotifyPause / NotifyQuit). Tests give each case its own store with
 // Open(tempDir) or UseMemoryStore(). Main thread only.
+//
+// Changes that must reach disk together go inside one PlayerPrefs::Batch:
+//
+//     {
+//         engine::PlayerPrefs::Batch batch;   // nothing is written while it is open
+//         levels->levelId(index + 1);         // its Save() waits for the batch
+//         wallet->AddCoins(payout);
+//     }                                       // one atomic save of all of it here
+//
+// A kill at any moment leaves either every change of the batch on disk or none.
 #include <memory>
 #include <string>
 
@@ -32,6 +42,22 @@ public:
     static bool FlushIfDirty();
     // Frame-loop hook with real seconds since start; flushes per the policy.
     static void Update(double realtimeSeconds);
+
+    // Groups every change made while it lives into one atomic save at its close (see
+    // above). Batches nest: the outermost one writes. Close it in the function that
+    // opened it; never hold one across frames or a routine's wait.
+    class Batch {
+    public:
+        Batch();
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Closes the batch now; false when its save failed (logged, values stay unsaved).
+        bool Commit();
+
+    private:
+        bool _open = true;
+    };
 
     // The current store (opened on first use).
     static PreferenceStore& Store();

@@ -46,9 +46,14 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
         for (auto& [key, v] : it->items()) {
             std::string where = std::string(section) + "." + key;
             if (section[0] == 'i') {
-                if (!v.is_number_integer() ||
-                    v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                    v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+                // Unsigned JSON numbers are compared as such: 2^64-1 must not read as -1.
+                const bool fits =
+                    v.is_number_unsigned()
+                        ? v.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}
+                        : v.is_number_integer() &&
+                              v.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                              v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+                if (!fits) {
                     reason = where + " is not a 32-bit integer";
                     return false;
                 }
@@ -129,7 +134,7 @@ std::string PreferenceStore::Serialize() const {
 }
 
 bool PreferenceStore::Save() {
-    if (!_dirty) return true;
+    if (!_dirty || _batchDepth > 0) return true;
     if (_dir.empty()) {
         _dirty = false;
         return true;
@@ -142,6 +147,22 @@ bool PreferenceStore::Save() {
     }
     _dirty = false;
     return true;
+}
+
+bool PreferenceStore::EndBatch() {
+    if (_batchDepth == 0) {
+        Log::Error("Preferences batch closed twice");
+        return Save();
+    }
+    if (--_batchDepth > 0) return true;
+    return Save();
+}
+
+bool PreferenceStore::Batch::Commit() {
+    if (!_store) return true;
+    PreferenceStore* store = _store;
+    _store = nullptr;
+    return store->EndBatch();
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {

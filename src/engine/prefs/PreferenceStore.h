@@ -7,6 +7,11 @@
 // as an error with its path, moved aside to "prefs.json.corrupt" and the backup is used,
 // so a damaged file never silently resets progress. A key holds one type at a time:
 // reading it as another type gives the default. Main thread only.
+//
+// Changes that belong together (a level's progress index and its payout, a purchase and
+// its price) go inside one Batch: Save() calls inside it write nothing, and closing the
+// outermost batch writes every change in one atomic save. A kill at any moment leaves
+// all of them on disk or none.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -36,8 +41,28 @@ public:
     void DeleteAll();
 
     // Writes the values to disk if anything changed since the last save. False (with an
-    // error line naming the file) when the write failed; the values stay dirty.
+    // error line naming the file) when the write failed; the values stay dirty. Inside a
+    // batch it writes nothing and returns true: the batch's close writes.
     bool Save();
+
+    // Scope guard over BeginBatch/EndBatch. Batches nest; only the outermost one writes.
+    // Never keep one open across a frame or a routine's wait.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store) : _store(&store) { store.BeginBatch(); }
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Closes the batch now; the result of its save (true when nothing needed writing).
+        bool Commit();
+
+    private:
+        PreferenceStore* _store;
+    };
+    void BeginBatch() { ++_batchDepth; }
+    // Closes one batch; the outermost one saves when anything changed.
+    bool EndBatch();
+    int batchDepth() const { return _batchDepth; }
     bool dirty() const { return _dirty; }
     // Grows with every change; lets a flush policy see that values moved.
     std::uint64_t changeCount() const { return _changeCount; }
@@ -61,6 +86,7 @@ private:
     std::string _dir, _path, _backupPath;
     std::map<std::string, Value> _values;
     bool _dirty = false;
+    int _batchDepth = 0;
     std::uint64_t _changeCount = 0;
     Source _source = Source::Memory;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Event.h"
 #include "game/foundation/SceneSingleton.h"
+#include "game/foundation/StoredInt.h"
 
 namespace com::quivo::game {
 
@@ -17,8 +18,8 @@ public:
 
     int balls();
     void balls(int value);
-    void AddBalls(int amount) { balls(balls() + amount); }
-    void RemoveBalls(int amount) { balls(balls() - amount); }
+    void AddBalls(int amount) { balls(SaturatingAdd(balls(), amount)); }
+    void RemoveBalls(int amount) { balls(SaturatingAdd(balls(), -amount)); }
     void Restart() { balls(initialBalls); }
 
 private:

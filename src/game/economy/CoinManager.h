@@ -1,6 +1,7 @@
 #pragma once
-// The player's coins, spent on skins; kept under "COINS". Not clamped: spenders check the
-// balance themselves and assign coins = coins - price.
+// The player's coins, spent on skins; kept under "COINS". Spenders check the balance
+// themselves and assign coins = coins - price; a negative balance is refused (logged, 0 kept)
+// and sums stop at INT_MAX instead of wrapping.
 #include <string>
 
 #include "engine/runtime/Event.h"
@@ -17,7 +18,7 @@ public:
 
     int coins();
     void coins(int value);
-    void AddCoins(int amount) { coins(coins() + amount); }
+    void AddCoins(int amount);
     void Restart() { coins(initialCoins); }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Event.h"
 #include "game/foundation/SceneSingleton.h"
+#include "game/foundation/StoredInt.h"
 
 namespace com::quivo::game {
 
@@ -12,13 +13,14 @@ public:
     static inline const std::string KEYS_KEY = "KEYS";
     static inline engine::Event<int> KeysUpdated{[](int) {}};
 
+    static constexpr int kMaxKeys = 3;
     int initialKeys = 0;  // authored
 
     int keys();
     // Clamped to 0..3 silently.
     void keys(int value);
-    void AddKeys(int amount) { keys(keys() + amount); }
-    void RemoveKeys(int amount) { keys(keys() - amount); }
+    void AddKeys(int amount) { keys(SaturatingAdd(keys(), amount)); }
+    void RemoveKeys(int amount) { keys(SaturatingAdd(keys(), -amount)); }
     void Restart() { keys(initialKeys); }
 
 private:

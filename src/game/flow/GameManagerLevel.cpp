@@ -321,6 +321,8 @@ void GameManager::RestartLevelExtra(int type, int extraLevelId, bool replay) {
 }
 
 void GameManager::ReplayLevel() {
+    // The payout handed back, the index moved back and the replay record: one save.
+    PlayerPrefs::Batch replay;
     if (CoinManager* wallet = CoinManager::Instance()) wallet->coins(wallet->coins() - coinsCollected);
     if (levelType != LevelType::NORMAL) return;
     levelId(levelId() - 1);

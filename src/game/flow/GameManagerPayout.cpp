@@ -147,6 +147,10 @@ void GameManager::RedrawCompleteCollected(int value) {
 }
 
 void GameManager::SaveGameCompleteData() {
+    // The advanced progress index, the coins and keys of the payout and the extra level's
+    // status reach the disk in one save when this closes: a kill at any moment leaves the
+    // player either before the level with nothing paid or after it with everything.
+    engine::PlayerPrefs::Batch completion;
     skipLevelMenuActive(false);
     const int index = levelId();
     LayOutCompleteScreen(index);
@@ -226,9 +230,7 @@ void GameManager::SaveGameCompleteData() {
     CloseAttempt("win");
     engine::Log::Info("level " + std::to_string(levelId()) +
                       " Time: " + std::to_string(static_cast<int>(levelTime)));
-    // The advanced level index is already on disk; the coins and keys of the same payout go
-    // with it, so a crash now cannot leave the player on the next level without them.
-    engine::PlayerPrefs::Save();
+    completion.Commit();
 }
 
 void GameManager::CoinsAddManegerOrUI(int coin, bool ui, bool skins) {

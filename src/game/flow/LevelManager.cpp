@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/flow/AssetsLoader.h"
+#include "game/foundation/StoredInt.h"
 
 namespace com::quivo::game {
 
@@ -33,14 +34,14 @@ CIRRUS_REFLECT(LevelManager) {
 }
 
 int LevelManager::levelId() {
-    if (_levelId < 0) _levelId = PlayerPrefs::GetInt(LEVEL_KEY, initialLevel);
+    if (_levelId < 0) _levelId = ReadStoredInt(LEVEL_KEY, initialLevel, 0, kMaxLevelId);
     return _levelId;
 }
 
 void LevelManager::levelId(int value) {
     if (value == _levelId) return;
     _currentLevel = LevelReferance();
-    _levelId = std::max(value, 0);
+    _levelId = std::clamp(value, 0, kMaxLevelId);
     PlayerPrefs::SetInt(LEVEL_KEY, _levelId);
     PlayerPrefs::Save();
     LevelUpdated.Raise(_levelId);

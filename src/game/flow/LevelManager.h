@@ -38,7 +38,12 @@ public:
     engine::Ref<engine::GameObject> levelInfoParent;
     engine::Ref<engine::GameObject> levelExtraInfoParent;
 
-    // Progress index (0-based); writing flushes the store and raises LevelUpdated.
+    // Highest progress index: a million levels, far beyond any player, and far enough
+    // from INT_MAX that levelId() + a few never overflows.
+    static constexpr int kMaxLevelId = 1'000'000;
+    // Progress index (0-based), 0..kMaxLevelId; a stored value outside is logged and
+    // clamped. Writing clamps too, saves the store (with the open PlayerPrefs::Batch, if
+    // any) and raises LevelUpdated.
     int levelId();
     void levelId(int value);
     int levelCount() const { return _levelCount; }

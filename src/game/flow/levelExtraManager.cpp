@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/AssetsLoader.h"
 #include "game/flow/LevelManager.h"
+#include "game/foundation/StoredInt.h"
 
 namespace com::quivo::game {
 
@@ -56,7 +57,7 @@ int levelExtraManager::GetLevelStatus(int id) {
     std::string key = Key(id);
     auto it = statusList.find(key);
     if (it != statusList.end()) return it->second;
-    int v = engine::PlayerPrefs::GetInt(key, 0);
+    int v = ReadStoredInt(key, 0, 0, 3);
     statusList[key] = v;
     return v;
 }
@@ -77,12 +78,15 @@ int levelExtraManager::getLevelId() {
         int s = GetLevelStatus(id);
         if (s == 0 || s == 1) return id;
     }
-    // Every level was left or completed: the type starts over.
+    // Every level was left or completed: the type starts over, in one save.
+    engine::PlayerPrefs::Batch reset;
     for (int id = 1; id <= levelCount; ++id) SetLevelStatus(id, 0);
     return 1;
 }
 
 void levelExtraManager::LevelOpen(int id) {
+    // The level's status and the offer it is pinned to are saved together.
+    engine::PlayerPrefs::Batch open;
     SetLevelStatus(id, 1);
     _levelOpenId = id;
     levelManager->SetCardExtraLevelId(id, static_cast<int>(levelType));

@@ -1,10 +1,12 @@
 #include "game/foundation/TimeManager.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Time.h"
+#include "game/foundation/StoredInt.h"
 
 namespace com::quivo::game {
 
@@ -15,7 +17,7 @@ float TimeManager::playTimeSecond() const { return engine::Time::time(); }
 int TimeManager::playTimeMinute() const { return static_cast<int>(std::floor(playTimeSecond() * 0.016667f)); }
 
 int TimeManager::playTimeTotal() {
-    if (_playTimeTotal < 0) _playTimeTotal = engine::PlayerPrefs::GetInt(PLAY_TIME_TOTAL_KEY, 0);
+    if (_playTimeTotal < 0) _playTimeTotal = ReadStoredInt(PLAY_TIME_TOTAL_KEY, 0, 0, INT_MAX);
     return _playTimeTotal;
 }
 
@@ -31,7 +33,7 @@ void TimeManager::Update() {
     int m = playTimeMinute();
     if (m != _playTimeMinute) {
         _playTimeMinute = m;
-        playTimeTotal(playTimeTotal() + 1);
+        playTimeTotal(SaturatingAdd(playTimeTotal(), 1));
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/platform/Application.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/FlushPolicy.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -103,6 +106,8 @@ TEST(PreferenceStore, DamagedMainFileFallsBackToTheLastGoodCopyWithAnError) {
         {"garbage", "\x01\x02 not json"},
         {"array", "[1, 2, 3]"},
         {"int out of range", "{\"ints\": {\"LEVEL\": 4294967296}}"},
+        {"int 2^64-1, not -1", "{\"ints\": {\"LEVEL\": 18446744073709551615}}"},
+        {"int 2^31", "{\"ints\": {\"LEVEL\": 2147483648}}"},
         {"int as text", "{\"ints\": {\"LEVEL\": \"5\"}}"},
         {"section not object", "{\"strings\": 3}"},
     };
@@ -122,6 +127,41 @@ TEST(PreferenceStore, DamagedMainFileFallsBackToTheLastGoodCopyWithAnError) {
         EXPECT_TRUE(store.dirty());
         ASSERT_TRUE(store.Save());
         EXPECT_EQ(PreferenceStore(tmp.path()).GetInt("LEVEL"), 4);
+    }
+}
+
+TEST(PreferenceStore, MainFileThatIsNoRegularFileIsRefusedWithoutBlockingOrReadingIt) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"symlink to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        {"larger than the cap",
+         [](const std::string& p) {
+             std::ofstream{p};
+             fs::resize_file(p, 17u << 20);  // sparse: costs no disk
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        SaveTwoGenerations(tmp.path());
+        std::string main = tmp.File(PreferenceStore::kFileName);
+        fs::remove(main);
+        c.make(main);
+        LogCapture log;
+        PreferenceStore store(tmp.path());
+        EXPECT_EQ(store.source(), PreferenceStore::Source::Backup);
+        EXPECT_EQ(store.GetInt("LEVEL"), 4);
+        EXPECT_TRUE(log.Has(LogLevel::Error, {store.filePath(), c.reason}));
+        ASSERT_TRUE(store.Save());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(main))) << "the next save writes a real file";
     }
 }
 
@@ -172,6 +212,80 @@ TEST(PreferenceStore, SettingTheSameValueDoesNotDirty) {
     store.DeleteAll();
     EXPECT_TRUE(store.dirty());
     EXPECT_FALSE(store.HasKey("LEVEL"));
+}
+
+// Counts the files a store writes (one fsync of the temporary file per save).
+struct SaveCounter {
+    int saves = 0;
+    SaveCounter() {
+        AtomicFile::SetStepHook([this](AtomicFile::Step step, const std::string&) {
+            if (step == AtomicFile::Step::Fsync) ++saves;
+        });
+    }
+    ~SaveCounter() { AtomicFile::SetStepHook(nullptr); }
+};
+
+TEST(PreferenceBatch, ChangesAndSavesInsideReachTheDiskInOneSaveAtTheOutermostClose) {
+    TempDir tmp;
+    PreferenceStore store(tmp.path());
+    store.SetInt("LEVEL", 1);
+    ASSERT_TRUE(store.Save());
+    SaveCounter counter;
+    {
+        PreferenceStore::Batch outer(store);
+        store.SetInt("LEVEL", 2);
+        EXPECT_TRUE(store.Save()) << "a save inside a batch is deferred, not failed";
+        {
+            PreferenceStore::Batch inner(store);
+            store.SetInt("COINS", 40);
+            store.Save();
+        }
+        store.SetInt("KEYS", 2);
+        EXPECT_EQ(counter.saves, 0);
+        EXPECT_EQ(PreferenceStore(tmp.path()).GetInt("LEVEL"), 1) << "nothing on disk before the close";
+    }
+    EXPECT_EQ(counter.saves, 1);
+    EXPECT_FALSE(store.dirty());
+    PreferenceStore onDisk(tmp.path());
+    EXPECT_EQ(onDisk.GetInt("LEVEL"), 2);
+    EXPECT_EQ(onDisk.GetInt("COINS"), 40);
+    EXPECT_EQ(onDisk.GetInt("KEYS"), 2);
+    { PreferenceStore::Batch unchanged(store); }
+    EXPECT_EQ(counter.saves, 1) << "a batch without changes writes nothing";
+}
+
+TEST(PreferenceBatch, AFailedCloseIsReportedAndTheValuesStayUnsaved) {
+    TempDir tmp;
+    tmp.Write("occupied", "a file where the data folder should be");
+    PreferenceStore store(tmp.File("occupied/cirrus"));
+    PreferenceStore::Batch batch(store);
+    store.SetInt("LEVEL", 9);
+    LogCapture log;
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.batchDepth(), 0);
+    EXPECT_TRUE(batch.Commit()) << "closing twice does nothing";
+}
+
+TEST(PreferenceBatch, PlayerPrefsBatchHoldsBackTheFlushesOfPauseAndThePolicy) {
+    TempDir tmp;
+    PlayerPrefs::Open(tmp.path());
+    SaveCounter counter;
+    {
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt("LEVEL", 3);
+        PlayerPrefs::Save();
+        Application::NotifyPause(true);
+        Application::NotifyPause(false);
+        PlayerPrefs::Update(1000.0);
+        PlayerPrefs::SetInt("COINS", 70);
+        EXPECT_EQ(counter.saves, 0);
+    }
+    EXPECT_EQ(counter.saves, 1);
+    PreferenceStore onDisk(tmp.path());
+    EXPECT_EQ(onDisk.GetInt("LEVEL"), 3);
+    EXPECT_EQ(onDisk.GetInt("COINS"), 70);
+    PlayerPrefs::UseMemoryStore();
 }
 
 TEST(FlushPolicy, FlushesAfterQuietTimeOrAtTheLatestAfterMaxTime) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/economy/BallManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/KeyManager.h"
+#include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
 using namespace com::quivo::game;
 using cirrus::test::SceneTestContext;
+using engine::GameObject;
 using engine::PlayerPrefs;
 
 namespace {
@@ -20,8 +25,53 @@ TEST(Wallets, FreshInstallReadsTheAuthoredDefaultWithoutWriting) {
     EXPECT_FALSE(PlayerPrefs::HasKey("COINS"));
     coins->AddCoins(25);
     EXPECT_EQ(PlayerPrefs::GetInt("COINS"), 175);
-    coins->coins(-5);
-    EXPECT_EQ(PlayerPrefs::GetInt("COINS"), -5) << "coins are never clamped";
+}
+
+TEST(Wallets, StoredValuesTheWalletCannotHoldAreReportedOnceAndReplacedByTheNearest) {
+    struct Case {
+        const char* key;
+        int stored;
+        int used;
+    };
+    const Case cases[] = {
+        {"COINS", -7, 0}, {"COINS", INT_MAX, INT_MAX}, {"KEYS", 9, 3}, {"KEYS", -1, 0},
+        {"BALLS", -3, 0}, {"BALLS", 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        PlayerPrefs::SetInt(c.key, c.stored);
+        SceneTestContext ctx;
+        GameObject* go = ctx.Create("Wallets");
+        auto* coins = go->AddComponent<CoinManager>();
+        auto* keys = go->AddComponent<KeyManager>();
+        auto* balls = go->AddComponent<BallManager>();
+        cirrus::test::LogCapture log;
+        auto read = [&] {
+            std::string key = c.key;
+            return key == "COINS" ? coins->coins() : key == "KEYS" ? keys->keys() : balls->balls();
+        };
+        EXPECT_EQ(read(), c.used);
+        EXPECT_EQ(read(), c.used);
+        EXPECT_EQ(log.errors().size(), c.stored == c.used ? 0u : 1u) << "reported once";
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.stored) << "reading never writes the store";
+        PlayerPrefs::DeleteAll();
+    }
+}
+
+TEST(Wallets, CoinSumsStopAtTheLargestBalanceAndNeverGoNegative) {
+    PlayerPrefs::SetInt("COINS", INT_MAX);
+    SceneTestContext ctx;
+    auto* coins = ctx.Create("Coins")->AddComponent<CoinManager>();
+    coins->AddCoins(138);
+    EXPECT_EQ(coins->coins(), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("COINS"), INT_MAX);
+    cirrus::test::LogCapture log;
+    coins->coins(100 - 250);
+    EXPECT_EQ(PlayerPrefs::GetInt("COINS"), 0) << "a balance below zero is refused";
+    EXPECT_EQ(log.errors().size(), 1u);
+    auto* keys = ctx.Create("Keys")->AddComponent<KeyManager>();
+    keys->AddKeys(INT_MAX);
+    EXPECT_EQ(keys->keys(), 3);
 }
 
 TEST(Wallets, KeysClampToThreeAndRaiseOnEveryWrite) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numeric>
 
 #include "engine/assets/AssetDatabase.h"
@@ -67,6 +68,34 @@ TEST_F(LevelManagerFixture, ProgressIndexPersistsFlushesAndRaisesOnlyOnChange) {
     levels->levelCount(10);
     levels->levelId(27);
     EXPECT_EQ(levels->loopCount(), 2);
+}
+
+TEST_F(LevelManagerFixture, AStoredIndexOutOfRangeIsReportedOnceAndPlaysTheNearestLevel) {
+    struct Case {
+        int stored;
+        int index;  // what the game plays on
+        int level;  // 1-based level it builds
+    };
+    const int last = LevelManager::kMaxLevelId, lastLevel = 6 + (last - 5) % 20;
+    const Case cases[] = {{-5, 0, 1}, {INT_MAX, last, lastLevel}, {last, last, lastLevel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored LEVEL " + std::to_string(c.stored));
+        PlayerPrefs::SetInt("LEVEL", c.stored);
+        SceneTestContext fresh;
+        auto* manager = fresh.Create("LevelManager")->AddComponent<LevelManager>();
+        manager->levelIdLists = levels->levelIdLists;
+        manager->cards = levels->cards;
+        LogCapture log;
+        EXPECT_EQ(manager->levelId(), c.index);
+        EXPECT_EQ(manager->currentLevelId() + 1, c.level);
+        // Card and dot lookups run on levelId() + 1 and beyond without overflowing.
+        manager->currentCardLevelType();
+        manager->GetLevelType(manager->levelId() + 5);
+        const int reported = c.stored == c.index ? 0 : 1;
+        EXPECT_EQ(log.Count("\"LEVEL\"", engine::LogLevel::Error), reported);
+        manager->levelId(INT_MAX);
+        EXPECT_EQ(manager->levelId(), LevelManager::kMaxLevelId) << "writing clamps too";
+    }
 }
 
 TEST_F(LevelManagerFixture, ExtraLevelsPickTheSmallestOpenOneAndStartOverWhenAllAreDone) {
