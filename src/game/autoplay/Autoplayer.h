@@ -25,7 +25,7 @@ public:
     float cruiseSpeed = 8.5f;     // target speed on straights, units/s (the ball caps at 10)
     float cornerSpeed = 4.5f;     // speed limit over the finish line, units/s
     float minSpeed = 3.0f;        // the slowest the bot plans to roll, units/s (bumps stop slower balls)
-    float cornerGrip = 8.0f;      // units/s²: sideways pull planned in bends (speed = sqrt(grip * radius))
+    float cornerGrip = 6.0f;      // units/s²: sideways pull planned in bends (speed = sqrt(grip * radius))
     float braking = 5.0f;         // units/s²: deceleration planned before bends
     float brakeMargin = 0.75f;    // units/s over the planned speed that call for the brake
     float planAhead = 14.0f;      // units of track looked at for bends

@@ -20,6 +20,8 @@ void BallPlayDriver::Awake() {
 
 void BallPlayDriver::Start() {
     if (MovingBall* b = target()) {
+        // As the game does when it builds a level: the smallest ball, at the checkpoint.
+        b->SetBallScaleFirst();
         b->Restart(true);
         b->Started();
     }
@@ -32,6 +34,7 @@ void BallPlayDriver::FixedUpdate() {
     if (!skipInput) b->InputDriver();
     if (afterInput) afterInput(*b);
     b->FixedUpdated();
+    if (afterStep) afterStep(*b);
 }
 
 void BallPlayDriver::LateUpdate() {

@@ -24,6 +24,8 @@ public:
     // Called after the input driver and before the motion model (the steering input of
     // this step is in place). May be empty.
     std::function<void(MovingBall&)> afterInput;
+    // Called after the ball's own step, before the simulation step. May be empty.
+    std::function<void(MovingBall&)> afterStep;
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/ball/CustomGravityRigidbody.h"
 #include "game/ball/MovingBall.h"
 #include "game/camera/SmoothFollowCamera.h"
 #include "game/economy/RewardCoin.h"
@@ -53,12 +54,22 @@ CIRRUS_REFLECT(DetectionZone) {
         .Field("cameraLockRotationY", &DetectionZone::cameraLockRotationY)
         .Field("cameraBreak", &DetectionZone::cameraBreak)
         .Field("cameraBreakTarget", &DetectionZone::cameraBreakTarget)
+        .Field("ballScaleBig", &DetectionZone::ballScaleBig)
+        .Field("ballScaleBigMax", &DetectionZone::ballScaleBigMax)
+        .Field("ballScaleBigRadiusAdd", &DetectionZone::ballScaleBigRadiusAdd)
+        .Field("ballsScaleSmall", &DetectionZone::ballsScaleSmall)
+        .Field("ballsScaleSmallMax", &DetectionZone::ballsScaleSmallMax)
+        .Field("ballsScaleSmallRadiusAdd", &DetectionZone::ballsScaleSmallRadiusAdd)
+        .Field("useSplineAnimation", &DetectionZone::useSplineAnimation)
+        .Field("splineAnimationFloor", &DetectionZone::splineAnimationFloor)
+        .Field("platforms", &DetectionZone::platforms)
         .Method("TriggerEnterBall", &DetectionZone::TriggerEnterBall)
         .Method("HealthUp", &DetectionZone::HealthUp)
         .Method("HealthDown", &DetectionZone::HealthDown)
         .Method("DisableGameobject", &DetectionZone::DisableGameobject)
         .Method("SetLayer10", &DetectionZone::SetLayer10)
         .Method("SetLayer9", &DetectionZone::SetLayer9)
+        .Method("SetChildRigidbodyActive", &DetectionZone::SetChildRigidbodyActive)
         .Method("DetectCollisionsEnable", &DetectionZone::DetectCollisionsEnable)
         .Method("DetectCollisionsDisable", &DetectionZone::DetectCollisionsDisable);
 }
@@ -109,8 +120,8 @@ void DetectionZone::TriggerEnterBall() {
 engine::Routine DetectionZone::Enter(engine::Ref<Collider> other) {
     co_await engine::WaitForSeconds(invokeTime);
     if (!other) co_return;
-    if (other->GetComponent<MovingBall>()) {
-        BallReactions();
+    if (auto* ball = other->GetComponent<MovingBall>()) {
+        BallReactions(ball);
         ballTriggerEnter.Invoke();
         triggerEnterBall = true;
     } else if (Rigidbody* body = other->attachedRigidbody()) {
@@ -118,9 +129,14 @@ engine::Routine DetectionZone::Enter(engine::Ref<Collider> other) {
     }
 }
 
-void DetectionZone::BallReactions() {
+void DetectionZone::BallReactions(MovingBall* ball) {
+    SizeReactions(ball);
     GameManager* game = GameManager::Instance();
-    if (!game) return;
+    if (!game) {
+        // A bare world (the sandbox) still gives rides.
+        if (useSplineAnimation) StartRide(ball);
+        return;
+    }
     const bool first = !triggerEnterBall;
     // The first kind that applies wins: a zone is one thing to the ball.
     if (restartLevel) {
@@ -150,6 +166,8 @@ void DetectionZone::BallReactions() {
     } else if (cameraLockRotationY) {
         if (game->movingBall && game->movingBall->smoothFollowCamera)
             game->movingBall->smoothFollowCamera->LockRotateY(true);
+    } else if (useSplineAnimation) {
+        StartRide(ball);
     }
 }
 
@@ -225,6 +243,8 @@ void SetLayerOf(Transform* transform, int layer) {
     ForActive(transform, [layer](GameObject* go) {
         go->layer(layer);
         if (auto* renderer = go->GetComponent<engine::MeshRenderer>()) renderer->enabled(true);
+        // Revealed props wake up and fall.
+        if (auto* prop = go->GetComponent<CustomGravityRigidbody>()) prop->isActive(true);
     });
     transform->gameObject()->SetActive(true);
 }
@@ -234,11 +254,22 @@ void SetLayerOf(Transform* transform, int layer) {
 void DetectionZone::SetLayer10(Transform* transform) { SetLayerOf(transform, 10); }
 void DetectionZone::SetLayer9(Transform* transform) { SetLayerOf(transform, 9); }
 
+void DetectionZone::SetChildRigidbodyActive(Transform* transform) {
+    ForActive(transform, [](GameObject* go) {
+        if (auto* prop = go->GetComponent<CustomGravityRigidbody>(); prop && prop->enabled())
+            prop->isActive(true);
+    });
+}
+
 void DetectionZone::DetectCollisions(Transform* parent, bool detectCollisions) {
     ForActive(parent, [detectCollisions](GameObject* go) {
         if (auto* zone = go->GetComponent<DetectionZone>(); zone && zone->enabled())
             if (auto* collider = go->GetComponent<Collider>()) collider->isTrigger(detectCollisions);
-        if (auto* body = go->GetComponent<Rigidbody>()) body->detectCollisions(detectCollisions);
+        // Only the gravity props: the ball, movers and other bodies keep colliding.
+        if (auto* prop = go->GetComponent<CustomGravityRigidbody>(); prop && prop->enabled()) {
+            Rigidbody* body = prop->body ? prop->body.get() : go->GetComponent<Rigidbody>();
+            if (body) body->detectCollisions(detectCollisions);
+        }
     });
 }
 

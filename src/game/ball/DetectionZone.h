@@ -9,12 +9,15 @@
 // rewards (checkpoint, coin, key, ball, portal pickup, finish) are given on the ball's first
 // entry only: `triggerEnterBall` is never reset, a level must be rebuilt to give them again.
 // Falls, camera effects and the events repeat on every entry.
+#include <memory>
 #include <vector>
 
 #include "engine/runtime/AuthoredEvent.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/ball/MovingBall.h"
+#include "game/track/CurvePlatform.h"
 
 namespace engine {
 class Collider;
@@ -56,9 +59,27 @@ public:
     bool cameraLockRotationY = false;  // the camera stops turning about the vertical inside
     bool cameraBreak = false;
     engine::Ref<engine::Transform> cameraBreakTarget;
+    // Size gates (DetectionZoneBall.cpp): grow (to the maximum with ballScaleBigMax, else
+    // by ballScaleBigRadiusAdd) or shrink (to ballsScaleSmallRadiusAdd with
+    // ballsScaleSmallMax, else by it).
+    bool ballScaleBig = false, ballScaleBigMax = false;
+    float ballScaleBigRadiusAdd = 0.0f;
+    bool ballsScaleSmall = false, ballsScaleSmallMax = false;
+    float ballsScaleSmallRadiusAdd = 0.0f;
+    // Ride entries: the ball is carried along the curves of `platforms` (baked into
+    // `samples` when the zone is first enabled), with the floor piece under it.
+    bool useSplineAnimation = false;
+    engine::Ref<engine::GameObject> splineAnimationFloor;
+    std::vector<engine::Ref<BezierCurve::CurvePlatform>> platforms;
 
     // --- Run-time state ---
     bool triggerEnterBall = false;  // the ball has entered at least once
+    std::shared_ptr<MovingBall::RideSamples> samples = std::make_shared<MovingBall::RideSamples>();
+
+    // The ride path of platforms in world space: one list of samples per unit curve, each
+    // curve starting where the one before ends (lifted by its offset).
+    static MovingBall::RideSamples BakeRideSamples(
+        const std::vector<engine::Ref<BezierCurve::CurvePlatform>>& platforms);
 
     // True when the object's layer bit is set in layerMask.
     static bool IsInLayerMask(const engine::GameObject* object, int layerMask);
@@ -72,11 +93,14 @@ public:
     void DisableGameobject(engine::GameObject* go);
     void SetLayer10(engine::Transform* transform);
     void SetLayer9(engine::Transform* transform);
+    // Wakes every active gravity prop below transform.
+    void SetChildRigidbodyActive(engine::Transform* transform);
     void DetectCollisionsEnable(engine::Transform* parent) { DetectCollisions(parent, true); }
     void DetectCollisionsDisable(engine::Transform* parent) { DetectCollisions(parent, false); }
-    // Every active zone's trigger flag and every rigid body's collision detection below parent.
+    // Every active zone's trigger flag and every gravity prop's collision detection below parent.
     void DetectCollisions(engine::Transform* parent, bool detectCollisions);
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(engine::Collider* other) override;
@@ -87,7 +111,9 @@ private:
     engine::Routine Enter(engine::Ref<engine::Collider> other);
     engine::Routine Exit(engine::Ref<engine::Collider> other);
     engine::Routine DisableLater(engine::Ref<engine::GameObject> go);
-    void BallReactions();
+    void BallReactions(MovingBall* ball);
+    void SizeReactions(MovingBall* ball);
+    void StartRide(MovingBall* ball);
     void BodyEntered(engine::Rigidbody* body);
     void BodyExited(engine::Rigidbody* body);
     bool Ignored(const engine::Collider* other) const;

@@ -46,11 +46,25 @@ CIRRUS_REFLECT(MovingBall) {
         .Field("probeDistance", &MovingBall::probeDistance)
         .Field("groundLayerMask", &MovingBall::groundLayerMask)
         .Field("freeRotarion", &MovingBall::freeRotarion)
+        .Field("ballRadiusMin", &MovingBall::ballRadiusMin)
+        .Field("ballRadiusMax", &MovingBall::ballRadiusMax)
+        .Field("ballRadiusTime", &MovingBall::ballRadiusTime)
+        .Field("sparkPrefab", &MovingBall::sparkPrefab)
+        .Field("rollingSoundVolumeCurve", &MovingBall::rollingSoundVolumeCurve)
+        .Field("rollingSoundPitchCurve", &MovingBall::rollingSoundPitchCurve)
+        .Field("mainMusicPitchCurve", &MovingBall::mainMusicPitchCurve)
+        .Field("splineAnimationFloor", &MovingBall::splineAnimationFloor)
         .Method("JumpZone", &MovingBall::JumpZone)
         .Method("Restart", &MovingBall::Restart)
         .Method("BreakCamera", &MovingBall::BreakCamera)
         .Method("MaxAccelerationUpdate", &MovingBall::MaxAccelerationUpdate)
-        .Method("BallAlignToggle", &MovingBall::BallAlignToggle);
+        .Method("BallAlignToggle", &MovingBall::BallAlignToggle)
+        .Method("SetBallScaleBig", &MovingBall::SetBallScaleBig)
+        .Method("SetBallScaleSmall", &MovingBall::SetBallScaleSmall)
+        .Method("SetBallScaleBigAdd", &MovingBall::SetBallScaleBigAdd)
+        .Method("SetBallScaleSmallAdd", &MovingBall::SetBallScaleSmallAdd)
+        .Method("SetBallScaleFirst", &MovingBall::SetBallScaleFirst)
+        .Method("UpdateMusic", &MovingBall::UpdateMusic);
 }
 
 SmoothFollowCamera* MovingBall::camera() const { return smoothFollowCamera.get(); }
@@ -226,6 +240,7 @@ void MovingBall::Restart(bool useCameraFirsRotation) {
     if (cam) cam->splineAnimation = false;
     splineAnimationSpeed = 0.0f;
     splineAnimationDistance = 0.0f;
+    samples = std::make_shared<RideSamples>();
 
     RotateBodyKeepingBall(Quaternion::identity());
 
@@ -234,15 +249,19 @@ void MovingBall::Restart(bool useCameraFirsRotation) {
     if (cam) cam->splineAnimationFirstOk = false;
 
     bodyPosition = lastBodyPosition = transform()->position();
+    _soundsLooked = false;
     if (GameObject* skin = ball.get()) ra = rat = -skin->transform()->up();
     contactNormalAlignTemp = contactNormalAlign;
 }
 
 void MovingBall::OnCollisionEnter(const engine::Collision& collision) {
     EvaluateCollision(collision);
-    // Impact sounds and sparks come with the ball's sound work.
+    UpdateSounds(0, &collision);
 }
 
-void MovingBall::OnCollisionStay(const engine::Collision& collision) { EvaluateCollision(collision); }
+void MovingBall::OnCollisionStay(const engine::Collision& collision) {
+    EvaluateCollision(collision);
+    UpdateSounds(0, &collision);
+}
 
 }  // namespace com::quivo::game

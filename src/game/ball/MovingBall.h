@@ -12,9 +12,14 @@
 // Scene layout: this object carries the Rigidbody and a SphereCollider; child 0 holds the
 // trail object, child 1 holds the visible ball (skin) object. `ball` and `trail` point at
 // those two objects.
+#include <memory>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Quaternion.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/track/CurveSample.h"
 
 namespace engine {
 class GameObject;
@@ -27,6 +32,7 @@ namespace com::quivo::game {
 
 class BallGameLink;
 class SmoothFollowCamera;
+class SoundManager;
 
 class MovingBall : public engine::Behaviour {
 public:
@@ -84,15 +90,57 @@ public:
     bool freeRotarion = false;  // roll the visible ball freely instead of keeping it aligned
     engine::Vector3 ra, rat;    // current and target roll axis of the visible ball
 
-    // Scripted rides along a curve are completed with the ride work; the motion model
-    // already honours their flags: while `splineAnimation` is set, input, contacts and the
-    // motion model are skipped, and after a ride the first contact restores `velocity`.
+    // --- Rides, size, sounds and trail (MovingBallRide.cpp, MovingBallSize.cpp,
+    // MovingBallSound.cpp) ---
+    // A ride: a detection zone hands over its baked path and floor piece and sets
+    // `splineAnimation`; the ball then leaves physics and is carried along the path. While it
+    // is set, input, contacts and the motion model are skipped; after the ride the first
+    // contact restores `velocity`.
+    using RideSamples = std::vector<std::vector<BezierCurve::CurveSample>>;
     bool splineAnimation = false;
-    bool splineAnimationCollisionFinish = false;
-    bool splineAnimationFirst = false;
-    bool splineAnimationFirstOk = false;
-    float splineAnimationSpeed = 0.0f;
+    std::shared_ptr<const RideSamples> samples = std::make_shared<RideSamples>();  // list i: distance i..i+1
+    engine::Ref<engine::GameObject> splineAnimationFloor;  // carried under the ball on the ride
     float splineAnimationDistance = 0.0f;
+    float splineAnimationSpeed = 0.0f;
+    bool splineAnimationFirst = false;    // the ride's first step has been set up
+    bool splineAnimationFirstOk = false;  // the approach is over; the ball is on the path
+    bool splineAnimationCollisionFinish = false;
+    engine::Vector3 splineAnimationFistPos;      // where the ball was when the ride began
+    engine::Vector3 splineAnimationFistPosZezo;  // ball centre at the start of the path
+    float splineAnimationFirstLength = 0.0f;     // length of the straight approach
+    float splineAnimationFirstDistance = 0.0f;
+    float splineAnimationFirstSpeed = 0.0f;
+    // Size: every level starts at the smallest radius; growth and shrink gates animate it.
+    float ballRadiusMin = 0.35f;
+    float ballRadiusMax = 0.85f;
+    float ballRadiusTime = 1.0f;  // seconds per size change
+    float ballRadiusTimer = 0.0f;
+    float ballRadiusTempCurrent = 0.35f, ballRadiusTempFinal = 0.35f;
+    bool ballScaleDesired = false, ballScaleBigDesired = false, ballScaleSmallDesired = false;
+    // Sounds and effects: the impact spark, speed/limit (0..1) to rolling volume and pitch
+    // and to the music's speed.
+    engine::Ref<engine::GameObject> sparkPrefab;
+    engine::AnimationCurve rollingSoundVolumeCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    engine::AnimationCurve rollingSoundPitchCurve = engine::AnimationCurve::Linear(0, 0.8f, 1, 1.3f);
+    engine::AnimationCurve mainMusicPitchCurve = engine::AnimationCurve::Linear(0, 1, 1, 1);
+    bool useTrailFx = true;   // the trail is emitting
+    bool useTrailAir = true;  // the trail also emits in the air
+
+    void SplineAnimationUpdated();
+    // The path sample at ride distance d (one unit per inner list).
+    BezierCurve::CurveSample GetSample(float d) const;
+    void SetBallScale();
+    void SetBallScale(float radius);
+    void SetBallScaleBig(float radius);
+    void SetBallScaleSmall(float radius);
+    void SetBallScaleBigAdd(float radius);
+    void SetBallScaleSmallAdd(float radius);
+    void SetBallScaleFirst();
+    // status 1: rolling step; 0: an impact (collision given); 2: rolling silenced.
+    void UpdateSounds(int status, const engine::Collision* collision);
+    void SetBallFxSpeed(engine::Vector3 position, engine::Vector3 normal, float speed);
+    void Spark(const engine::Collision& collision);
+    void UpdateMusic();
 
     // The game around the ball (level, checkpoint zones, feedback). Not owned; set by
     // whoever builds the scene and must outlive the ball, or be cleared. May stay null.
@@ -157,6 +205,14 @@ private:
     void AlignBallRotation(float angle);
     // Detaches the visible ball, gives the body `rotation`, re-attaches it where it was.
     void RotateBodyKeepingBall(engine::Quaternion rotation);
+    void StartBallScale(float target, bool big);
+    // Puts the ball on the ride path at splineAnimationDistance; returns the path direction.
+    engine::Vector3 PlaceOnPath(float speed, float overshoot);
+    void RollAlongPath(engine::Quaternion orientation, float speed);
+    SoundManager* sounds();
+    void Impact(const engine::Collision& collision);
+    engine::Ref<SoundManager> _sounds;
+    bool _soundsLooked = false;
 };
 
 }  // namespace com::quivo::game

@@ -36,14 +36,15 @@ void MovingBall::UpdateBall() {
     }
     const float angle = Mathf::Min(a * distance * Mathf::Rad2Deg / ballRadius, 45.0f);
 
-    if (!ball) return;
-    if (freeRotarion) {
-        engine::Transform* t = ball->transform();
-        t->rotation(Quaternion::AngleAxis(angle, ra) * t->rotation());
-    } else {
-        AlignBallRotation(angle);
+    if (ball) {
+        if (freeRotarion) {
+            engine::Transform* t = ball->transform();
+            t->rotation(Quaternion::AngleAxis(angle, ra) * t->rotation());
+        } else {
+            AlignBallRotation(angle);
+        }
     }
-    // The rolling sound and the ground-hugging trail follow here with the ball's sound work.
+    UpdateSounds(1, nullptr);
 }
 
 void MovingBall::AlignBallRotation(float angle) {

@@ -16,9 +16,10 @@ using engine::Time;
 using engine::Vector3;
 
 void MovingBall::FixedUpdated() {
-    // Size changes and rides run here as well once they exist; the motion model runs
-    // whenever no ride is in progress.
-    if (!splineAnimation) {
+    SetBallScale();
+    if (splineAnimation) {
+        SplineAnimationUpdated();
+    } else {
         UpdateState();
         AdjustVelocity();
     }

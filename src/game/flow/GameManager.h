@@ -151,6 +151,18 @@ public:
     void SetTrail(engine::GameObject* trail);
     // The saved sky (LevelThemeManager.levelThemeSkyHDRCurrrent).
     void SetSky(int skyId);
+    // Size gates (GameManagerBallSize.cpp): the ball's size change, with the unlock sound
+    // and a vibration.
+    void SetBallScaleBig(float radius);
+    void SetBallScaleSmall(float radius);
+    void SetBallScaleBigAdd(float radius);
+    void SetBallScaleSmallAdd(float radius);
+
+    // --- Wiping, for settings buttons (GameManagerWipe.cpp) ---
+    // Every stored key goes (progress, wallets, skins, settings), written through at once.
+    void DeleteAllKeys();
+    void DeleteAllKeysAndQuit();
+    void Quit();
 
     // --- Levels ---
     void CreateLevel(int levelType, int extraLeveId);

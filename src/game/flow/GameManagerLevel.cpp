@@ -261,6 +261,7 @@ void GameManager::CreateLevel(int levelTypeValue, int extraLeveId) {
         GameObject* start = FirstCheckPoint();
         movingBall->checkPoint.Reset();
         movingBall->CheckPoint(start, false);
+        movingBall->SetBallScaleFirst();
         movingBall->Restart(true);
     }
     levelTimeStart = false;

@@ -33,6 +33,9 @@ public:
         world.driver()->afterInput = [this](com::quivo::game::MovingBall& b) {
             if (afterInput) afterInput(b);
         };
+        world.driver()->afterStep = [this](com::quivo::game::MovingBall& b) {
+            if (afterStep) afterStep(b);
+        };
     }
 
     // Runs n fixed steps (frames of one step each).
@@ -57,6 +60,8 @@ public:
     std::function<void(com::quivo::game::MovingBall&)> beforeInput;
     // After the input driver, before the motion model.
     std::function<void(com::quivo::game::MovingBall&)> afterInput;
+    // After the ball's step, before the simulation step.
+    std::function<void(com::quivo::game::MovingBall&)> afterStep;
 };
 
 // A static floor box whose top is at y = 0.

@@ -85,20 +85,21 @@ TEST(MovingBallStep, RestartPutsTheBallOneRadiusAboveItsCheckpoint) {
         const char* extra;  // level children after the floor
         Vector3 expected;
     };
-    // Radius 0.5 (the prefab's); the rotated checkpoint tips the ball's rest point with it.
+    // Radius 0.35 (a level starts with the smallest ball); the rotated checkpoint tips the
+    // ball's rest point with it.
     const Case cases[] = {
-        {"no checkpoint: the origin", "", {0, 0.5f, 0}},
-        {"checkpoint on the floor", R"(, {"name": "CheckPoint_0", "position": [3, 0, 7]})", {3, 0.5f, 7}},
+        {"no checkpoint: the origin", "", {0, 0.35f, 0}},
+        {"checkpoint on the floor", R"(, {"name": "CheckPoint_0", "position": [3, 0, 7]})", {3, 0.35f, 7}},
         {"tilted checkpoint",
          R"(, {"name": "CheckPoint_0", "position": [0, 2, 0], "rotation": [0, 0, 90]})",
-         {-0.5f, 2, 0}},
+         {-0.35f, 2, 0}},
         {"the start zone wins over a named object",
          R"(, {"name": "CheckPoint_A", "position": [9, 0, 9]},
             {"name": "Zone_1", "position": [6, 0, 6], "components": [{"type": "BoxCollider", "isTrigger": true},
               {"type": "DetectionZone", "checkPoint": true}]},
             {"name": "Zone_0", "position": [4, 0, -3], "components": [{"type": "BoxCollider", "isTrigger": true},
               {"type": "DetectionZone", "checkPoint": true, "checkPointFirst": true}]})",
-         {4, 0.5f, -3}},
+         {4, 0.35f, -3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,42 +251,4 @@ TEST(MovingBallStep, FenceContactIsGroundButKeepsTheBallAlignedUp) {
             EXPECT_EQ(b->contactNormalAlign, b->contactNormal);
         }
     }
-}
-
-// During a scripted ride the contacts are ignored; the first contact after it gives the ball
-// back the velocity it left the ride with, whatever the contact response did.
-TEST(MovingBallStep, RideIgnoresContactsAndTheFirstContactAfterItKeepsTheExitVelocity) {
-    BallRig rig(FloorLevel());
-    rig.Steps(20);
-    ASSERT_TRUE(rig.ball->OnGround());
-
-    const Vector3 exit{3, 0, 1};
-    int step = 0;
-    bool finishPending = false, groundAfterFinish = true;
-    Vector3 restored;
-    rig.afterInput = [&](MovingBall& b) {
-        ++step;
-        if (step == 1) b.splineAnimation = true;  // riding: the motion model stands aside
-        if (step == 3) {
-            // The ride ends: the ball leaves with `exit`.
-            b.splineAnimationCollisionFinish = true;
-            b.velocity = exit;
-            b.body->velocity(exit);
-        }
-    };
-    rig.beforeInput = [&](MovingBall& b) {
-        if (step == 2) {
-            EXPECT_EQ(b.groundContactCount, 0) << "contacts during the ride are ignored";
-        }
-        if (step == 3) {
-            finishPending = b.splineAnimationCollisionFinish;
-            groundAfterFinish = b.groundContactCount > 0;
-            restored = b.body->velocity();
-            b.splineAnimation = false;
-        }
-    };
-    rig.Steps(4);
-    EXPECT_FALSE(finishPending) << "the first contact used up the flag";
-    EXPECT_FALSE(groundAfterFinish) << "that contact only restored the velocity";
-    EXPECT_EQ(restored, exit);
 }

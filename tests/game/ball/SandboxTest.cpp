@@ -61,8 +61,8 @@ TEST(Sandbox, ReplaysAForwardDragAndWritesOneLinePerFixedStep) {
     const auto& first = lines.front();
     for (const char* key : {"t", "position", "velocity", "onGround", "groundContacts", "upAxis"})
         EXPECT_TRUE(first.contains(key)) << key;
-    // The ball starts resting on the checkpoint, one radius up.
-    EXPECT_NEAR(first["position"][1].get<float>(), 0.5f, 1e-3f);
+    // The ball starts resting on the checkpoint, one radius up (the smallest ball).
+    EXPECT_NEAR(first["position"][1].get<float>(), 0.35f, 1e-3f);
     EXPECT_NEAR(first["position"][2].get<float>(), 2.0f, 1e-3f);
     EXPECT_LT(lines[1]["t"].get<float>() - first["t"].get<float>(), 0.0167f + 1e-4f);
 

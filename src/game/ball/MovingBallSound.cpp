@@ -1,0 +1,170 @@
+// MovingBall's sounds and effects: the rolling loop that follows the ball's speed over the
+// ground, impact sounds with sparks, the trail that hugs the ground, and the music's speed.
+#include <vector>
+
+#include "engine/core/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/ball/BallGameLink.h"
+#include "game/ball/MovingBall.h"
+#include "game/presentation/SoundManager.h"
+#include "game/presentation/VibrationManager.h"
+#include "game/track/CurvePlatform.h"
+
+namespace com::quivo::game {
+
+using engine::Mathf;
+using engine::Vector3;
+
+namespace {
+
+bool IsFencePlatform(const engine::GameObject* go) {
+    auto* platform = go ? go->GetComponent<BezierCurve::CurvePlatform>() : nullptr;
+    return platform && platform->IsFence();
+}
+
+}  // namespace
+
+SoundManager* MovingBall::sounds() {
+    // Looked up once (and again after a restart), not every step: scenes without sound, like
+    // the sandbox, would otherwise search the scene each step.
+    if (!_soundsLooked) {
+        _soundsLooked = true;
+        _sounds = scene() ? scene()->FindObjectOfType<SoundManager>() : nullptr;
+    }
+    return _sounds.get();
+}
+
+void MovingBall::UpdateSounds(int status, const engine::Collision* collision) {
+    SoundManager* sound = sounds();
+    if (status == 2) {
+        if (sound && sound->rollfxSource) sound->rollfxSource->volume(0.0f);
+        return;
+    }
+    if (status == 0) {
+        if (collision) Impact(*collision);
+        return;
+    }
+    const float dt = engine::Time::fixedDeltaTime();
+    // Speed over the carrying body.
+    const float speed = (bodyPosition - lastBodyPosition - connectionVelocity * dt).magnitude() / dt;
+    const Vector3 position = body ? body->position() : transform()->position();
+
+    engine::RaycastHit hit;
+    engine::AudioSource* rolling = sound ? sound->rollfxSource.get() : nullptr;
+    if (rolling) {
+        float volume = 0.0f;
+        if (engine::Physics::SphereCast(position, ballRadius - 0.01f, -contactNormal, hit,
+                                        probeDistance + 0.01f, groundLayerMask,
+                                        engine::QueryTriggerInteraction::Ignore)) {
+            if (speed > 0.01f) {
+                const float v = Mathf::Clamp(speed, 0.0f, maxSpeed);
+                Sound& clip = IsFencePlatform(hit.collider ? hit.collider->gameObject() : nullptr)
+                                  ? sound->rollingBall_02
+                                  : sound->rollingBall_01;
+                if (rolling->clip() != clip.clip) {
+                    rolling->Stop();
+                    rolling->clip(clip.clip);
+                    rolling->Play();
+                }
+                if (!rolling->isPlaying()) rolling->Play();
+                const float ratio = maxSpeed > 0.0f ? v / maxSpeed : 0.0f;
+                volume = rollingSoundVolumeCurve.Evaluate(ratio);
+                rolling->pitch(rollingSoundPitchCurve.Evaluate(ratio));
+            }
+            volume *= sound->distanceFactor(gameObject());
+        }
+        rolling->volume(volume);
+    }
+
+    // The trail follows the ground under the ball (the ball's own collider is skipped).
+    bool found = false;
+    if (trail && speed > 1.0f) {
+        for (const engine::RaycastHit& h :
+             engine::Physics::RaycastAll(position, -contactNormalAlignTemp, ballRadius + probeDistance,
+                                         groundLayerMask, engine::QueryTriggerInteraction::Ignore)) {
+            if (body && h.rigidbody() == body.get()) continue;
+            hit = h;
+            found = true;
+            break;
+        }
+    }
+    if (found)
+        SetBallFxSpeed(hit.point, hit.normal, 1.0f);
+    else
+        SetBallFxSpeed(Vector3::zero(), Vector3::zero(), 0.0f);
+}
+
+void MovingBall::Impact(const engine::Collision& collision) {
+    const float impulse = collision.impulse().magnitude();
+    if (impulse <= 3.0f) return;
+    SoundManager* sound = sounds();
+    const float factor = sound ? sound->distanceFactor(gameObject()) : 1.0f;
+    const float volumeScale = factor * Mathf::Clamp(impulse / 10.0f, 0.0f, 0.05f);
+    engine::GameObject* other = collision.gameObject();
+    auto* vibration = scene() ? scene()->FindObjectOfType<VibrationManager>() : nullptr;
+    if (other && other->GetComponent<BezierCurve::CurvePlatform>()) {
+        if (sound)
+            sound->PlaySound(IsFencePlatform(other) ? sound->collide_Metal : sound->collide_Box, false, true,
+                             volumeScale);
+        if (factor > 0.01f) {
+            if (vibration) vibration->Vibrate();
+            Spark(collision);
+        }
+    } else if (factor > 0.01f) {
+        if (sound) sound->PlaySound(sound->collide_Box, false, true, volumeScale);
+        if (vibration) vibration->Vibrate();
+        Spark(collision);
+    }
+}
+
+void MovingBall::Spark(const engine::Collision& collision) {
+    engine::GameObject* prefab = sparkPrefab.get();
+    if (!prefab || collision.contactCount() == 0 || !scene()) return;
+    prefab->SetActive(false);
+    engine::GameObject* root = gameLink ? gameLink->level() : nullptr;
+    engine::GameObject* spark = scene()->Instantiate(prefab, root ? root->transform() : nullptr);
+    if (!spark) return;
+    const Vector3 facing = collision.impulse().normalized();
+    spark->transform()->position(collision.GetContact(0).point);
+    if (facing != Vector3::zero()) spark->transform()->rotation(engine::Quaternion::LookRotation(facing));
+    spark->SetActive(true);
+}
+
+void MovingBall::SetBallFxSpeed(Vector3 position, Vector3 normal, float speed) {
+    engine::GameObject* t = trail.get();
+    if (!t) return;
+    auto* fx = t->GetComponent<engine::ParticleSystem>();
+    auto emit = [fx](float multiplier) {
+        if (fx) fx->rateOverDistanceMultiplier = multiplier;
+    };
+    if (speed > 0.01f) {
+        emit(8.0f);
+        useTrailFx = true;
+        t->transform()->position(position + normal * 0.05f);  // just above the ground
+    } else if (useTrailAir) {
+        emit(8.0f);
+        useTrailFx = true;
+    } else {
+        emit(0.0f);
+        useTrailFx = false;
+    }
+}
+
+void MovingBall::UpdateMusic() {
+    SoundManager* sound = sounds();
+    if (!sound || sound->isMusicOff()) return;
+    const float limit = OnGround() ? maxSpeed : maxAirSpeed;
+    if (limit <= 0.0f) return;
+    const float v = Mathf::Clamp(body ? body->velocity().magnitude() : 0.0f, 0.0f, limit);
+    sound->SpeedMusic(mainMusicPitchCurve.Evaluate(v / limit));
+}
+
+}  // namespace com::quivo::game
