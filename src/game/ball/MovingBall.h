@@ -123,8 +123,7 @@ public:
     engine::AnimationCurve rollingSoundVolumeCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
     engine::AnimationCurve rollingSoundPitchCurve = engine::AnimationCurve::Linear(0, 0.8f, 1, 1.3f);
     engine::AnimationCurve mainMusicPitchCurve = engine::AnimationCurve::Linear(0, 1, 1, 1);
-    bool useTrailFx = true;   // the trail is emitting
-    bool useTrailAir = true;  // the trail also emits in the air
+    bool useTrailFx = true;  // the trail is emitting (useTrailAir: also in the air)
 
     void SplineAnimationUpdated();
     // The path sample at ride distance d (one unit per inner list).
