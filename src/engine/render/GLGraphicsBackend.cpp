@@ -346,6 +346,7 @@ GLuint GLGraphicsBackend::TextureObject(const Texture& texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t2d.pixels().data());
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        t2d.ReleasePixels();  // the GPU has them; a file-backed texture decodes again if asked
     }
     return e.texture;
 }

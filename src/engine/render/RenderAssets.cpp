@@ -5,6 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetRegistry.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextureRecipe.h"
 
@@ -17,6 +18,14 @@ struct DecodedImage {
     std::string error;
 };
 
+// Loads a PNG keeping the file; with a GPU to show it the pixels are decoded here, on the
+// loading thread, so the first draw does not wait. Headless runs never decode.
+std::shared_ptr<Texture2D> LoadPng(std::string bytes, std::string& error) {
+    auto texture = Texture2D::FromEncoded(std::move(bytes), &error);
+    if (texture && !Graphics::isNull()) texture->pixels();
+    return texture;
+}
+
 const AssetKindRegistrar registrar{[] {
     AssetKind png;
     png.name = "Texture";
@@ -25,8 +34,7 @@ const AssetKindRegistrar registrar{[] {
     // Decoding is pure CPU work: it may run on the loading thread.
     png.prepare = [](AssetSource& source) {
         DecodedImage image;
-        image.texture = Texture2D::Decode(reinterpret_cast<const uint8_t*>(source.bytes.data()),
-                                          source.bytes.size(), &image.error);
+        image.texture = LoadPng(std::move(source.bytes), image.error);
         source.prepared = image;
     };
     png.create = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {

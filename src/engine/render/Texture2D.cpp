@@ -41,6 +41,47 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size, s
     return std::make_shared<Texture2D>(w, h, std::move(rgba));
 }
 
+Texture2D::Texture2D(Encoded, int w, int h, std::string file) : Texture(w, h), _file(std::move(file)) {}
+
+std::shared_ptr<Texture2D> Texture2D::FromEncoded(std::string file, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    if (!stbi_info_from_memory(bytes, static_cast<int>(file.size()), &w, &h, &n) || w <= 0 || h <= 0) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        return nullptr;
+    }
+    return std::shared_ptr<Texture2D>(new Texture2D(Encoded{}, w, h, std::move(file)));
+}
+
+const std::vector<uint8_t>& Texture2D::pixels() const {
+    if (_pixels.empty()) DecodeFile();
+    return _pixels;
+}
+
+void Texture2D::DecodeFile() const {
+    std::lock_guard lock(decoding);
+    if (!_pixels.empty()) return;
+    const std::size_t size = static_cast<std::size_t>(_width) * _height * 4;
+    std::string error;
+    auto decoded = _file.empty()
+                       ? nullptr
+                       : Decode(reinterpret_cast<const uint8_t*>(_file.data()), _file.size(), &error);
+    if (decoded && decoded->_pixels.size() == size) {
+        _pixels = std::move(decoded->_pixels);
+        return;
+    }
+    // The header read but the image did not: show it white rather than fail every draw.
+    Log::Error("Texture2D '" + name + "': cannot decode (" + (error.empty() ? "size changed" : error) +
+               "), drawing it white");
+    _pixels.assign(size, 255);
+}
+
+void Texture2D::ReleasePixels() const {
+    if (_file.empty()) return;
+    std::lock_guard lock(decoding);
+    std::vector<uint8_t>().swap(_pixels);
+}
+
 std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -70,12 +111,14 @@ const std::shared_ptr<Texture2D>& Texture2D::white() {
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
-    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    const uint8_t* p = &pixels()[(static_cast<size_t>(y) * _width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    pixels();
+    _file.clear();  // the pixels no longer match the file
     uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -90,13 +133,14 @@ bool Texture2D::SetPixels(std::vector<uint8_t> rgba) {
         return false;
     }
     _pixels = std::move(rgba);
+    _file.clear();
     Touch();
     return true;
 }
 
 bool Texture2D::EncodeToPNG(const std::string& path) const {
     stbi_flip_vertically_on_write(1);
-    int ok = stbi_write_png(path.c_str(), _width, _height, 4, _pixels.data(), _width * 4);
+    int ok = stbi_write_png(path.c_str(), _width, _height, 4, pixels().data(), _width * 4);
     stbi_flip_vertically_on_write(0);
     if (!ok) Log::Error("Texture2D: cannot write " + path);
     return ok != 0;

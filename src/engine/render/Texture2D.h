@@ -2,8 +2,12 @@
 // An RGBA8 texture with a CPU copy of its pixels (row 0 is the bottom row, as GL and the
 // screen's lower-left origin expect). Made from PNG files (stb_image), raw pixels, or a
 // procedural recipe; the GPU copy is uploaded on first use and after every Apply().
+// A texture made from a file keeps the file: its pixels are decoded when first asked for
+// and may be dropped again once on the GPU (ReleasePixels), so headless runs decode no
+// image and a window keeps no second copy of what the GPU holds.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,10 +26,17 @@ public:
     static std::shared_ptr<Texture2D> LoadImage(const std::string& path);
     // Decodes an in-memory image file. Returns null on failure (reason in error).
     static std::shared_ptr<Texture2D> Decode(const uint8_t* data, size_t size, std::string* error = nullptr);
+    // Reads only the size of an in-memory image file and keeps the file; the pixels are
+    // decoded on first use. Returns null when the header is unreadable (reason in error).
+    static std::shared_ptr<Texture2D> FromEncoded(std::string file, std::string* error = nullptr);
     // 1×1 white: what an unset texture slot samples.
     static const std::shared_ptr<Texture2D>& white();
 
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    const std::vector<uint8_t>& pixels() const;
+    // Frees the CPU copy of a texture that came from a file and was not changed since:
+    // the next pixels() decodes the file again. Others keep their pixels.
+    void ReleasePixels() const;
+    bool pixelsInMemory() const { return !_pixels.empty(); }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     // Replaces all pixels (w*h*4 bytes, bottom row first); wrong sizes are refused.
@@ -36,7 +47,13 @@ public:
     bool EncodeToPNG(const std::string& path) const;
 
 private:
-    std::vector<uint8_t> _pixels;
+    struct Encoded {};
+    Texture2D(Encoded, int w, int h, std::string file);
+    void DecodeFile() const;
+
+    mutable std::vector<uint8_t> _pixels;
+    std::string _file;  // the image file this texture was made from, while its pixels match it
+    mutable std::mutex decoding;
 };
 
 }  // namespace engine

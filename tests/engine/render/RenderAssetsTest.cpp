@@ -87,3 +87,30 @@ TEST(RenderAssets, BrokenMaterialsAndRecipesNameTheFileAndField) {
     }
     fs::remove_all(root);
 }
+
+TEST(RenderAssets, PngTexturesDecodeWhenFirstAskedAndComeBackAfterRelease) {
+    // A 3×2 picture, each pixel its own colour, as the asset database reads it.
+    const fs::path dir = fs::temp_directory_path() / "cirrus_png_lazy";
+    fs::create_directories(dir / "ui");
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 6; ++i) rgba.insert(rgba.end(), {uint8_t(40 * i), uint8_t(255 - 40 * i), 7, 255});
+    ASSERT_TRUE(Texture2D(3, 2, rgba).EncodeToPNG((dir / "ui/Tiles.png").string()));
+
+    AssetDatabase db(dir.string());  // no GPU in tests: nothing decodes at load
+    auto texture = db.Load<Texture2D>("ui/Tiles");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_FALSE(texture->pixelsInMemory()) << "loading reads the size only";
+    EXPECT_EQ(texture->pixels(), rgba);
+
+    texture->ReleasePixels();  // as after an upload to the GPU
+    EXPECT_FALSE(texture->pixelsInMemory());
+    EXPECT_EQ(texture->GetPixel(2, 1), Texture2D(3, 2, rgba).GetPixel(2, 1)) << "decoded again from the file";
+
+    texture->SetPixel(0, 0, Color{0, 0, 0, 1});
+    texture->ReleasePixels();  // changed pixels no longer match the file: they stay
+    EXPECT_TRUE(texture->pixelsInMemory());
+    EXPECT_EQ(texture->GetPixel(0, 0), (Color{0, 0, 0, 1}));
+    fs::remove_all(dir);
+}
