@@ -83,7 +83,10 @@ void BM_PhysicsFixedStep(benchmark::State& state) {
     std::vector<Rigidbody*> sleeping, awake;
     // Sleeping props line the edges, out of the ball's and the movers' way.
     const float edge[] = {-1.3f, -0.8f, 0.8f, 1.3f};
-    for (int i = 0; i < 50; ++i) sleeping.push_back(prop({edge[i % 4], 0.25f, 20.0f + (i / 4) * 15.0f}));
+    for (int i = 0; i < 50; ++i) {
+        const int row = i / 4;  // four props a row, rows 15 m apart
+        sleeping.push_back(prop({edge[i % 4], 0.25f, 20.0f + static_cast<float>(row) * 15.0f}));
+    }
     // Awake props rest on the track beside the ball's line and are kept awake every step.
     for (int i = 0; i < 10; ++i) awake.push_back(prop({i % 2 ? 1.1f : -1.1f, 0.25f, 10.0f + i * 3.0f}));
     for (int i = 0; i < 5; ++i) {

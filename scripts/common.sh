@@ -7,7 +7,7 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 
 cirrus_setup_if_needed() {
   local need=0
-  for tool in cmake ninja pkg-config; do command -v "$tool" >/dev/null 2>&1 || need=1; done
+  for tool in cmake ninja pkg-config clang-format clang-tidy; do command -v "$tool" >/dev/null 2>&1 || need=1; done
   for pc in bullet sdl2 SDL2_ttf epoxy openal sndfile; do
     pkg-config --exists "$pc" 2>/dev/null || need=1
   done

@@ -44,6 +44,8 @@ bool ParseColor(const nlohmann::json& value, Color& out) {
 
 Material::Material(std::string shaderName) : _shader(std::move(shaderName)), _id(nextMaterialId++) {}
 
+// A copy is a new asset of its own, so the base is made fresh, not copied.
+// NOLINTNEXTLINE(bugprone-copy-constructor-init)
 Material::Material(const Material& other)
     : Asset(),
       name(other.name),

@@ -23,7 +23,8 @@ class LifeToken {
 public:
     LifeToken() = default;
     LifeToken(const LifeToken&) : LifeToken() {}
-    LifeToken& operator=(const LifeToken&) { return *this; }
+    // Assigning keeps this token: it belongs to the event object, not to its value.
+    LifeToken& operator=(const LifeToken&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     ~LifeToken() { *_alive = false; }
     std::shared_ptr<const bool> Watch() const { return _alive; }
 

@@ -8,7 +8,7 @@ namespace engine {
 
 template <class... Args>
 void RaiseDetached(const AuthoredEvent<Args...>& event, Args... args) {
-    AuthoredEvent<Args...> copy = event;
+    AuthoredEvent<Args...> copy = event;  // NOLINT(performance-unnecessary-copy-initialization)
     copy.Invoke(args...);
 }
 
