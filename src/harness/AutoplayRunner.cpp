@@ -30,6 +30,7 @@
 #include "game/flow/AssetsLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MenuId.h"
 #include "game/presentation/FrameRateSettings.h"
 
 namespace cirrus {
@@ -38,6 +39,7 @@ using com::quivo::game::GameManager;
 using com::quivo::game::GameState;
 using com::quivo::game::LevelManager;
 using com::quivo::game::LevelType;
+namespace MenuId = com::quivo::game::MenuId;
 using engine::PointerEvent;
 using engine::Time;
 
@@ -45,8 +47,6 @@ namespace {
 
 // Longest menu transition clip, seconds: taps wait for the screens to settle.
 constexpr float kScreenSettleSeconds = 0.5f;
-// Menu id of the extra-level chooser the start menu may open.
-constexpr int kExtraLevelChooser = 9;
 
 std::string Compact(std::string s) {
     std::string out;
@@ -164,9 +164,9 @@ void PushTap() {
 // The start menu may offer an extra level (the chooser); the bot declines, as the
 // chooser's back button does, and plays the level it was asked for.
 void DeclineExtraLevelOffer(GameSession& session, GameManager& game) {
-    if (game.uiID != kExtraLevelChooser) return;
+    if (game.uiID != MenuId::ExtraLevelChooser) return;
     engine::Log::Info("Autoplay: the extra-level offer is declined");
-    game.SetMenuUI(0);
+    game.SetMenuUI(MenuId::Start);
     session.Settle();
 }
 
@@ -309,7 +309,7 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
             finished = true;
             result.time = game->levelTime;
         }
-        if (finished && (game->uiID == 5 || game->uiID == 55)) {
+        if (finished && (game->uiID == MenuId::Complete || game->uiID == MenuId::CompleteChestRoom)) {
             paid = true;
             break;
         }

@@ -16,17 +16,18 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LoadingScreenBarSystem.h"
+#include "game/flow/MenuId.h"
 
 namespace cirrus {
 
 using com::quivo::game::Autoplayer;
 using com::quivo::game::GameManager;
 using com::quivo::game::GameState;
+namespace MenuId = com::quivo::game::MenuId;
 
 namespace {
 
 constexpr int kFps = 60;
-constexpr int kExtraLevelChooser = 9;  // menu id
 
 // Steps the runtime at 1/60 s per frame whatever it was set to (a window runs in real time),
 // and puts the frame time back when done.
@@ -118,13 +119,15 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
     if (!d.WaitForLoading(20.0f)) return Check(false, "the loading screen did not go away", error);
     d.Step(10);  // the start menu's clip settles
     if (name == "start") return true;
-    if (game.uiID == kExtraLevelChooser) {
+    if (game.uiID == MenuId::ExtraLevelChooser) {
         // A level with an extra-level offer starts on the chooser; the way on goes past it.
-        game.SetMenuUI(0);
+        game.SetMenuUI(MenuId::Start);
         d.Seconds(0.5f);
     }
     if (name == "settings" || name == "skins" || name == "levels") {
-        game.SetMenuUI(name == "settings" ? 7 : name == "skins" ? 4 : 8);
+        game.SetMenuUI(name == "settings" ? MenuId::Settings
+                       : name == "skins"  ? MenuId::Skins
+                                          : MenuId::Levels);
         d.Seconds(1.0f);  // the panel's clip plays out
         return true;
     }
@@ -138,7 +141,7 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         game.Restart(nullptr);
         d.RenderOn();
         d.Seconds(1.0f);
-        return Check(game.uiID == 1, "the ready prompt did not open", error);
+        return Check(game.uiID == MenuId::Ready, "the ready prompt did not open", error);
     }
     if (name == "outoflives") {
         // Five falls, each as the fall zone reports one, with a tap to go again in between.
@@ -164,7 +167,8 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         d.LiftFinger();
         d.RenderOn();
         d.Seconds(1.5f);  // the complete screen's clip
-        return Check(game.uiID == 5 || game.uiID == 55, "the complete screen did not open", error);
+        return Check(game.uiID == MenuId::Complete || game.uiID == MenuId::CompleteChestRoom,
+                     "the complete screen did not open", error);
     }
     d.Play(2.5f);
     d.RenderOn();
@@ -174,9 +178,9 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
     }
     if (name == "pause") {
         d.LiftFinger();
-        game.SetMenuUI(3);
+        game.SetMenuUI(MenuId::Pause);
         d.Step(30);
-        return Check(game.uiID == 3, "the pause menu did not open", error);
+        return Check(game.uiID == MenuId::Pause, "the pause menu did not open", error);
     }
     if (name == "freeze") {
         d.Play(0.2f);

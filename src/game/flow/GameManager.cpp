@@ -15,6 +15,7 @@
 #include "game/economy/SlotMachine.h"
 #include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MenuId.h"
 #include "game/foundation/InputManager.h"
 #include "game/presentation/LevelThemeManager.h"
 #include "game/presentation/SoundManager.h"
@@ -189,8 +190,8 @@ void GameManager::Start() {
     if (movingBall) movingBall->Started();
     gamePause(true);
     gameState(GameState::Create);
-    uiID = 5;
-    SetMenuUI(0);
+    uiID = MenuId::Complete;
+    SetMenuUI(MenuId::Start);
 }
 
 void GameManager::OnDestroy() {

@@ -22,6 +22,7 @@
 #include "game/economy/KeyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MenuId.h"
 #include "game/presentation/LevelThemeManager.h"
 #include "game/presentation/Localization.h"
 #include "game/services/AppMetrica.h"
@@ -284,7 +285,7 @@ void GameManager::NextLevel() {
     completeRoutine = {};
     CreateLevel(static_cast<int>(LevelType::NORMAL), 0);
     if (movingBall) movingBall->Restart(true);
-    SetMenuUI(0);
+    SetMenuUI(MenuId::Start);
     gamePause(true);
     gameState(GameState::Create);
 }
@@ -299,7 +300,9 @@ void GameManager::RestartLevel(int type, int extraLevelId, bool replay, bool res
     HidePopUpBanners();
     gamePause(true);
     gameState(GameState::Create);
-    SetMenuUI(restart ? 23 : replay ? 22 : 21);
+    SetMenuUI(restart  ? MenuId::GiveUpRestartRequest
+              : replay ? MenuId::ReplayRequest
+                       : MenuId::RestartRequest);
     if (raceStartUI) {
         raceStartUI->SetActive(replay);
         if (raceStartUI->transform()->childCount() > 0)
@@ -360,7 +363,7 @@ void GameManager::SkipLevelAdsClose() {
 void GameManager::SkipLevel() {
     CloseAttempt("leave");
     levelId(levelId() + 1);
-    uiID = 5;
+    uiID = MenuId::Complete;
     NextLevel();
 }
 
@@ -394,7 +397,7 @@ void GameManager::LevelSelect(int progressIndex) {
     if (rateUs_UI) rateUs_UI->SetActive(false);
     if (noBallslUI) noBallslUI->SetActive(false);
     HidePopUpBanners();
-    uiID = 5;
+    uiID = MenuId::Complete;
     NextLevel();
 }
 

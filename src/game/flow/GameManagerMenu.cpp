@@ -14,6 +14,7 @@
 #include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MenuId.h"
 #include "game/presentation/VibrationManager.h"
 #include "game/services/AppInfo.h"
 #include "game/services/AppVersionManager.h"
@@ -145,8 +146,8 @@ void GameManager::CardsMenuShow() {
     if (offer != LevelType::NORMAL && !extraLevelButtonUI) {
         engine::Log::Warning("No extra-level chooser in the scene: the offer is skipped");
     } else if (offer != LevelType::NORMAL) {
-        uiID = 0;
-        SetMenuUI(9);
+        uiID = MenuId::Start;
+        SetMenuUI(MenuId::ExtraLevelChooser);
         if (ExtraLevelButtonUI* chooser = extraLevelButtonUI.get()) {
             const int picked = levels->GetCardExtraLevelType();
             if (picked > 0) {

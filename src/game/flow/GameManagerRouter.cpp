@@ -1,9 +1,6 @@
 // GameManager: the menu router. SetMenuUI(id) plays the interface's transition clips, switches
-// the screens by menu id (0 start menu, 1 ready after a fall, 2 playing, 3 pause, 4/7/8 side
-// panels, 5 complete, 9 extra-level chooser, 10 a panel after the complete screen, 55
-// complete with the chest room; 21/22/23 re-enter the level start after a restart, a replay
-// or a give-up restart), pauses and resumes time and sound, and opens the bookkeeping of a
-// new level attempt (LevelDatas, analytics, adverts).
+// the screens by menu id (MenuId.h), pauses and resumes time and sound, and opens the
+// bookkeeping of a new level attempt (LevelDatas, analytics, adverts).
 //
 // The clips move and fade screens (alpha, position, scale) and never switch objects on or
 // off; the router does that. So besides the four layouts, each clip transition switches on
@@ -17,6 +14,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MenuId.h"
 #include "game/presentation/LevelThemeManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/AppMetrica.h"
@@ -65,6 +63,33 @@ constexpr LayoutRow kReadyLayout{1, 0, 1, 1, 0, 0, 1, 1.0f};
 constexpr LayoutRow kPauseLayout{-1, 0, 1, 0, 1, 1, 0, 0.0f};
 constexpr LayoutRow kResumeLayout{-1, 0, 1, 1, 0, 0, 1, 1.0f};
 
+// The plain clip transitions: from one menu to another by playing one clip. The level start,
+// the complete screen and the way back from it are code in SetMenuUI.
+struct ClipTransition {
+    int from, to;
+    const char* clip;
+};
+
+constexpr ClipTransition kClipTransitions[] = {
+    {MenuId::Start, MenuId::Skins, "Menu_03"},
+    {MenuId::Skins, MenuId::Start, "Menu_04"},
+    {MenuId::Start, MenuId::Settings, "Menu_05"},
+    {MenuId::Settings, MenuId::Start, "Menu_06"},
+    {MenuId::Start, MenuId::Levels, "Menu_07"},
+    {MenuId::Levels, MenuId::Start, "Menu_08"},
+    {MenuId::Start, MenuId::ExtraLevelChooser, "Menu_09"},
+    {MenuId::ExtraLevelChooser, MenuId::Start, "Menu_10"},
+    {MenuId::CompleteChestRoom, MenuId::Complete, "Menu_02_ChestRoom_02"},
+};
+
+const ClipTransition* FindClipTransition(int from, int to) {
+    for (const ClipTransition& t : kClipTransitions)
+        if (t.from == from && t.to == to) return &t;
+    return nullptr;
+}
+
+bool IsInLevel(int id) { return id == MenuId::Ready || id == MenuId::Playing; }
+
 }  // namespace
 
 void GameManager::ApplyMenuLayout(MenuLayout layout) {
@@ -108,7 +133,7 @@ void GameManager::RevealFirstLevels(int id) {
         for (int i = 2; i <= 4; ++i) ShowChild(mainUI, i, false);
         ShowChild(keysUI, 0, false);
         ShowChild(coinsUI, 0, false);
-    } else if (index == 1 && id == 5) {
+    } else if (index == 1 && id == MenuId::Complete) {
         ShowChild(keysUI, 0, false);
         ShowChild(coinsUI, 0, true);
     } else if (index == 1) {
@@ -181,66 +206,52 @@ void GameManager::SetMenuUI(int id) {
 
     bool fromRequest = false;
     bool replay = false;
-    if (id == 21 || id == 22 || id == 23) {
-        if (cur == 3) LeavePauseMenu();
-        if (id == 21)
+    if (id == MenuId::RestartRequest || id == MenuId::ReplayRequest || id == MenuId::GiveUpRestartRequest) {
+        if (cur == MenuId::Pause) LeavePauseMenu();
+        if (id == MenuId::RestartRequest)
             menuClips.Play(animationUI.get(), "Menu_11");
         else
             menuClips.Snap(animationUI.get(), "Menu_01");
-        replay = id == 22 ? attemptStarted : id == 23 ? (attemptStarted && levelDatas.level_replay) : false;
+        replay = id == MenuId::ReplayRequest          ? attemptStarted
+                 : id == MenuId::GiveUpRestartRequest ? (attemptStarted && levelDatas.level_replay)
+                                                      : false;
         fromRequest = true;
-        cur = 0;
-        id = 2;
+        cur = MenuId::Start;
+        id = MenuId::Playing;
     }
 
     int next = id;
     engine::Animation* clips = animationUI.get();
-    if (cur == 0 && (id == 1 || id == 2)) {
+    if (const ClipTransition* transition = FindClipTransition(cur, id)) {
+        menuClips.Play(clips, transition->clip);
+    } else if (cur == MenuId::Start && IsInLevel(id)) {
         StartLevelMenu(fromRequest, replay);
-    } else if ((cur == 1 || cur == 2) && id == 5) {
+    } else if (IsInLevel(cur) && id == MenuId::Complete) {
         Show(completeUI, true);
         const bool chestRoom = _keysCurrent >= 3;
         menuClips.Play(clips, chestRoom ? "Menu_02_ChestRoom_01" : "Menu_02");
-        next = chestRoom ? 55 : 5;
-    } else if (cur == 0 && id == 4) {
-        menuClips.Play(clips, "Menu_03");
-    } else if (cur == 55 && id == 5) {
-        menuClips.Play(clips, "Menu_02_ChestRoom_02");
-    } else if ((cur == 5 || cur == 10) && id == 0) {
+        next = chestRoom ? MenuId::CompleteChestRoom : MenuId::Complete;
+    } else if ((cur == MenuId::Complete || cur == MenuId::AfterComplete) && id == MenuId::Start) {
         if (CoinManager* wallet = CoinManager::Instance()) coins = wallet->coins();
         RedrawCoins();
         menuClips.Snap(clips, "Menu_04");
         // The snap gives the start menu's look; its switches are the Menu layout's.
         ApplyMenuLayout(MenuLayout::Menu);
         Show(customUI, false);
-        uiID = 0;
+        uiID = MenuId::Start;
         MenuChanged.Raise(uiID);
         RateusMenuForce();
         return;
-    } else if (cur == 4 && id == 0) {
-        menuClips.Play(clips, "Menu_04");
-    } else if (cur == 0 && id == 7) {
-        menuClips.Play(clips, "Menu_05");
-    } else if (cur == 7 && id == 0) {
-        menuClips.Play(clips, "Menu_06");
-    } else if (cur == 0 && id == 8) {
-        menuClips.Play(clips, "Menu_07");
-    } else if (cur == 8 && id == 0) {
-        menuClips.Play(clips, "Menu_08");
-    } else if (cur == 0 && id == 9) {
-        menuClips.Play(clips, "Menu_09");
-    } else if (cur == 9 && id == 0) {
-        menuClips.Play(clips, "Menu_10");
-    } else if ((cur == 1 || cur == 2) && id == 3) {
+    } else if (IsInLevel(cur) && id == MenuId::Pause) {
         ApplyMenuLayout(MenuLayout::Pause);
-    } else if (cur == 1 && id != 0) {
+    } else if (cur == MenuId::Ready && id != MenuId::Start) {
         // Stored only: the ready prompt stays as it is.
-    } else if (cur == 3 && id == 2) {
+    } else if (cur == MenuId::Pause && id == MenuId::Playing) {
         ApplyMenuLayout(MenuLayout::Resume);
-    } else if ((cur == 2 || cur == 3) && id == 1) {
+    } else if ((cur == MenuId::Playing || cur == MenuId::Pause) && id == MenuId::Ready) {
         ApplyMenuLayout(MenuLayout::Ready);
-    } else if (id == 0) {
-        if (cur == 3) LeavePauseMenu();
+    } else if (id == MenuId::Start) {
+        if (cur == MenuId::Pause) LeavePauseMenu();
         ApplyMenuLayout(MenuLayout::Menu);
         engine::Log::Error("FirstOpen");
     }

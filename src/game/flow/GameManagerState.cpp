@@ -7,6 +7,7 @@
 #include "game/ball/MovingBall.h"
 #include "game/economy/RewardCoin.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/MenuId.h"
 
 namespace com::quivo::game {
 
@@ -28,7 +29,7 @@ void GameManager::TapToPlay() {
     gamePause(false);
     _gameState = GameState::Play;
     if (tapToPlayUI) tapToPlayUI->SetActive(false);
-    SetMenuUI(2);
+    SetMenuUI(MenuId::Playing);
 }
 
 void GameManager::RaceStart() {
@@ -73,7 +74,7 @@ void GameManager::Restart(RewardCoin* rewardCoin) {
     if (movingBall) movingBall->Restart(false);
     gamePause(true);
     gameState(GameState::Create);
-    SetMenuUI(1);
+    SetMenuUI(MenuId::Ready);
     skipLevelMenuActive(true);
     const int before = _health;
     HealthDown();
@@ -92,14 +93,14 @@ void GameManager::GameComplete(float time) {
 engine::Routine GameManager::CompleteRoutine(float time) {
     co_await engine::WaitForSeconds(time);
     SaveGameCompleteData();
-    SetMenuUI(5);
+    SetMenuUI(MenuId::Complete);
 }
 
 void GameManager::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus || isAdOpen) return;
     if (rateUs_UI && rateUs_UI->activeSelf()) return;
     if (noBallslUI && noBallslUI->activeSelf()) return;
-    if (uiID == 1 || uiID == 2) SetMenuUI(3);
+    if (uiID == MenuId::Ready || uiID == MenuId::Playing) SetMenuUI(MenuId::Pause);
 }
 
 }  // namespace com::quivo::game
