@@ -12,7 +12,7 @@ inline constexpr int Complete = 5;  // level-complete screen
 inline constexpr int Settings = 7;  // side panel: settings
 inline constexpr int Levels = 8;    // side panel: the levels panel
 inline constexpr int ExtraLevelChooser = 9;
-inline constexpr int AfterComplete = 10;       // a panel reached from the complete screen
+inline constexpr int AfterComplete = 10;      // a panel reached from the complete screen
 inline constexpr int CompleteChestRoom = 55;  // complete screen with the chest room (three keys)
 // Requests only, never stored: re-enter the level start after a restart, a replay or a
 // give-up restart.
