@@ -33,6 +33,7 @@ namespace com::quivo::game {
 class BallGameLink;
 class SmoothFollowCamera;
 class SoundManager;
+struct GhostFrame;
 
 class MovingBall : public engine::Behaviour {
 public:
@@ -176,6 +177,11 @@ public:
     void MaxAccelerationUpdate(float mul);
     void CameraUpdate();
     void BallAlignToggle() { freeRotarion = !freeRotarion; }
+
+    // --- Ghost runs (MovingBallGhost.cpp) ---
+    // Appends the ball's pose now (position, the visible ball's rotation, trail on) to a
+    // run being recorded; the ghost recorder calls it every 1/20 s.
+    void GhostRecordUpdate(std::vector<GhostFrame>& ghostFrames);
 
     // direction − normal·(direction·normal), normalised when asked (normal taken as given).
     static engine::Vector3 ProjectDirectionOnPlane(engine::Vector3 direction, engine::Vector3 normal,

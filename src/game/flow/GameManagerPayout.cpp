@@ -179,10 +179,11 @@ void GameManager::SaveGameCompleteData() {
         case LevelType::RACE: {
             GhostController* race = level ? level->GetComponent<GhostController>() : nullptr;
             if (!race && level) race = level->GetComponentInChildren<GhostController>(true);
-            if (!race) engine::Log::Warning("Race level without a GhostController: paid as the only racer");
-            const int place =
-                race ? race->ghostPositionMovingBall.ballPosition : GhostPosition{}.ballPosition;
-            SetCompleteTitle(place < 4 ? RacePrizeTitle(place) : TitleText(Title::Earned));
+            // A race without its controller ranked nobody: it pays the prize below the
+            // places instead of the winner's.
+            if (!race) engine::Log::Error("Race level without a GhostController: paid without a place");
+            const int place = race ? race->ghostPositionMovingBall.ballPosition : 0;
+            SetCompleteTitle(place >= 1 && place < 4 ? RacePrizeTitle(place) : TitleText(Title::Earned));
             coinsCollected += RacePrize(place);
             ShowMedal(place >= 1 && place <= 3 ? place - 1 : 3);
             break;

@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/ghost/GhostController.h"
 
 namespace com::quivo::game {
 
@@ -13,6 +14,7 @@ using engine::GameObject;
 
 CIRRUS_REFLECT(PoolManager) {
     t.Field("logStatus", &PoolManager::logStatus)
+        .Field("ghostController", &PoolManager::ghostController)
         .Method("releaseObjects", &PoolManager::releaseObjects)
         .Method("ExplodeBall", &PoolManager::ExplodeBall);
 }
@@ -95,7 +97,7 @@ void PoolManager::PrintStatus() {
 }
 
 void PoolManager::ExplodeBall() {
-    // The ghost race's controller is wired here once races are played.
+    if (ghostController) ghostController->ExplodeBall();
 }
 
 void PoolManager::Update() {

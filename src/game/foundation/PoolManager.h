@@ -7,9 +7,12 @@
 #include "engine/core/Quaternion.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "game/foundation/ObjectPool.h"
 
 namespace com::quivo::game {
+
+class GhostController;
 
 // A pooled copy that must tidy itself before it goes back (a projectile stops its flight);
 // its Release ends in PoolManager::releaseObject.
@@ -25,6 +28,9 @@ public:
 
     // Log the pools after changes (one line per pool, once per frame).
     bool logStatus = false;
+    // The ghost race being played, whose player ball a projectile can blow up; a race
+    // level's controller sets itself here when it is built. Empty on other levels.
+    engine::Ref<GhostController> ghostController;
 
     // Makes the pool of a template with size copies; a second pool for one template is an
     // error (std::logic_error).
@@ -37,7 +43,7 @@ public:
     // Gives back every copy handed out (a gun switched off).
     void releaseObjects();
     void PrintStatus();
-    // A projectile hit the player ball: the ghost race blows it up (nothing outside a race).
+    // A projectile hit the player: the race blows the ball up (nothing outside a race).
     void ExplodeBall();
 
     void Update() override;
