@@ -347,22 +347,15 @@ TEST_F(HudScene, PauseAndSkipButtonsDoWhatTheySay) {
 }
 
 // A replay shows the start countdown: it counts down and leaves nothing behind on the screen.
-TEST_F(HudScene, ReplayCountdownCountsAndLeavesNothingOnScreen) {
+TEST_F(HudScene, AReplayedNormalLevelStartsAtOnceWithoutTheCountdown) {
     game->RestartLevel(static_cast<int>(LevelType::NORMAL), 1, true, false);
     ctx.StepFrames(2);
-    ASSERT_TRUE(game->raceStartUI->activeSelf());
+    EXPECT_EQ(game->gameState(), GameState::Play) << "no tap needed";
+    EXPECT_FALSE(game->raceStartUI->activeInHierarchy()) << "the countdown is for races";
     engine::Transform* countdown = game->raceStartUI->transform()->GetChild(0);
-    ASSERT_TRUE(countdown->gameObject()->activeSelf());
-    auto alpha = [&](int i) {
-        return countdown->GetChild(i)->gameObject()->GetComponent<engine::Text>()->color.a;
-    };
-    EXPECT_GT(alpha(0), 0.9f) << "3 first";
-    ctx.Simulate(1.3);
-    EXPECT_LT(alpha(0), 0.01f);
-    EXPECT_GT(alpha(1), 0.9f) << "then 2";
-    ctx.Simulate(2.5);
     for (int i = 0; i < countdown->childCount(); ++i)
-        EXPECT_LT(alpha(i), 0.01f) << countdown->GetChild(i)->gameObject()->name() << " stays on screen";
+        EXPECT_LT(countdown->GetChild(i)->gameObject()->GetComponent<engine::Text>()->color.a, 0.01f)
+            << countdown->GetChild(i)->gameObject()->name() << " stays on screen";
 }
 
 // Every menu clip of this screen set binds to the interface (a renamed object would leave it
