@@ -232,9 +232,10 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
         result.error = "unknown level type '" + options.type + "'";
         return result;
     }
-    const std::string file = engine::Application::assetRoot() + "/" +
-                             com::quivo::game::AssetsLoader::LevelPath(type, options.level) + ".json";
-    if (!std::filesystem::is_regular_file(file)) {
+    // Extra levels are normal levels picked from the catalogue's list: checked once it is up.
+    std::string file = engine::Application::assetRoot() + "/" +
+                       com::quivo::game::AssetsLoader::LevelPath(type, options.level) + ".json";
+    if (type != LevelType::EX_LEVEL && !std::filesystem::is_regular_file(file)) {
         result.error = "cannot read " + file;
         return result;
     }
@@ -247,6 +248,18 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
     if (!game || game->gameState() != GameState::Create) {
         result.error = "the game did not start (no GameManager waiting for a tap)";
         return result;
+    }
+    if (type == LevelType::EX_LEVEL) {
+        LevelManager* levels = LevelManager::Instance();
+        const auto& list = levels ? levels->exLevelIdList : std::vector<int>{};
+        if (options.level < 1 || options.level > static_cast<int>(list.size())) {
+            result.error = "extra level " + std::to_string(options.level) + " is not in the catalogue (1-" +
+                           std::to_string(list.size()) + ")";
+            return result;
+        }
+        file = engine::Application::assetRoot() + "/" +
+               com::quivo::game::AssetsLoader::LevelPath(LevelType::NORMAL, list[options.level - 1]) +
+               ".json";
     }
     // The start menu of the level the game opened with may offer an extra level first.
     session.Settle();

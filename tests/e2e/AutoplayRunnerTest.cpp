@@ -52,17 +52,17 @@ TEST(AutoplayRunner, ALaterNormalLevelIsReachedThroughTheProgressAndLeavesItOneF
 }
 
 TEST(AutoplayRunner, AnExtraLevelOfferOnTheStartMenuIsDeclinedAndTheAskedLevelPlayed) {
-    // The saved progress opens on level 20, whose start menu offers an extra level (the
+    // The saved progress opens on level 18, whose start menu offers an extra level (the
     // rate-us prompt, which would come first, was already answered).
     for (const char* type : {"normal", "bonus"}) {
         SCOPED_TRACE(type);
         engine::PlayerPrefs::Reset();
-        engine::PlayerPrefs::SetInt("LEVEL", 19);
+        engine::PlayerPrefs::SetInt("LEVEL", 17);
         engine::PlayerPrefs::SetInt("RATE_US_SHOW", 2);
         cirrus::test::LogCapture log;
         const auto result = PlayGameLevel(Level(type, 2));
         ASSERT_TRUE(result.error.empty()) << result.error;
-        EXPECT_TRUE(log.Contains("the extra-level offer is declined")) << "level 20 offers one";
+        EXPECT_TRUE(log.Contains("the extra-level offer is declined")) << "level 18 offers one";
         EXPECT_TRUE(result.finished) << result.Line(type, 2);
         EXPECT_GT(result.time, 1.0f) << "the attempt started: its timer ran";
     }

@@ -20,6 +20,7 @@
 #include "game/ball/MovingBall.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/KeyManager.h"
+#include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
@@ -61,24 +62,25 @@ struct Session : cirrus::test::InterfaceFixture {
 };
 
 // Levels one to six in a row, as a new player: each finished, paid, NEXT on the complete
-// screen; the bonus level offered after level two is played and finished on the way, and the
-// normal level comes back after it.
-TEST_F(Session, LevelsOneToSixInARowWithTheBonusOfferOnTheWay) {
+// screen; the bonus and super bonus levels offered before levels 3 and 6 are played and
+// finished on the way, and the normal level comes back after each.
+TEST_F(Session, LevelsOneToSixInARowWithTheExtraOffersOnTheWay) {
     Boot(0);
-    int bonusPlayed = 0;
+    int extraPlayed = 0;
     for (int normal = 1; normal <= 6;) {
         SCOPED_TRACE("level " + std::to_string(normal) + (game->uiID == 9 ? " (chooser)" : ""));
         if (game->uiID == 9) {
             ASSERT_TRUE(Shown("ExtraLevelChooser"));
-            Tap("ExtraLevelChooser/Window/Viewport/Pages/Page_0/Play");
-            ASSERT_EQ(game->levelType, LevelType::BONUS);
+            const int panel = game->extraLevelButtonUI->currentPanel;  // the offered type's page
+            Tap("ExtraLevelChooser/Window/Viewport/Pages/Page_" + std::to_string(panel) + "/Play");
+            ASSERT_EQ(static_cast<int>(game->levelType), panel + 1);
             EXPECT_FALSE(Shown("ExtraLevelChooser"));
             EXPECT_FALSE(Shown("MainUI"));
-            EXPECT_TRUE(Shown("TapToPlay")) << "the bonus level waits for a tap";
+            EXPECT_TRUE(Shown("TapToPlay")) << "the extra level waits for a tap";
             TapToStart();
-            ASSERT_TRUE(PlayToFinish()) << "the bonus level is finished";
+            ASSERT_TRUE(PlayToFinish()) << "the extra level is finished";
             WaitForCompleteScreen();
-            ++bonusPlayed;
+            ++extraPlayed;
             Tap("Complete/Lower/Next", 1.0);
             EXPECT_EQ(game->levelType, LevelType::NORMAL) << "back to the normal level";
             EXPECT_EQ(LevelManager::Instance()->levelId(), normal - 1);
@@ -111,7 +113,7 @@ TEST_F(Session, LevelsOneToSixInARowWithTheBonusOfferOnTheWay) {
         EXPECT_FALSE(Shown("Complete"));
         ++normal;
     }
-    EXPECT_EQ(bonusPlayed, 2) << "levels 3 and 6 offer their bonus";
+    EXPECT_EQ(extraPlayed, 2) << "levels 3 and 6 offer theirs";
     EXPECT_EQ(OtherErrors(), "");
 }
 

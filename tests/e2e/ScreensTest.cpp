@@ -90,11 +90,13 @@ TEST_F(Screens, EveryScreenIsPlacedWithTheChildrenTheGameAddresses) {
 }
 
 // Which look each of the five dots shows: passed, current, ahead (with its number) or the
-// badge of an extra level; levels 3, 6 and 10 carry bonus cards in the shipped scene.
+// badge of an extra level; in the shipped scene level 3 carries a bonus card, 6 a super
+// bonus, 10 a challenge.
 struct DotsCase {
     int levelIndex;
     std::vector<std::string> looks;  // per dot: "passed", "current N", "ahead N", "badge"
     bool extraShown;                 // the current level is followed by an extra level
+    int extraIcon = 0;               // its icon (type - 1)
 };
 
 class StartMenuDots : public Screens, public ::testing::WithParamInterface<DotsCase> {};
@@ -120,7 +122,8 @@ TEST_P(StartMenuDots, ShowTheProgressIndex) {
     }
     EXPECT_EQ(On("MainUI/Progress/Extra"), c.extraShown);
     if (c.extraShown) {
-        EXPECT_TRUE(On("MainUI/Progress/Extra/Icons/Type_0")) << "a bonus level follows";
+        EXPECT_TRUE(On("MainUI/Progress/Extra/Icons/Type_" + std::to_string(c.extraIcon)))
+            << "the offered type's icon: " << c.extraIcon;
     }
 }
 
@@ -129,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DotsCase{0, {"current 1", "ahead 2", "badge", "ahead 4", "ahead 5"}, false},
                       DotsCase{2, {"passed", "passed", "current 3", "ahead 4", "ahead 5"}, true},
                       DotsCase{6, {"passed", "current 7", "ahead 8", "ahead 9", "badge"}, false},
-                      DotsCase{9, {"passed", "passed", "passed", "passed", "current 10"}, true}));
+                      DotsCase{9, {"passed", "passed", "passed", "passed", "current 10"}, true, 2}));
 
 TEST_F(Screens, TheFirstLevelHidesThePanelButtonsAndTheSecondShowsThem) {
     Boot(0);

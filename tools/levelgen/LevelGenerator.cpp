@@ -54,7 +54,9 @@ public:
 
     json Build() {
         const float d = _recipe.difficulty;
-        const int pieces = _recipe.bonus ? 7 : 8 + static_cast<int>(std::round(d * 16.0f)) + Int(0, 3);
+        const int pieces = _recipe.pieces > 0 ? _recipe.pieces
+                           : _recipe.bonus    ? 7
+                                              : 8 + static_cast<int>(std::round(d * 16.0f)) + Int(0, 3);
         json children = json::array();
 
         Piece start;
@@ -381,6 +383,29 @@ std::optional<TrackCrossing> LevelGenerator::FindCrossing(const json& level,
                 }
         }
     return worst;
+}
+
+bool LevelGenerator::PointOnPlatform(const json& platform, float along, Vector3& position,
+                                     Quaternion& rotation) {
+    if (!platform.contains("components")) return false;
+    for (const auto& c : platform["components"]) {
+        if (c.value("type", "") != "CurvePlatform") continue;
+        const json& data = c.at("curveData");
+        Piece p;
+        p.curve.length = std::max(1, data.value("length", 1));
+        p.curve.angle = data.value("angle", 0.0f);
+        p.curve.directionAngle = data.value("directionAngle", 0.0f);
+        p.curve.tilt = data.value("tilt", 0.0f);
+        const auto spline = Builder::SplineOf(p);
+        const auto s = spline.GetSample(std::clamp(along, 0.0f, spline.length()));
+        const Vector3 origin = platform.contains("position") ? VecOf(platform["position"]) : Vector3{};
+        const Quaternion turn =
+            Quaternion::Euler(platform.contains("rotation") ? VecOf(platform["rotation"]) : Vector3{});
+        position = origin + turn * s.position;
+        rotation = turn * s.rotation;
+        return true;
+    }
+    return false;
 }
 
 json LevelGenerator::Generate(const LevelRecipe& recipe) {

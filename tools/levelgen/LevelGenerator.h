@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 
 namespace com::quivo::game {
@@ -21,6 +22,7 @@ struct LevelRecipe {
     float difficulty = 0.0f;  // 0 (first level) to 1 (hardest): length, turns, narrowings
     bool bonus = false;       // a short, wide coin run
     int keys = 0;             // key pickups placed on the centre line
+    int pieces = 0;           // track pieces between start and finish; 0: from the difficulty
 };
 
 // How far apart two platforms that do not lead into each other must stay: the horizontal gap
@@ -55,6 +57,12 @@ public:
     // clear of itself (FindCrossing). Throws std::invalid_argument for a difficulty outside
     // [0, 1] or a negative key count, std::runtime_error when no variation keeps clear.
     static nlohmann::ordered_json Generate(const LevelRecipe& recipe);
+
+    // The point `along` units down the path of a platform object of a generated level (its
+    // position, rotation and CurvePlatform curve), facing along the path; false when the
+    // object is no platform.
+    static bool PointOnPlatform(const nlohmann::ordered_json& platform, float along,
+                                engine::Vector3& position, engine::Quaternion& rotation);
 };
 
 }  // namespace com::quivo::game

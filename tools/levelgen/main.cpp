@@ -9,12 +9,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "harness/AutoplayRunner.h"
 #include "harness/SandboxAutoplay.h"
+#include "levelgen/ExtraLevels.h"
 #include "levelgen/LevelGenerator.h"
 
 namespace fs = std::filesystem;
@@ -40,11 +45,14 @@ bool Write(const fs::path& file, const nlohmann::ordered_json& json) {
     return static_cast<bool>(out);
 }
 
+using Generator = std::function<nlohmann::ordered_json(const LevelRecipe&)>;
+
 // Generates until the autoplayer finishes the level; returns the seed used, or 0.
-unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level, bool verify) {
+unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level, bool verify,
+                const std::string& typeName = "", const Generator& generate = LevelGenerator::Generate) {
     for (int a = 0; a < attempts; ++a, ++recipe.seed) {
         try {
-            level = LevelGenerator::Generate(recipe);
+            level = generate(recipe);
         } catch (const std::runtime_error& e) {  // no layout keeps clear of itself: next seed
             std::fprintf(stderr, "  %s seed %u: %s\n", recipe.name.c_str(), recipe.seed, e.what());
             continue;
@@ -53,9 +61,14 @@ unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level,
         cirrus::AutoplayOptions options;
         const auto result =
             cirrus::PlayLevelInSandbox(nlohmann::json::parse(level.dump()), recipe.name, options);
-        std::fprintf(stderr, "  %s seed %u: %s%s\n", recipe.name.c_str(), recipe.seed,
-                     result.Line(recipe.bonus ? "bonus" : "normal", recipe.levelId).c_str(),
-                     result.error.empty() ? "" : (" " + result.error).c_str());
+        std::fprintf(
+            stderr, "  %s seed %u: %s%s\n", recipe.name.c_str(), recipe.seed,
+            result.Line(!typeName.empty() ? typeName
+                        : recipe.bonus    ? "bonus"
+                                          : "normal",
+                        recipe.levelId)
+                .c_str(),
+            result.error.empty() ? "" : (" " + result.error).c_str());
         if (result.finished && result.falls == 0) return recipe.seed;
     }
     return 0;
@@ -67,6 +80,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Cirrus level generator"};
     std::string out = "assets/Levels", type = "normal", file;
     int normal = 0, bonus = 0, level = 1, attempts = 12;
+    int extraCounts[3] = {0, 0, 0};  // super bonus, challenge, portal
     unsigned seed = 1;
     float difficulty = -1.0f;
     bool noVerify = false;
@@ -74,7 +88,10 @@ int main(int argc, char** argv) {
     app.add_option("--normal", normal, "Write normal levels 1..N with rising difficulty");
     app.add_option("--bonus", bonus, "Write bonus levels 1..N");
     app.add_option("--seed", seed, "Base seed; level n starts from seed * 1000 + n");
-    app.add_option("--type", type, "One level: its type (normal or bonus)");
+    app.add_option("--super-bonus", extraCounts[0], "Write super bonus levels 1..N");
+    app.add_option("--challenge", extraCounts[1], "Write challenge levels 1..N");
+    app.add_option("--portal", extraCounts[2], "Write portal levels 1..N");
+    app.add_option("--type", type, "One level: its type (normal, bonus, super_bonus, challenge or portal)");
     app.add_option("--level", level, "One level: its number");
     app.add_option("--difficulty", difficulty, "One level: difficulty 0..1 (default from the number)");
     app.add_option("--file", file, "One level: write it here");
@@ -107,11 +124,70 @@ int main(int argc, char** argv) {
         return true;
     };
 
+    // Extra levels are also played through the real game at 20, 60 and 144 fps from the
+    // asset tree they are written into; a layout the bot fails there is not kept.
+    auto playedInGame = [&](const char* typeName, int n) {
+        engine::Application::SetAssetRootOverride(fs::path(out).parent_path().string());
+        bool ok = true;
+        for (int fps : {20, 60, 144}) {
+            engine::AssetDatabase::ResetMain();
+            cirrus::AutoplayOptions options;
+            options.type = typeName;
+            options.level = n;
+            options.frameRate = fps;
+            const auto result = cirrus::PlayGameLevel(options);
+            std::fprintf(stderr, "    in game at %d fps: %s %s\n", fps, result.Line(typeName, n).c_str(),
+                         result.error.c_str());
+            ok = ok && result.error.empty() && result.finished && result.falls == 0;
+        }
+        engine::Application::SetAssetRootOverride("");
+        engine::AssetDatabase::ResetMain();
+        return ok;
+    };
+    auto makeExtra = [&](com::quivo::game::ExtraLevelKind kind, int n, const fs::path& target) {
+        const auto& info = com::quivo::game::ExtraLevelInfo(kind);
+        LevelRecipe recipe = com::quivo::game::ExtraLevelRecipe(kind, n, seed);
+        for (int a = 0; a < attempts; ++a) {
+            nlohmann::ordered_json json;
+            const unsigned used = Proven(
+                recipe, attempts, json, !noVerify, info.name,
+                [kind](const LevelRecipe& r) { return com::quivo::game::GenerateExtraLevel(kind, r); });
+            if (!used || !Write(target, json)) break;
+            if (!noVerify && file.empty() && !playedInGame(info.name, n)) {
+                recipe.seed = used + 1;
+                continue;
+            }
+            std::printf("%s (seed %u)\n", target.string().c_str(), used);
+            return true;
+        }
+        std::fprintf(stderr, "levelgen: %s %d not written\n", info.name, n);
+        return false;
+    };
+    constexpr com::quivo::game::ExtraLevelKind kExtraKinds[] = {com::quivo::game::ExtraLevelKind::SuperBonus,
+                                                                com::quivo::game::ExtraLevelKind::Challenge,
+                                                                com::quivo::game::ExtraLevelKind::Portal};
+
     bool ok = true;
+    const bool anyExtra = extraCounts[0] + extraCounts[1] + extraCounts[2] > 0;
+    for (auto kind : kExtraKinds)
+        if (type == com::quivo::game::ExtraLevelInfo(kind).name && !anyExtra && normal == 0 && bonus == 0) {
+            const fs::path target = file.empty()
+                                        ? fs::path(out) / com::quivo::game::ExtraLevelInfo(kind).folder /
+                                              ("Level_" + std::to_string(level) + ".json")
+                                        : fs::path(file);
+            return makeExtra(kind, level, target) ? 0 : 1;
+        }
+    for (int k = 0; k < 3; ++k)
+        for (int n = 1; n <= extraCounts[k]; ++n)
+            ok = makeExtra(kExtraKinds[k], n,
+                           fs::path(out) / com::quivo::game::ExtraLevelInfo(kExtraKinds[k]).folder /
+                               ("Level_" + std::to_string(n) + ".json")) &&
+                 ok;
+    if (anyExtra && normal == 0 && bonus == 0) return ok ? 0 : 1;
     if (normal == 0 && bonus == 0) {
         const bool isBonus = type == "bonus";
         if (!isBonus && type != "normal") {
-            std::fprintf(stderr, "levelgen: --type is normal or bonus\n");
+            std::fprintf(stderr, "levelgen: --type is normal, bonus, super_bonus, challenge or portal\n");
             return 2;
         }
         const float d =

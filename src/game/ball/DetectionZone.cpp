@@ -23,7 +23,14 @@ using engine::Rigidbody;
 using engine::Transform;
 
 CIRRUS_REFLECT(DetectionZone) {
-    t.Field("collisionIgnoreLayerMask", &DetectionZone::collisionIgnoreLayerMask)
+    t.Field("usePortal", &DetectionZone::usePortal)
+        .Field("portalWorldIdCurrent", &DetectionZone::portalWorldIdCurrent)
+        .Field("portalWorldId", &DetectionZone::portalWorldId)
+        .Field("portalMaterial", &DetectionZone::portalMaterial)
+        .Method("PortalChangeSkybox", &DetectionZone::PortalChangeSkybox)
+        .Method("PortalChangeSkyboxCurrent", &DetectionZone::PortalChangeSkyboxCurrent)
+        .Method("PortalEnter", &DetectionZone::PortalEnter)
+        .Field("collisionIgnoreLayerMask", &DetectionZone::collisionIgnoreLayerMask)
         .Field("invokeTime", &DetectionZone::invokeTime)
         .Field("EnableEvent", &DetectionZone::EnableEvent)
         .Field("DisableEvent", &DetectionZone::DisableEvent)

@@ -17,11 +17,13 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/ball/MovingBall.h"
+#include "game/camera/PortalLinks.h"
 #include "game/track/CurvePlatform.h"
 
 namespace engine {
 class Collider;
 class GameObject;
+class Material;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -31,7 +33,7 @@ namespace com::quivo::game {
 class RewardCoin;
 class SmoothFollowCamera;
 
-class DetectionZone : public engine::Behaviour {
+class DetectionZone : public engine::Behaviour, public PortalZone {
 public:
     // --- Authored settings (construction defaults) ---
     int collisionIgnoreLayerMask = 0;  // objects on these layers are ignored
@@ -80,6 +82,24 @@ public:
     // curve starting where the one before ends (lifted by its offset).
     static MovingBall::RideSamples BakeRideSamples(
         const std::vector<engine::Ref<BezierCurve::CurvePlatform>>& platforms);
+
+    // --- Portal (DetectionZonePortal.cpp): a zone that shows another world and leads into it ---
+    bool usePortal = false;
+    bool portalWorldIdCurrent = false;  // shows (and restores) the player's own world
+    int portalWorldId = 0;              // world shown through the portal, or restored at this checkpoint
+    std::shared_ptr<engine::Material> portalMaterial;     // surface; a private copy after set-up
+    std::shared_ptr<engine::Material> portalMaterialOrj;  // the authored surface, once copied
+    // Registers the portal with the camera (first time: the surface becomes a private copy).
+    void PortalSetup();
+    bool RegisterPortal(SmoothFollowCamera& camera) override;
+    // The ball restarts at this checkpoint: every portal of the level opens again, and the
+    // sky returns to the world this checkpoint stands in.
+    void PortalCheckPointReset();
+    void PortalChangeSkybox();
+    void PortalChangeSkyboxCurrent();
+    // The ball passed through: the sky and ball switch to the portal's world and the portal
+    // closes until the ball restarts at a checkpoint (bound to ballTriggerEnter).
+    void PortalEnter();
 
     // True when the object's layer bit is set in layerMask.
     static bool IsInLayerMask(const engine::GameObject* object, int layerMask);

@@ -13,8 +13,9 @@ LevelType GameBallLink::levelType() { return game.levelType; }
 
 engine::GameObject* GameBallLink::FirstCheckPoint() { return game.FirstCheckPoint(); }
 
-void GameBallLink::PortalCheckPointReset(engine::GameObject*) {
-    // Portals re-open at the checkpoint once portal zones exist; no zone is a portal yet.
+void GameBallLink::PortalCheckPointReset(engine::GameObject* checkPoint) {
+    if (!checkPoint) return;
+    if (auto* zone = checkPoint->GetComponent<DetectionZone>()) zone->PortalCheckPointReset();
 }
 
 void GameBallLink::RestartAnimations(bool useCameraFirsRotation) {

@@ -26,6 +26,7 @@
 #include "game/presentation/LevelThemeManager.h"
 #include "game/presentation/Localization.h"
 #include "game/services/AppMetrica.h"
+#include "game/skins/CharacterManager.h"
 #include "game/track/CurvePlatform.h"
 
 namespace com::quivo::game {
@@ -221,6 +222,10 @@ void GameManager::HideTakenKeys(LevelType type) {
 void GameManager::CreateLevel(int levelTypeValue, int extraLeveId) {
     const LevelType type =
         IsLevelType(levelTypeValue) ? static_cast<LevelType>(levelTypeValue) : LevelType::NORMAL;
+    // A portal may have put another world's ball on: the player's own comes back.
+    if (movingBall && movingBall->smoothFollowCamera && movingBall->smoothFollowCamera->usePortal &&
+        CharacterManager::Instance() && CharacterManager::currentCharacter)
+        CharacterManager::Instance()->CharacterUpdateAll(CharacterManager::currentCharacter.get());
     levelType = type;
     FreezeFrame();
     if (CoinManager* wallet = CoinManager::Instance()) coins = wallet->coins();

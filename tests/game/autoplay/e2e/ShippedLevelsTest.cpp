@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "game/flow/LevelManager.h"
 #include "harness/AutoplayRunner.h"
 #include "support/TestPaths.h"
 
@@ -66,6 +70,77 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(FindShippedL
                          [](const auto& info) {
                              return info.param.type + "_" + std::to_string(info.param.number);
                          });
+
+// Extra levels are normal levels the catalogue lists; each is played as the extra level.
+std::vector<ShippedLevel> ExLevels() {
+    std::vector<ShippedLevel> levels;
+    const auto list = com::quivo::game::LevelManager{}.exLevelIdList;
+    for (size_t i = 0; i < list.size(); ++i)
+        levels.push_back(
+            {"ex_level", static_cast<int>(i) + 1,
+             std::string(CIRRUS_TEST_ASSETS) + "/Levels/Normal/Level_" + std::to_string(list[i]) + ".json"});
+    return levels;
+}
+
+class ShippedExLevels : public ::testing::TestWithParam<ShippedLevel> {};
+
+TEST_P(ShippedExLevels, TheAutoplayerFinishesIt) {
+    const ShippedLevel& level = GetParam();
+    ASSERT_TRUE(fs::is_regular_file(level.file)) << level.file;
+    cirrus::AutoplayOptions options;
+    options.type = level.type;
+    options.level = level.number;
+    const auto result = cirrus::PlayGameLevel(options);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_TRUE(result.finished) << result.Line(level.type, level.number);
+    EXPECT_EQ(result.falls, 0) << result.Line(level.type, level.number);
+    EXPECT_GE(result.coins, 10) << "the payout: " << result.Line(level.type, level.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedExLevels, ::testing::ValuesIn(ExLevels()),
+                         [](const auto& info) { return "ex_level_" + std::to_string(info.param.number); });
+
+// The scene's per-type counts are the shipped files, and over the first 30 levels the cards
+// offer every extra type that has levels.
+TEST(ShippedLevelCatalogue, SceneCountsMatchTheFilesAndCardsOfferEveryType) {
+    std::ifstream in(std::string(CIRRUS_TEST_ASSETS) + "/scenes/Game.json");
+    const auto scene = nlohmann::json::parse(in);
+    nlohmann::json manager;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.value("type", "") == "LevelManager") manager = node;
+            for (auto& [k, v] : node.items()) find(v);
+        } else if (node.is_array()) {
+            for (auto& v : node) find(v);
+        }
+    };
+    find(scene);
+    ASSERT_TRUE(manager.is_object());
+    std::map<std::string, int> files;
+    for (const auto& l : FindShippedLevels()) ++files[l.type];
+    const struct {
+        const char* field;
+        const char* folder;
+        int type;
+    } kinds[] = {{"levelBonusCount", "Bonus", 1},
+                 {"levelSuperBonusCount", "SuperBonus", 2},
+                 {"levelChallengeCount", "Challenge", 3},
+                 {"levelRaceCount", "Race", 4},
+                 {"levelPortalCount", "Portal", 5}};
+    std::set<int> offered;
+    for (const auto& card : manager.at("cards"))
+        if (card.at("levelId").get<int>() <= 30) offered.insert(card.at("levelType").get<int>());
+    for (const auto& k : kinds) {
+        EXPECT_EQ(manager.value(k.field, 0), files[k.folder]) << k.field;
+        if (files[k.folder] > 0) EXPECT_TRUE(offered.count(k.type)) << k.folder << " is never offered";
+        if (files[k.folder] == 0)
+            EXPECT_FALSE(offered.count(k.type)) << k.folder << " is offered but has no levels";
+    }
+    EXPECT_TRUE(offered.count(6)) << "extra levels are offered";
+    EXPECT_GE(files["SuperBonus"], 3);
+    EXPECT_GE(files["Challenge"], 18) << "two pages of the challenge list";
+    EXPECT_GE(files["Portal"], 5);
+}
 
 TEST(ShippedLevelCatalogue, NormalLevelsRunWithoutGapsAndThereAreBonusLevels) {
     int normal = 0, bonus = 0;
