@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -69,6 +71,18 @@ bool BootScene(engine::Runtime& runtime, const AppOptions& options, const Develo
 
 namespace {
 
+// Set while the program loads, before main: start-up is measured from here.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+// One line once the first frame is done (presented, in a window): the start-up time that
+// scripts/bench reports.
+void ReportFirstFrame() {
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - kProgramStart;
+    char line[64];
+    std::snprintf(line, sizeof line, "cirrus: first frame after %.3f s", since.count());
+    engine::Log::Info(line);
+}
+
 void Shutdown(engine::Runtime& runtime) {
     runtime.Quit();
     engine::Application::NotifyQuit();
@@ -84,7 +98,10 @@ int RunHeadless(const AppOptions& options, const DeveloperModes& modes) {
     ui.Install(runtime);
     if (!BootScene(runtime, options, modes)) return 1;
     int frames = options.frames >= 0 ? options.frames : 600;
-    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) runtime.Frame();
+    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
+        runtime.Frame();
+        if (i == 0) ReportFirstFrame();
+    }
     engine::Log::Info("cirrus: ran " + std::to_string(frames) + " frames, game time " +
                       std::to_string(engine::Time::time()) + " s");
     Shutdown(runtime);
@@ -118,6 +135,7 @@ int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
         if (options.frames >= 0 && frame >= options.frames) break;
         runtime.Frame();
         graphics->Present();
+        if (frame == 0) ReportFirstFrame();
         pacer.Wait(com::quivo::game::FrameRateSettings::targetFrameRate);
         if (options.stats && frame % 60 == 0) engine::Log::Info("render: " + FormatRenderStats());
     }

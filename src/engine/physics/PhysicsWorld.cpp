@@ -70,13 +70,26 @@ struct RayAll : btCollisionWorld::RayResultCallback {
     }
 };
 
+// A sphere already overlapping the start of a sweep is never hit (see addSingleResult).
+// For a sphere collider that is a distance check; left to the sweep, the convex time of
+// impact iterates to its limit from inside (a ball probing the ground from its own centre
+// cost half a fixed step).
+bool StartsInside(const btCollisionObject* o, const btVector3& start, btScalar radius) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    const btScalar reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+    return (o->getWorldTransform().getOrigin() - start).length2() < reach * reach;
+}
+
 struct SweepClosest : btCollisionWorld::ClosestConvexResultCallback {
     int mask;
     bool triggers;
-    SweepClosest(const btVector3& f, const btVector3& t, int m, bool tr)
-        : ClosestConvexResultCallback(f, t), mask(m), triggers(tr) {}
+    btScalar radius;
+    SweepClosest(const btVector3& f, const btVector3& t, int m, bool tr, btScalar r)
+        : ClosestConvexResultCallback(f, t), mask(m), triggers(tr), radius(r) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return Accept(o, mask, triggers) && !StartsInside(o, m_convexFromWorld, radius);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         if (r.m_hitFraction <= 0) return m_closestHitFraction;  // overlapping at the start
@@ -361,7 +374,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-    SweepClosest cb(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
+    SweepClosest cb(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers, radius);
     _impl->world->convexSweepTest(&sphere, from, to, cb, 0.0f);
     if (!cb.hasHit()) return false;
     hit.body = BodyOf(cb.m_hitCollisionObject);

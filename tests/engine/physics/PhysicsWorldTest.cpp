@@ -413,6 +413,24 @@ TEST(PhysicsWorldTest, QueriesFilterByLayerAndTriggers) {
     EXPECT_EQ(world.OverlapSphere({0, 2, 0}, 0.1f, LayerMask::kAllLayers, false).size(), 0u);
 }
 
+TEST(PhysicsWorldTest, ASphereCastIgnoresWhatItStartsInside) {
+    // A ball probing the ground from its own centre: its own sphere and a ball touching it
+    // are not hits; the floor below and a ball further along the cast are.
+    PhysicsWorld world;
+    world.gravity(Vector3::zero());
+    auto floor = world.CreateBody(Box({0, -0.5f, 0}, {10, 1, 10}, BodyType::Static));
+    auto self = world.CreateBody(Ball({0, 1, 0}, 0.35f));
+    auto touching = world.CreateBody(Ball({0.5f, 1, 0}, 0.3f));
+    WorldHit hit;
+    ASSERT_TRUE(world.SphereCast({0, 1, 0}, 0.34f, {0, -1, 0}, 5, hit));
+    EXPECT_EQ(hit.body, floor.get());
+    EXPECT_NEAR(hit.distance, 1 - 0.34f, 0.02f);
+    auto ahead = world.CreateBody(Ball({3, 1, 0}, 0.3f));
+    ASSERT_TRUE(world.SphereCast({0, 1, 0}, 0.34f, {1, 0, 0}, 5, hit));
+    EXPECT_EQ(hit.body, ahead.get());
+    EXPECT_NEAR(hit.distance, 3 - 0.3f - 0.34f, 0.02f);
+}
+
 TEST(PhysicsWorldTest, MaterialsCombineFrictionAndBounce) {
     EXPECT_FLOAT_EQ(PhysicMaterialData::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f,
                                                 PhysicMaterialCombine::Average),
