@@ -141,6 +141,15 @@ public:
     void SetBallFxSpeed(engine::Vector3 position, engine::Vector3 normal, float speed);
     void Spark(const engine::Collision& collision);
     void UpdateMusic();
+    // What an impact plays: no sound, collide_Box or collide_Metal at volumeScale, with a
+    // vibration and a spark when it is near enough to be heard (distance factor > 0.01).
+    enum class ImpactSound { None, Box, Metal };
+    struct ImpactFeedback {
+        ImpactSound sound = ImpactSound::None;
+        float volumeScale = 0.0f;
+        bool vibrateAndSpark = false;
+    };
+    static ImpactFeedback ImpactFor(float impulse, bool platform, bool fence, float distanceFactor);
 
     // The game around the ball (level, checkpoint zones, feedback). Not owned; set by
     // whoever builds the scene and must outlive the ball, or be cleared. May stay null.

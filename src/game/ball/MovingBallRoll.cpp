@@ -37,6 +37,10 @@ void MovingBall::UpdateBall() {
     const float angle = Mathf::Min(a * distance * Mathf::Rad2Deg / ballRadius, 45.0f);
 
     if (ball) {
+        // The body also rolls by the engine's friction; the skin's holder takes that turn
+        // back, so the skin turns once, by the roll below.
+        engine::Transform* holder = ball->transform()->parent();
+        if (holder && holder != transform()) holder->rotation(Quaternion::identity());
         if (freeRotarion) {
             engine::Transform* t = ball->transform();
             t->rotation(Quaternion::AngleAxis(angle, ra) * t->rotation());

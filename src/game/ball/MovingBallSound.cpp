@@ -102,27 +102,35 @@ void MovingBall::UpdateSounds(int status, const engine::Collision* collision) {
         SetBallFxSpeed(Vector3::zero(), Vector3::zero(), 0.0f);
 }
 
+MovingBall::ImpactFeedback MovingBall::ImpactFor(float impulse, bool platform, bool fence,
+                                                 float distanceFactor) {
+    ImpactFeedback f;
+    if (impulse <= 3.0f) return f;  // rolling and resting contacts stay quiet
+    const bool heard = distanceFactor > 0.01f;
+    f.volumeScale = distanceFactor * Mathf::Clamp(impulse / 10.0f, 0.0f, 0.05f);
+    f.vibrateAndSpark = heard;
+    if (platform)
+        f.sound = fence ? ImpactSound::Metal : ImpactSound::Box;
+    else if (heard)
+        f.sound = ImpactSound::Box;
+    return f;
+}
+
 void MovingBall::Impact(const engine::Collision& collision) {
     const float impulse = collision.impulse().magnitude();
     if (impulse <= 3.0f) return;
     SoundManager* sound = sounds();
-    const float factor = sound ? sound->distanceFactor(gameObject()) : 1.0f;
-    const float volumeScale = factor * Mathf::Clamp(impulse / 10.0f, 0.0f, 0.05f);
     engine::GameObject* other = collision.gameObject();
-    auto* vibration = scene() ? scene()->FindObjectOfType<VibrationManager>() : nullptr;
-    if (other && other->GetComponent<BezierCurve::CurvePlatform>()) {
-        if (sound)
-            sound->PlaySound(IsFencePlatform(other) ? sound->collide_Metal : sound->collide_Box, false, true,
-                             volumeScale);
-        if (factor > 0.01f) {
-            if (vibration) vibration->Vibrate();
-            Spark(collision);
-        }
-    } else if (factor > 0.01f) {
-        if (sound) sound->PlaySound(sound->collide_Box, false, true, volumeScale);
-        if (vibration) vibration->Vibrate();
-        Spark(collision);
-    }
+    const bool platform = other && other->GetComponent<BezierCurve::CurvePlatform>();
+    const ImpactFeedback f = ImpactFor(impulse, platform, IsFencePlatform(other),
+                                       sound ? sound->distanceFactor(gameObject()) : 1.0f);
+    if (sound && f.sound != ImpactSound::None)
+        sound->PlaySound(f.sound == ImpactSound::Metal ? sound->collide_Metal : sound->collide_Box, false,
+                         true, f.volumeScale);
+    if (!f.vibrateAndSpark) return;
+    if (auto* vibration = scene() ? scene()->FindObjectOfType<VibrationManager>() : nullptr)
+        vibration->Vibrate();
+    Spark(collision);
 }
 
 void MovingBall::Spark(const engine::Collision& collision) {

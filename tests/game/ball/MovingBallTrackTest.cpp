@@ -103,7 +103,7 @@ const CurveSample& Nearest(const Track& t, Vector3 p) {
 }  // namespace
 
 // Five straight swept platforms (four seams between separate meshes) at the game's top
-// speeds: the ball rolls as on a plane.
+// speeds: the smallest ball rolls as on a plane.
 TEST(MovingBallTrack, RollsAcrossPlatformSeamsWithoutHopping) {
     for (float speed : {8.0f, 10.0f}) {
         SCOPED_TRACE(speed);
@@ -113,6 +113,7 @@ TEST(MovingBallTrack, RollsAcrossPlatformSeamsWithoutHopping) {
         rig.ball->maxAirSpeed = 14.0f;
         rig.Steps(10);
         ASSERT_TRUE(rig.ball->OnGround());
+        ASSERT_FLOAT_EQ(rig.ball->ballRadius, 0.35f) << "the ball a level starts with";
         rig.body()->velocity({speed, 0, 0});
         rig.body()->angularVelocity({0, 0, -speed / rig.ball->ballRadius});
 
@@ -131,7 +132,7 @@ TEST(MovingBallTrack, RollsAcrossPlatformSeamsWithoutHopping) {
                     steps, x);
         EXPECT_GT(x, 1.5f + speed * 9.0f) << "the ball keeps rolling across all seams";
         EXPECT_LT(peakVy, 0.15f);
-        EXPECT_GE(grounded * 100, steps * 99);
+        EXPECT_EQ(grounded, steps) << "on the ground every step";
     }
 }
 
