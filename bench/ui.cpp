@@ -32,8 +32,10 @@ void BuildScreen(Scene& scene) {
     root->AddComponent<Canvas>();
     for (int page = 0; page < 3; ++page)
         for (int i = 0; i < 9; ++i) {
-            GameObject* cell =
-                Box(scene, root, {280, 280}, {(i % 3 - 1) * 300.0f + page * 1080.0f, (i / 3 - 1) * 300.0f});
+            const int column = i % 3 - 1, row = i / 3 - 1;  // a 3 x 3 grid per page
+            GameObject* cell = Box(scene, root, {280, 280},
+                                   {static_cast<float>(column) * 300.0f + static_cast<float>(page) * 1080.0f,
+                                    static_cast<float>(row) * 300.0f});
             cell->AddComponent<Image>()->spriteName("ui/RoundedRect");
             cell->AddComponent<Button>();
             Box(scene, cell, {200, 200}, {})->AddComponent<Image>();

@@ -51,7 +51,7 @@ struct StartMenuOnScreen : cirrus::test::InterfaceFixture, ::testing::WithParamI
         auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect) return {};
         const auto c = rect->GetWorldCorners();
-        return Box(c[0].x, c[0].y, c[2].x, c[2].y);
+        return Box{c[0].x, c[0].y, c[2].x, c[2].y};
     }
 
     // The player ball's outline on screen (its collider's sphere seen by the main camera).
@@ -65,7 +65,7 @@ struct StartMenuOnScreen : cirrus::test::InterfaceFixture, ::testing::WithParamI
         const Vector3 side = camera->WorldToScreenPoint(centre + camera->transform()->right() * radius);
         const Vector3 top = camera->WorldToScreenPoint(centre + camera->transform()->up() * radius);
         const float rx = std::abs(side.x - c.x), ry = std::abs(top.y - c.y);
-        return Box(c.x - rx, c.y - ry, c.x + rx, c.y + ry);
+        return Box{c.x - rx, c.y - ry, c.x + rx, c.y + ry};
     }
 };
 

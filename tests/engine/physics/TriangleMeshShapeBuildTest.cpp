@@ -5,7 +5,9 @@
 // White-box: trees and tables are read through the private Bullet layer of engine/physics.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -32,7 +34,7 @@ struct MeshData {
 };
 
 bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (std::isnan(a) && std::isnan(b));
 }
 
 // The two trees have the same nodes, byte for byte, and the same subtree headers.

@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "../../../tools/icongen/Icons.h"
-#include "../../../tools/icongen/Picture.h"
-#include "../../../tools/icongen/Shape.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSprites.h"
+#include "icongen/Icons.h"
+#include "icongen/Picture.h"
+#include "icongen/Shape.h"
 #include "support/TestPaths.h"
 
 using namespace icongen;

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../../../tools/cirrus-tool/MeshCommand.cpp"
+#include "cirrus-tool/MeshCommand.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Application.h"
 #include "support/TempDir.h"

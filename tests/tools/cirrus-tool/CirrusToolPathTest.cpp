@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../../../tools/cirrus-tool/PathCommand.cpp"
+#include "cirrus-tool/PathCommand.h"
 
 TEST(CirrusTool, PathPrintsOneSampleLinePerDistanceAndFailsOffThePath) {
     std::ostringstream out, err;
