@@ -29,6 +29,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, const std::vector<std:
     app.add_option("--screen", o.screen,
                    "Drive the game into a screen first (with --screenshot: its picture)")
         ->check(CLI::IsMember(screens));
+    app.add_option("--ads", o.ads,
+                   "Advert service: off, local (adverts on screen) or scripted (instant, never blocks); "
+                   "default local in a window, scripted headless and for the bot")
+        ->check(CLI::IsMember({"off", "local", "scripted"}));
     app.add_flag("--stats", o.stats, "Print draw calls and triangles per frame");
     app.add_option("--sandbox", o.sandbox, "Roll the ball on a level prefab file (the feel sandbox)");
     app.add_option("--input", o.sandboxInput, "Sandbox: pointer script, a JSON array of {t, pointer, x, y}");

@@ -15,6 +15,9 @@ struct AppOptions {
     uint32_t seed = 0;
     bool seedGiven = false;
     std::string logLevel = "info";
+    // Advert service: "off", "local" or "scripted"; empty: the settings asset's in a window,
+    // scripted for headless runs, screenshots and the bot (they never wait on an advert).
+    std::string ads;
     // The ball sandbox: a level prefab file, an optional pointer script and telemetry file.
     std::string sandbox;
     std::string sandboxInput;

@@ -26,6 +26,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/FrameRateSettings.h"
+#include "game/services/AdSettings.h"
 
 namespace cirrus {
 
@@ -38,6 +39,11 @@ bool ApplyCommonSettings(const AppOptions& options) {
     if (!options.lang.empty())
         engine::Application::SetLanguageOverride(engine::Application::ParseLocale(options.lang));
     engine::Random::InitState(options.seedGiven ? options.seed : 12345u);
+    const bool unattended = options.headless || options.autoplay || !options.screenshot.empty();
+    if (!options.ads.empty())
+        com::quivo::game::AdSettings::Override(options.ads);
+    else if (unattended)
+        com::quivo::game::AdSettings::Override("scripted");
     const std::string dataDir = engine::Application::persistentDataPath();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);

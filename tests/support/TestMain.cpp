@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/services/AdSettings.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("CIRRUS_TEST_LOG")) engine::Log::SetStderr(false);
     engine::PlayerPrefs::Reset();
+    // Adverts in tests come from the scripted double: instant, no overlay, never waiting.
+    com::quivo::game::AdSettings::Override("scripted");
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
     return RUN_ALL_TESTS();
 }

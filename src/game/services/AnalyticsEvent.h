@@ -20,6 +20,14 @@ public:
     virtual ~AnalyticsService() = default;
     virtual void ReportEvent(const AnalyticsEvent& event) = 0;
     virtual void SendEventsBuffer() {}
+    // The application went to the background / came back.
+    virtual void PauseSession() {}
+    virtual void ResumeSession() {}
+    // An unhandled error of the engine, with what is known of where it came from.
+    virtual void ReportError(const std::string& message, const std::string& stackTrace) {
+        (void)message;
+        (void)stackTrace;
+    }
 };
 
 }  // namespace com::quivo::game

@@ -74,6 +74,7 @@ struct GameFixture {
     com::quivo::game::MovingBall* ball = nullptr;
     com::quivo::game::GameManager* game = nullptr;
     com::quivo::game::RewardCoin* advert = nullptr;
+    int advertRequests = 0;  // interstitials asked of `advert` (nothing loaded: each closes at once)
     engine::GameObject* levelsParent = nullptr;
     engine::GameObject* lifeBar = nullptr;
     engine::GameObject* noBalls = nullptr;
@@ -90,6 +91,7 @@ struct GameFixture {
         ctx.Create("Coins")->AddComponent<CoinManager>();
         ctx.Create("Keys")->AddComponent<KeyManager>();
         advert = ctx.Create("Advert")->AddComponent<RewardCoin>();
+        advert->closeEvt.AddListener([this] { ++advertRequests; });
 
         engine::GameObject* ballObject = ctx.Create("Ball");
         ballObject->AddComponent<engine::Rigidbody>()->useGravity(false);

@@ -67,8 +67,6 @@ TEST(GameManagerState, OutsidePlayTheFixedStepHoldsTheBallStill) {
 
 TEST(GameManagerLives, FiveFallsEndOutOfLivesAndOnlySurvivableFallsAskForAnInterstitial) {
     GameFixture g;
-    int asked = 0;
-    auto id = RewardCoin::InterstitialRequested.Add([&](RewardCoin*) { ++asked; });
     for (int fall = 1; fall <= 5; ++fall) {
         g.game->TapToPlay();
         g.game->RestartEvent();
@@ -78,9 +76,7 @@ TEST(GameManagerLives, FiveFallsEndOutOfLivesAndOnlySurvivableFallsAskForAnInter
         EXPECT_EQ(g.game->gameState(), GameState::Create);
         EXPECT_EQ(g.game->uiID, 1) << "the ready prompt after a fall";
     }
-    RewardCoin::InterstitialRequested.Remove(id);
-    EXPECT_EQ(asked, 4) << "the last fall shows no advert";
-    EXPECT_EQ(g.advert->interstitialRequests, 4);
+    EXPECT_EQ(g.advertRequests, 4) << "the last fall shows no advert";
     EXPECT_EQ(g.game->levelDatas.level_health_down, 5);
     EXPECT_TRUE(g.noBalls->activeSelf());
     EXPECT_FALSE(g.ball->gameObject()->activeSelf());
@@ -136,7 +132,7 @@ TEST(GameManagerState, AFallAfterTheFinishOnlyHidesTheBallAndThePayoutFollows) {
     g.game->Restart(g.advert);
     EXPECT_EQ(g.game->gameState(), GameState::Complete);
     EXPECT_EQ(g.game->health(), 5);
-    EXPECT_EQ(g.advert->interstitialRequests, 0);
+    EXPECT_EQ(g.advertRequests, 0);
     EXPECT_EQ(g.game->levelDatas.level_health_down, 0);
     EXPECT_FALSE(g.ball->gameObject()->activeSelf());
     g.ctx.Simulate(3.0);

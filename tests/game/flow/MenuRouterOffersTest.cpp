@@ -65,7 +65,7 @@ TEST(MenuRouterSkinUnlock, CompletedLevelsStepThroughTheFourStagesThenTheAdvertW
     for (int i = 0; i < 3; ++i)
         f.balls->transform()->GetChild(i)->gameObject()->GetComponent<Character>()->Unlock();
     f.game->SetUnlockSkinMenu(false);
-    EXPECT_EQ(f.g.advert->interstitialRequests, 1) << "every ball owned: an interstitial instead";
+    EXPECT_EQ(f.g.advertRequests, 1) << "every ball owned: an interstitial instead";
     EXPECT_EQ(f.Clip(), "Menu_02_A") << "no stage clip";
     EXPECT_FALSE(f.ClipPlaying());
 }

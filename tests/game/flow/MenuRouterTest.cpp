@@ -3,6 +3,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Time.h"
 #include "game/flow/MenuRouterFixture.h"
+#include "game/services/ScriptedAdService.h"
 #include "support/LogCapture.h"
 
 using namespace com::quivo::game;
@@ -281,10 +282,11 @@ TEST(MenuRouterLevelStart, TheTapOpensAnAttemptRecordAndTellsAnalyticsAndAdverts
     EXPECT_EQ(d.level_coin_total, 40);
     EXPECT_EQ(f.game->coinText->text(), "40") << "wallet shown at the start";
     EXPECT_EQ(f.Events("level_start"), 1);
-    EXPECT_EQ(f.ads->levelStartCalls, 1);
     EXPECT_FALSE(f.ads->firstLevel);
-    EXPECT_EQ(f.ads->interstitialLoadRequests, 1);
-    EXPECT_EQ(f.ads->rewardedLoadRequests, 1);
+    auto* adverts = dynamic_cast<ScriptedAdService*>(f.ads->service());
+    ASSERT_NE(adverts, nullptr);
+    EXPECT_EQ(adverts->interstitialLoadRequests, 1);
+    EXPECT_EQ(adverts->rewardedLoadRequests, 1);
     EXPECT_TRUE(f.game->levelTimeStart);
     EXPECT_EQ(f.game->levelTime, 0.0f);
 }
