@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/JsonReader.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
@@ -35,12 +36,9 @@ std::vector<std::shared_ptr<AssetJob>> AssetWorker::TakeFinished() {
 }
 
 void AssetWorker::ReadAndPrepare(const AssetKind& kind, AssetSource& source, std::atomic<float>* progress) {
-    std::ifstream in(source.file, std::ios::binary);
-    if (!in) throw AssetError("cannot open the file");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw AssetError("cannot read the file");
-    source.bytes = bytes.str();
+    std::string why;
+    if (!RegularFile::Read(source.file, source.bytes, &why, RegularFile::kMaxAssetBytes))
+        throw AssetError(why);
     if (progress) *progress = 0.4f;
     if (kind.parseJson) source.json = JsonReader::Parse(source.bytes);
     if (progress) *progress = 0.7f;

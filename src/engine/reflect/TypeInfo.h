@@ -25,6 +25,11 @@ struct FieldInfo {
     const FieldOps* ops = nullptr;
     // Address of the field inside an object of the owning type.
     std::function<void*(void*)> access;
+    // C++ type of the field.
+    std::type_index valueType = typeid(void);
+    // Optional limit on a loaded value (TypeBuilder::Range): given the field's address,
+    // empty when the value is acceptable, else what is wrong ("is 1000000000; must be ...").
+    std::function<std::string(const void*)> check;
 };
 
 struct MethodInfo {

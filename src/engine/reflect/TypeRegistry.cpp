@@ -134,7 +134,17 @@ bool TypeRegistry::ReadFields(const TypeInfo& type, void* object, const Json& j,
             ok = false;
             continue;
         }
-        ok = f->ops->Read(it.value(), f->access(object), ctx) && ok;
+        if (!f->ops->Read(it.value(), f->access(object), ctx)) {
+            ok = false;
+            continue;
+        }
+        if (f->check) {
+            std::string wrong = f->check(f->access(object));
+            if (!wrong.empty()) {
+                ctx.Error(wrong);
+                ok = false;
+            }
+        }
     }
     return ok;
 }

@@ -9,9 +9,16 @@
 //        .Method("Collect", &Coin::Collect);   // bindable from authored events
 //   }
 //
+// A number that becomes a size, a count, an index or a loop bound gets a limit right after
+// its field: t.Field("length", &CurveData::length).Range(1, 1000). Content outside it fails
+// to load with an error naming file, object and field, before any code sizes anything by it.
+//
 // A derived type names its registered base with t.Base<Character>() to inherit its fields
 // and methods. The JSON type name is the C++ class name (CIRRUS_REFLECT_NAMED to choose).
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -58,9 +65,26 @@ public:
     // A serialised field; the member may belong to a base class of T.
     template <class F, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
-        _info.ownFields.push_back({std::move(name), OpsFor<F>(), [member](void* o) -> void* {
-                                       return &(static_cast<C*>(static_cast<T*>(o))->*member);
-                                   }});
+        _info.ownFields.push_back(
+            {std::move(name),
+             OpsFor<F>(),
+             [member](void* o) -> void* { return &(static_cast<C*>(static_cast<T*>(o))->*member); },
+             typeid(F),
+             {}});
+        return *this;
+    }
+
+    // Limits the field registered last (an int or a float) to lo .. hi when loaded.
+    template <class V>
+    TypeBuilder& Range(V lo, V hi) {
+        static_assert(std::is_arithmetic_v<V>, "Range limits numbers");
+        FieldInfo& f = _info.ownFields.back();
+        if (f.valueType != typeid(V)) RangeTypeMismatch(_info.name, f.name);
+        f.check = [lo, hi](const void* field) -> std::string {
+            const V v = *static_cast<const V*>(field);
+            if (v >= lo && v <= hi) return {};  // also refuses NaN
+            return "is " + FormatLimit(v) + "; must be " + FormatLimit(lo) + " .. " + FormatLimit(hi);
+        };
         return *this;
     }
 
@@ -144,6 +168,22 @@ public:
     }
 
 private:
+    template <class V>
+    static std::string FormatLimit(V v) {
+        if constexpr (std::is_floating_point_v<V>) {
+            std::ostringstream out;
+            out << v;
+            return out.str();
+        } else {
+            return std::to_string(v);
+        }
+    }
+    [[noreturn]] static void RangeTypeMismatch(const std::string& type, const std::string& field) {
+        std::fprintf(stderr, "Range on %s.%s: the limits' type is not the field's\n", type.c_str(),
+                     field.c_str());
+        std::abort();
+    }
+
     TypeInfo& _info;
 };
 

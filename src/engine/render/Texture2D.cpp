@@ -4,11 +4,13 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
@@ -28,6 +30,18 @@ Texture2D::Texture2D(int w, int h, std::vector<uint8_t> rgba) : Texture2D(w, h) 
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size, std::string* error) {
     int w = 0, h = 0, n = 0;
+    if (size > static_cast<size_t>(INT_MAX)) {
+        if (error) *error = "larger than 2 GiB";
+        return nullptr;
+    }
+    // The header is checked first: a few bytes may claim a picture of gigabytes.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) &&
+        (w > kMaxImageSide || h > kMaxImageSide)) {
+        if (error)
+            *error = std::to_string(w) + "x" + std::to_string(h) + " pixels; at most " +
+                     std::to_string(kMaxImageSide) + " on a side";
+        return nullptr;
+    }
     // Decoded top row first; the texture keeps the bottom row first.
     stbi_set_flip_vertically_on_load_thread(1);
     uint8_t* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
@@ -83,14 +97,12 @@ void Texture2D::ReleasePixels() const {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Texture2D: cannot open " + path);
+    std::string bytes, error;
+    if (!RegularFile::Read(path, bytes, &error, RegularFile::kMaxAssetBytes)) {
+        Log::Error("Texture2D: " + error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto texture = Decode(bytes.data(), bytes.size(), &error);
+    auto texture = Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
     if (!texture) {
         Log::Error("Texture2D: cannot decode " + path + ": " + error);
         return nullptr;

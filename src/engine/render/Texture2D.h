@@ -24,7 +24,10 @@ public:
 
     // PNG (or any format stb_image reads). Returns null and logs the path and reason on failure.
     static std::shared_ptr<Texture2D> LoadImage(const std::string& path);
-    // Decodes an in-memory image file. Returns null on failure (reason in error).
+    // Largest picture side Decode accepts (the GL limit of small phones).
+    static constexpr int kMaxImageSide = 8192;
+    // Decodes an in-memory image file. Returns null on failure (reason in error), also for
+    // pictures wider or taller than kMaxImageSide.
     static std::shared_ptr<Texture2D> Decode(const uint8_t* data, size_t size, std::string* error = nullptr);
     // Reads only the size of an in-memory image file and keeps the file; the pixels are
     // decoded on first use. Returns null when the header is unreadable (reason in error).

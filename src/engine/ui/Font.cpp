@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/AssetPath.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
 
@@ -37,12 +39,12 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Font: cannot open " + path);
+    std::string text, error;
+    if (!RegularFile::Read(path, text, &error, RegularFile::kMaxAssetBytes)) {
+        Log::Error("Font: " + error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     if (bytes.empty() || !EnsureTtf()) {
         Log::Error("Font: empty or unreadable font file " + path);
         return nullptr;
@@ -60,15 +62,18 @@ std::shared_ptr<Font> Font::Get(const std::string& name) {
     const std::string key = name.empty() ? DefaultName() : name;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    std::string file = key;
-    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".ttf") != 0) file += ".ttf";
-    std::string path = file;
-    if (file[0] != '/') {
+    // Font names come from content: like every asset path they stay under the asset root.
+    std::string file, why;
+    std::shared_ptr<Font> font;
+    if (!AssetPath::Normalize(key, file, why)) {
+        Log::Error("Font: \"" + key + "\" is refused: " + why);
+    } else {
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".ttf") != 0) file += ".ttf";
         // A mod's asset folder may bring its own fonts; the built-in ones are always there.
-        path = Application::assetRoot() + "/" + file;
+        std::string path = Application::assetRoot() + "/" + file;
         if (!std::filesystem::exists(path)) path = std::string(BuildInfo::defaultAssets()) + "/" + file;
+        font = Load(path);
     }
-    auto font = Load(path);
     if (!font && key != DefaultName()) {
         Log::Warning("Font: using the default font instead of " + key);
         font = Get(DefaultName());

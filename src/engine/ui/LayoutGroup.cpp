@@ -34,7 +34,8 @@ CIRRUS_REFLECT(GridLayoutGroup) {
     t.Base<LayoutGroup>()
         .Field("cellSize", &GridLayoutGroup::cellSize)
         .Field("gridSpacing", &GridLayoutGroup::gridSpacing)
-        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+        .Field("constraintCount", &GridLayoutGroup::constraintCount)
+        .Range(0, 1000);
 }
 
 namespace {

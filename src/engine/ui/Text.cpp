@@ -13,13 +13,16 @@ CIRRUS_REFLECT(Text) {
         .Field("font", &Text::font)
         .Field("fontStyle", &Text::fontStyle)
         .Field("fontSize", &Text::fontSize)
+        .Range(0, 1000)
         .Field("lineSpacing", &Text::lineSpacing)
         .Field("alignment", &Text::alignment)
         .Field("horizontalOverflow", &Text::horizontalOverflow)
         .Field("verticalOverflow", &Text::verticalOverflow)
         .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
         .Field("resizeTextMinSize", &Text::resizeTextMinSize)
+        .Range(0, 1000)
         .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+        .Range(0, 1000)
         .Method("text", static_cast<void (Text::*)(const std::string&)>(&Text::text));
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/assets/AssetPath.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/render/Texture2D.h"
@@ -96,9 +98,15 @@ std::shared_ptr<Sprite> FromSheet(const Shape& s) {
 std::shared_ptr<Sprite> UiSprites::Make(const std::string& name) {
     for (const Shape& s : Shapes())
         if (name == s.name) return FromSheet(s);
-    // A picture under the asset root.
-    std::string path = Application::assetRoot() + "/" + name + ".png";
-    if (!std::filesystem::exists(path)) path = std::string(BuildInfo::defaultAssets()) + "/" + name + ".png";
+    // A picture under the asset root: the name comes from content, so it is checked like
+    // every asset path ("../x" and absolute paths are refused).
+    std::string clean, why;
+    if (!AssetPath::Normalize(name, clean, why)) {
+        Log::Error("Sprite \"" + name + "\" is refused: " + why);
+        return nullptr;
+    }
+    std::string path = Application::assetRoot() + "/" + clean + ".png";
+    if (!std::filesystem::exists(path)) path = std::string(BuildInfo::defaultAssets()) + "/" + clean + ".png";
     if (!std::filesystem::exists(path)) return nullptr;
     auto texture = Texture2D::LoadImage(path);
     if (!texture) return nullptr;

@@ -41,6 +41,8 @@ public:
     // Highest progress index: a million levels, far beyond any player, and far enough
     // from INT_MAX that levelId() + a few never overflows.
     static constexpr int kMaxLevelId = 1'000'000;
+    // Most authored levels of one extra type (the per-type counts are loop bounds).
+    static constexpr int kMaxExtraLevels = 1000;
     // Progress index (0-based), 0..kMaxLevelId; a stored value outside is logged and
     // clamped. Writing clamps too, saves the store (with the open PlayerPrefs::Batch, if
     // any) and raises LevelUpdated.

@@ -139,6 +139,7 @@ CIRRUS_REFLECT(Sound) { t.Field("clip", &Sound::clip); }
 
 CIRRUS_REFLECT(SoundManager) {
     t.Field("maxSimultaneousSounds", &SoundManager::maxSimultaneousSounds)
+        .Range(0, 64)
         .Field("background", &SoundManager::background)
         .Field("button", &SoundManager::button)
         .Field("coin", &SoundManager::coin)

@@ -13,6 +13,7 @@ namespace com::quivo::BezierCurve {
 
 CIRRUS_REFLECT(CurveData) {
     t.Field("length", &CurveData::length)
+        .Range(1, CurveData::kMaxLength)
         .Field("angle", &CurveData::angle)
         .Field("directionAngle", &CurveData::directionAngle)
         .Field("tilt", &CurveData::tilt);
@@ -34,7 +35,9 @@ CIRRUS_REFLECT(PlatformShapeTransform) {
         .Field("startCap", &T::startCap)
         .Field("finishCap", &T::finishCap)
         .Field("startTrim", &T::startTrim)
+        .Range(-1.0e3f, 1.0e3f)
         .Field("lengthTrim", &T::lengthTrim)
+        .Range(-1.0e3f, 1.0e3f)
         .Field("curveOffsetConnect", &T::curveOffsetConnect)
         .Field("curveOffsetTransformId", &T::curveOffsetTransformId)
         .Field("curveOffsetdistance", &T::curveOffsetdistance)
@@ -52,7 +55,8 @@ CIRRUS_REFLECT(CurvePlatform) {
 Spline CurvePlatform::GetSpline() const {
     Spline spline;
     const int n = curveData.length;
-    if (n < 1) return spline;
+    // Out of range: no path, and GetMesh reports the field.
+    if (n < 1 || n > CurveData::kMaxLength) return spline;
     const float k = 1.0f / static_cast<float>(n);
     CurveData part;
     part.length = 1;

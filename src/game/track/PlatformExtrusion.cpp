@@ -365,6 +365,9 @@ std::shared_ptr<Mesh> PlatformExtrusion::Build(const ShapeList& shapes,
     std::vector<PlatformShapeTransform> written = transforms;
     Output out;
     try {
+        if (curveData.length > CurveData::kMaxLength)
+            throw BuildError("curveData.length is " + std::to_string(curveData.length) + "; at most " +
+                             std::to_string(CurveData::kMaxLength));
         if (curveData.length < 1 || spline.samples.empty())
             throw BuildError("curveData.length is " + std::to_string(curveData.length) +
                              "; a platform needs at least 1");

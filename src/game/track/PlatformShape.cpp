@@ -1,7 +1,9 @@
 #include "game/track/PlatformShape.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetRegistry.h"
@@ -62,6 +64,11 @@ PlatformShape PlatformShape::FromJson(const json& j, const std::string& source) 
             s.isBorder(Bool(value, at));
         else if (name == "borderCount") {
             if (!value.is_number_integer()) Fail(at, "expected a whole number");
+            // An index into the swept samples: small, and never read from a wrapped number.
+            if (value.is_number_unsigned()
+                    ? value.get<std::uint64_t>() > std::uint64_t{kMaxBorderCount}
+                    : value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > kMaxBorderCount)
+                Fail(at, "is " + value.dump() + "; must be 0 .. " + std::to_string(kMaxBorderCount));
             s.borderCount(value.get<int>());
         } else if (name == "offset")
             s.offset = Vec2(value, at);

@@ -26,6 +26,7 @@ public:
     void isbordered(bool v) { _isbordered = v; }
     bool isBorder() const { return _isBorder; }  // a side border
     void isBorder(bool v) { _isBorder = v; }
+    static constexpr int kMaxBorderCount = 64;        // largest borderCount a shape file may give
     int borderCount() const { return _borderCount; }  // samples in a capped end's border band
     void borderCount(int v) { _borderCount = v; }
 

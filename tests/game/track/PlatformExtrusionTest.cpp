@@ -330,6 +330,7 @@ TEST(PlatformExtrusion, AuthoringErrorsSkipThePlatformAndSayWhy) {
          },
          "curled start needs 11"},
         {"no segments", [](CurvePlatform& p) { p.curveData.length = 0; }, "at least 1"},
+        {"too many segments", [](CurvePlatform& p) { p.curveData.length = 1000000000; }, "at most 1000"},
     };
     for (const Case& c : cases) {
         CurvePlatform p;
