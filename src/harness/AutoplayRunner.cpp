@@ -31,6 +31,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MenuId.h"
+#include "game/ghost/GhostController.h"
 #include "game/presentation/FrameRateSettings.h"
 
 namespace cirrus {
@@ -222,7 +223,8 @@ std::string AutoplayResult::Line(const std::string& type, int level) const {
     std::snprintf(buffer, sizeof buffer, "%.2f", time);
     return "autoplay: type=" + type + " level=" + std::to_string(level) +
            " result=" + (finished ? "finished" : "failed") + " time=" + buffer +
-           " coins=" + std::to_string(coins) + " falls=" + std::to_string(falls);
+           " coins=" + std::to_string(coins) + " falls=" + std::to_string(falls) +
+           (place > 0 ? " place=" + std::to_string(place) : std::string());
 }
 
 AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
@@ -348,6 +350,9 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
     result.finished = finished && paid;
     result.falls = game->levelDatas.level_health_down;
     result.coins = wallet->coins() - walletBefore;
+    if (type == LevelType::RACE && game->level)
+        if (auto* race = game->level->GetComponent<com::quivo::game::GhostController>())
+            result.place = race->ghostPositionMovingBall.ballPosition;
     if (finished && !options.headless) session.StepUntil([] { return false; }, 120);  // the complete screen
     return result;
 }

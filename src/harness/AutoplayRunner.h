@@ -8,9 +8,10 @@
 //
 //   cirrus --headless --autoplay --type TYPE --level N [--seed S] [--fps F]
 // ends with one line (without --headless a window shows the game playing, HUD and all)
-//   autoplay: type=TYPE level=N result=finished|failed time=SECONDS coins=C falls=F
+//   autoplay: type=TYPE level=N result=finished|failed time=SECONDS coins=C falls=F [place=K]
 // time is the game's level timer at the finish, coins what the payout added to the wallet,
-// falls the falls the game counted. Out of lives is a failed run.
+// falls the falls the game counted, place the player's rank in a race (races only). Out of
+// lives is a failed run.
 #include <string>
 
 #include "game/flow/LevelType.h"
@@ -35,6 +36,7 @@ struct AutoplayResult {
     float time = 0.0f;  // game seconds from the start to the finish line (or to giving up)
     int coins = 0;      // coins the run added to the wallet
     int falls = 0;
+    int place = 0;      // the player's rank at the end of a race; 0 on other levels
     std::string error;  // set when the level could not be built or played
     std::string Line(const std::string& type, int level) const;
 };

@@ -28,7 +28,7 @@ namespace cirrus {
 using com::quivo::game::DetectionZone;
 
 AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string& file,
-                                  const AutoplayOptions& options) {
+                                  const AutoplayOptions& options, const SandboxRunHooks* hooks) {
     AutoplayResult result;
     // The window (when asked for) outlives the world drawn into it.
     std::unique_ptr<engine::GraphicsContext> graphics;
@@ -97,8 +97,10 @@ AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string&
 
     std::vector<bool> reached(checkpoints.size(), false);
     const int maxFrames = static_cast<int>(options.maxSeconds / SandboxWorld::kFixedStep);
-    int frame = 0;
+    int frame = 0, overrunFrames = -1;
     for (; frame < maxFrames; ++frame) {
+        if (hooks && hooks->beforeFrame) hooks->beforeFrame(bot, *ball, frame);
+        if (overrunFrames == 0) break;
         for (const auto& e : bot.Frame(*ball)) engine::Input::Push(e);
         world.StepFrame();
         if (graphics) {
@@ -112,8 +114,17 @@ AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string&
             reached[i] = true;
             ball->CheckPoint(checkpoints[i]->gameObject(), false);
         }
+        if (overrunFrames > 0) {
+            --overrunFrames;
+            continue;
+        }
         if (std::any_of(finishes.begin(), finishes.end(), [](auto* z) { return z->triggerEnterBall; })) {
             result.finished = true;
+            result.time = static_cast<float>(frame + 1) * SandboxWorld::kFixedStep;
+            if (hooks && hooks->overrun > 0.0f) {
+                overrunFrames = static_cast<int>(hooks->overrun / SandboxWorld::kFixedStep);
+                continue;
+            }
             ++frame;
             break;
         }
@@ -123,7 +134,7 @@ AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string&
             bot.Reset();
         }
     }
-    result.time = static_cast<float>(frame) * SandboxWorld::kFixedStep;
+    if (!result.finished) result.time = static_cast<float>(frame) * SandboxWorld::kFixedStep;
     for (auto* zone : coins)
         if (zone->triggerEnterBall) result.coins += zone->coin;
     return result;

@@ -83,7 +83,7 @@ TEST(AutoplayRunner, UnknownTypesAndMissingLevelsAreErrorsNotResults) {
         const char* error;
     };
     for (const Case& c : {Case{"tutorial", 1, "unknown level type 'tutorial'"},
-                          Case{"normal", 9999, "cannot read"}, Case{"race", 1, "cannot read"}}) {
+                          Case{"normal", 9999, "cannot read"}, Case{"race", 99, "cannot read"}}) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.level));
         const auto result = PlayGameLevel(Level(c.type, c.level));
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;

@@ -4,6 +4,7 @@
 //
 //   levelgen --out assets/Levels --normal 40 --bonus 3 --seed 1
 //   levelgen --type normal --level 7 --difficulty 0.4 --seed 12 --file /tmp/Level_7.json
+//   levelgen --race 5 [--ghosts assets/ghosts]    race levels and their recorded ghost runs
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "harness/SandboxAutoplay.h"
 #include "levelgen/ExtraLevels.h"
 #include "levelgen/LevelGenerator.h"
+#include "levelgen/RaceLevels.h"
 
 namespace fs = std::filesystem;
 using com::quivo::game::LevelGenerator;
@@ -79,7 +81,8 @@ unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level,
 int main(int argc, char** argv) {
     CLI::App app{"Cirrus level generator"};
     std::string out = "assets/Levels", type = "normal", file;
-    int normal = 0, bonus = 0, level = 1, attempts = 12;
+    int normal = 0, bonus = 0, race = 0, level = 1, attempts = 12;
+    std::string ghosts = "assets/ghosts";
     int extraCounts[3] = {0, 0, 0};  // super bonus, challenge, portal
     unsigned seed = 1;
     float difficulty = -1.0f;
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "Asset folder of the levels (Levels/<Type>/Level_<n>.json below it)");
     app.add_option("--normal", normal, "Write normal levels 1..N with rising difficulty");
     app.add_option("--bonus", bonus, "Write bonus levels 1..N");
+    app.add_option("--race", race, "Write race levels 1..N with their recorded ghost runs");
+    app.add_option("--ghosts", ghosts, "Folder of the race levels' ghost runs (Race_<n>.ghost)");
     app.add_option("--seed", seed, "Base seed; level n starts from seed * 1000 + n");
     app.add_option("--super-bonus", extraCounts[0], "Write super bonus levels 1..N");
     app.add_option("--challenge", extraCounts[1], "Write challenge levels 1..N");
@@ -167,7 +172,14 @@ int main(int argc, char** argv) {
                                                                 com::quivo::game::ExtraLevelKind::Challenge,
                                                                 com::quivo::game::ExtraLevelKind::Portal};
 
+    // Race levels: generated, proven, their ghost runs recorded and written beside them.
+    auto makeRace = [&](int n) {
+        return com::quivo::game::MakeRaceLevel(n, seed, attempts, out, ghosts, Write);
+    };
+    if (type == "race" && race == 0) return makeRace(level) ? 0 : 1;
+
     bool ok = true;
+    for (int n = 1; n <= race; ++n) ok = makeRace(n) && ok;
     const bool anyExtra = extraCounts[0] + extraCounts[1] + extraCounts[2] > 0;
     for (auto kind : kExtraKinds)
         if (type == com::quivo::game::ExtraLevelInfo(kind).name && !anyExtra && normal == 0 && bonus == 0) {
@@ -183,11 +195,12 @@ int main(int argc, char** argv) {
                            fs::path(out) / com::quivo::game::ExtraLevelInfo(kExtraKinds[k]).folder /
                                ("Level_" + std::to_string(n) + ".json")) &&
                  ok;
-    if (anyExtra && normal == 0 && bonus == 0) return ok ? 0 : 1;
+    if ((anyExtra || race > 0) && normal == 0 && bonus == 0) return ok ? 0 : 1;
     if (normal == 0 && bonus == 0) {
         const bool isBonus = type == "bonus";
         if (!isBonus && type != "normal") {
-            std::fprintf(stderr, "levelgen: --type is normal, bonus, super_bonus, challenge or portal\n");
+            std::fprintf(stderr,
+                         "levelgen: --type is normal, bonus, super_bonus, challenge, portal or race\n");
             return 2;
         }
         const float d =

@@ -64,6 +64,8 @@ TEST_P(ShippedLevels, TheAutoplayerFinishesIt) {
     EXPECT_EQ(result.falls, 0) << result.Line(level.type, level.number);
     EXPECT_GE(result.coins, 10) << "the payout: " << result.Line(level.type, level.number);
     EXPECT_GT(result.time, 1.0f) << "the level timer ran: " << result.Line(level.type, level.number);
+    if (level.type == "Race")
+        EXPECT_GE(result.place, 1) << "a race ends with a place: " << result.Line(level.type, level.number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(FindShippedLevels()),
