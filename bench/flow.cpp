@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchGame.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
@@ -37,87 +38,7 @@ using namespace com::quivo::game;
 
 namespace {
 
-// Number of the shipped normal level with the most track (sum of platform lengths).
-int LargestNormalLevel(int& trackLength) {
-    int best = 0;
-    trackLength = 0;
-    for (const auto& entry :
-         fs::directory_iterator(fs::path(engine::BuildInfo::defaultAssets()) / "Levels/Normal")) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || stem.rfind("Level_", 0) != 0) continue;
-        std::ifstream in(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int length = 0;
-        for (size_t at = text.find("\"length\":"); at != std::string::npos;
-             at = text.find("\"length\":", at + 1))
-            length += std::atoi(text.c_str() + at + 9);
-        if (length > trackLength) {
-            trackLength = length;
-            best = std::stoi(stem.substr(6));
-        }
-    }
-    return best;
-}
-
-// The game scene booted as the program boots it, on preferences in memory, with the largest
-// level selected.
-struct BenchGame {
-    std::unique_ptr<engine::Runtime> runtime;
-    engine::UiSystem ui;
-    GameManager* game = nullptr;
-    int levelNumber = 0, trackLength = 0;
-
-    bool Boot() {
-        engine::Log::SetStderr(false);
-        engine::PlayerPrefs::UseMemoryStore();
-        engine::Application::SetAssetRootOverride(engine::BuildInfo::defaultAssets());
-        engine::AssetDatabase::ResetMain();
-        engine::Input::Reset();
-        engine::Input::SetScreenSize(540, 960);
-        runtime = std::make_unique<engine::Runtime>();
-        ui.Install(*runtime);
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        if (!scene || !scene->Instantiate(runtime->scene())) return false;
-        Frames(10);
-        game = GameManager::Instance();
-        LevelManager* levels = LevelManager::Instance();
-        levelNumber = LargestNormalLevel(trackLength);
-        if (!game || !levels || levelNumber == 0) return false;
-        int index = 0;
-        for (const auto& list : levels->levelIdLists)
-            for (int n : list.levelIdList) {
-                if (n == levelNumber) {
-                    game->LevelSelect(index);
-                    Frames(40);  // the freeze frame lifts, the screens settle
-                    return game->level;
-                }
-                ++index;
-            }
-        return false;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 60.0);
-    }
-    void Tap() {
-        engine::Input::Push({engine::PointerEvent::Kind::Down, {270, 480}, 0});
-        engine::Input::Push({engine::PointerEvent::Kind::Up, {270, 480}, 0});
-        Frames(2);
-    }
-    void Counters(benchmark::State& state) {
-        state.counters["level"] = levelNumber;
-        state.counters["trackUnits"] = trackLength;
-        state.counters["platforms"] =
-            static_cast<double>(game->level->gameObject()
-                                    ->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>(true)
-                                    .size());
-    }
-    ~BenchGame() {
-        ui.Uninstall();
-        runtime.reset();
-        engine::Application::SetAssetRootOverride("");
-        engine::AssetDatabase::ResetMain();
-    }
-};
+using cirrus::bench::BenchGame;
 
 void BM_CreateLevel(benchmark::State& state) {
     BenchGame g;

@@ -104,6 +104,10 @@ public:
     }
 
 private:
+    // Turns, narrowings and offsets stop growing at the hardest shipped level; past it a
+    // higher difficulty only makes the track longer (the scaling test levels).
+    float Harshness() const { return std::min(_recipe.difficulty, 1.0f); }
+
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_random); }
     float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_random); }
     float Sign() { return Int(0, 1) ? 1.0f : -1.0f; }
@@ -119,7 +123,7 @@ private:
     }
 
     Piece Choose(int index) {
-        const float d = _recipe.difficulty;
+        const float d = Harshness();
         Piece p;
         p.material = _material;
         // A slope down is followed by the piece that levels it out again.
@@ -286,7 +290,7 @@ private:
         if (!_recipe.bonus && Int(0, 99) < 45) return;
         const int count = _recipe.bonus ? p.curve.length : std::min(4, p.curve.length - 1);
         const BezierCurve::Spline spline = SplineOf(p);
-        const float side = _recipe.bonus ? 0.0f : Real(-0.4f, 0.4f) * _recipe.difficulty;
+        const float side = _recipe.bonus ? 0.0f : Real(-0.4f, 0.4f) * Harshness();
         for (int c = 0; c < count; ++c) {
             const float along = (static_cast<float>(c) + 0.5f) * static_cast<float>(p.curve.length) /
                                 static_cast<float>(count);
@@ -409,8 +413,8 @@ bool LevelGenerator::PointOnPlatform(const json& platform, float along, Vector3&
 }
 
 json LevelGenerator::Generate(const LevelRecipe& recipe) {
-    if (!(recipe.difficulty >= 0.0f && recipe.difficulty <= 1.0f))
-        throw std::invalid_argument("difficulty must be within [0, 1]");
+    if (!(recipe.difficulty >= 0.0f && recipe.difficulty <= LevelRecipe::kMaxDifficulty))
+        throw std::invalid_argument("difficulty must be within [0, 4]");
     if (recipe.keys < 0) throw std::invalid_argument("key count must not be negative");
     for (int variation = 0; variation < kLayoutVariations; ++variation) {
         json level = Builder(recipe, static_cast<unsigned>(variation)).Build();

@@ -19,10 +19,14 @@ struct LevelRecipe {
     std::string name = "Level_1";  // the root object's name
     int levelId = 1;
     unsigned seed = 1;
-    float difficulty = 0.0f;  // 0 (first level) to 1 (hardest): length, turns, narrowings
-    bool bonus = false;       // a short, wide coin run
-    int keys = 0;             // key pickups placed on the centre line
-    int pieces = 0;           // track pieces between start and finish; 0: from the difficulty
+    // 0 (first level) to 1 (hardest shipped): length, turns, narrowings. Past 1 only the
+    // length grows (long test levels, kept out of the shipped set): 4 lays about three times
+    // the pieces of 1; a track boxed in by itself ends early.
+    float difficulty = 0.0f;
+    static constexpr float kMaxDifficulty = 4.0f;
+    bool bonus = false;  // a short, wide coin run
+    int keys = 0;        // key pickups placed on the centre line
+    int pieces = 0;      // track pieces between start and finish; 0: from the difficulty
 };
 
 // How far apart two platforms that do not lead into each other must stay: the horizontal gap

@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     app.add_option("--portal", extraCounts[2], "Write portal levels 1..N");
     app.add_option("--type", type, "One level: its type (normal, bonus, super_bonus, challenge or portal)");
     app.add_option("--level", level, "One level: its number");
-    app.add_option("--difficulty", difficulty, "One level: difficulty 0..1 (default from the number)");
+    app.add_option("--difficulty", difficulty,
+                   "One level: difficulty 0..1 (default from the number); up to 4 for long test levels");
     app.add_option("--file", file, "One level: write it here");
     app.add_option("--attempts", attempts, "Seeds tried per level before giving up");
     app.add_flag("--no-verify", noVerify, "Skip the autoplayer check");

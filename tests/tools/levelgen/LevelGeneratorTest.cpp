@@ -190,8 +190,24 @@ TEST(LevelGenerator, HarderLevelsAreLongerAndNarrower) {
     EXPECT_GT(hardNarrow, 0);
 }
 
+TEST(LevelGenerator, PastTheHardestLevelOnlyTheTrackGrows) {
+    // The long test levels of the scaling benchmarks: more pieces, each no harsher than at 1,
+    // and still clear of themselves.
+    auto pieces = [](float d) {
+        LevelRecipe r;
+        r.seed = 1037;  // a seed whose long walks do not box themselves in early
+        r.difficulty = d;
+        const json level = LevelGenerator::Generate(r);
+        EXPECT_FALSE(LevelGenerator::FindCrossing(level)) << d;
+        return WithComponent(level, "CurvePlatform").size();
+    };
+    const std::size_t one = pieces(1.0f), two = pieces(2.0f), four = pieces(4.0f);
+    EXPECT_GT(two, one * 3 / 2);
+    EXPECT_GT(four, two * 3 / 2);
+}
+
 TEST(LevelGenerator, RejectsRecipesOutsideItsRange) {
-    for (float d : {-0.1f, 1.5f, NAN}) {
+    for (float d : {-0.1f, 4.5f, NAN}) {
         LevelRecipe r;
         r.difficulty = d;
         EXPECT_THROW(LevelGenerator::Generate(r), std::invalid_argument) << d;

@@ -1,0 +1,148 @@
+#pragma once
+// The game scene booted as the program boots it, on preferences in memory, with the largest
+// shipped normal level selected: what the flow and scaling benchmarks measure. A level can
+// be tiled (its track copied side by side, far apart) to hold several times the content
+// while the ball plays only the first copy.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/BuildInfo.h"
+#include "engine/platform/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiSystem.h"
+#include "game/autoplay/Autoplayer.h"
+#include "game/ball/MovingBall.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/track/CurvePlatform.h"
+
+namespace cirrus::bench {
+
+namespace fs = std::filesystem;
+
+// Number of the shipped normal level with the most track (sum of platform lengths).
+inline int LargestNormalLevel(int& trackLength) {
+    int best = 0;
+    trackLength = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(engine::BuildInfo::defaultAssets()) / "Levels/Normal")) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || stem.rfind("Level_", 0) != 0) continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int length = 0;
+        for (size_t at = text.find("\"length\":"); at != std::string::npos;
+             at = text.find("\"length\":", at + 1))
+            length += std::atoi(text.c_str() + at + 9);
+        if (length > trackLength) {
+            trackLength = length;
+            best = std::stoi(stem.substr(6));
+        }
+    }
+    return best;
+}
+
+// A copy of the shipped assets whose level `number` holds `copies` copies of its track, each
+// 1000 units beside the last: the ball plays the first, the others only have to exist.
+class TiledAssets {
+public:
+    TiledAssets(int number, int copies) {
+        root = fs::temp_directory_path() / ("cirrus-bench-tiled-" + std::to_string(copies));
+        fs::remove_all(root);
+        fs::copy(engine::BuildInfo::defaultAssets(), root, fs::copy_options::recursive);
+        const fs::path file = root / "Levels/Normal" / ("Level_" + std::to_string(number) + ".json");
+        nlohmann::ordered_json level = nlohmann::ordered_json::parse(std::ifstream(file));
+        const nlohmann::ordered_json original = level["children"];
+        for (int c = 1; c < copies; ++c)
+            for (nlohmann::ordered_json child : original) {
+                if (child.contains("id"))
+                    child["id"] = child["id"].get<std::string>() + "_" + std::to_string(c);
+                child["name"] = child.value("name", std::string("Piece")) + "_copy" + std::to_string(c);
+                auto& at = child["position"];
+                if (at.is_array() && at.size() == 3) at[0] = at[0].get<float>() + 1000.0f * c;
+                level["children"].push_back(child);
+            }
+        std::ofstream(file) << level.dump();
+    }
+    ~TiledAssets() { fs::remove_all(root); }
+    std::string path() const { return root.string(); }
+
+private:
+    fs::path root;
+};
+
+struct BenchGame {
+    std::unique_ptr<engine::Runtime> runtime;
+    engine::UiSystem ui;
+    com::quivo::game::GameManager* game = nullptr;
+    int levelNumber = 0, trackLength = 0;
+
+    // Boots on the shipped assets, or on another asset folder with the same levels.
+    bool Boot(const std::string& assets = engine::BuildInfo::defaultAssets()) {
+        using namespace com::quivo::game;
+        engine::Log::SetStderr(false);
+        engine::PlayerPrefs::UseMemoryStore();
+        engine::Application::SetAssetRootOverride(assets);
+        engine::AssetDatabase::ResetMain();
+        engine::Input::Reset();
+        engine::Input::SetScreenSize(540, 960);
+        runtime = std::make_unique<engine::Runtime>();
+        ui.Install(*runtime);
+        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
+        if (!scene || !scene->Instantiate(runtime->scene())) return false;
+        Frames(10);
+        game = GameManager::Instance();
+        LevelManager* levels = LevelManager::Instance();
+        levelNumber = LargestNormalLevel(trackLength);
+        if (!game || !levels || levelNumber == 0) return false;
+        int index = 0;
+        for (const auto& list : levels->levelIdLists)
+            for (int n : list.levelIdList) {
+                if (n == levelNumber) {
+                    game->LevelSelect(index);
+                    Frames(40);  // the freeze frame lifts, the screens settle
+                    return game->level;
+                }
+                ++index;
+            }
+        return false;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 60.0);
+    }
+    void Tap() {
+        engine::Input::Push({engine::PointerEvent::Kind::Down, {270, 480}, 0});
+        engine::Input::Push({engine::PointerEvent::Kind::Up, {270, 480}, 0});
+        Frames(2);
+    }
+    int Platforms() const {
+        return static_cast<int>(game->level->gameObject()
+                                    ->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>(true)
+                                    .size());
+    }
+    void Counters(benchmark::State& state) {
+        state.counters["level"] = levelNumber;
+        state.counters["trackUnits"] = trackLength;
+        state.counters["platforms"] = Platforms();
+    }
+    ~BenchGame() {
+        ui.Uninstall();
+        runtime.reset();
+        engine::Application::SetAssetRootOverride("");
+        engine::AssetDatabase::ResetMain();
+    }
+};
+
+}  // namespace cirrus::bench

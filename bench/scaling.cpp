@@ -1,0 +1,105 @@
+// Whether a frame costs what moves, not what exists: the largest shipped level, and the same
+// level holding 2, 4 and 8 copies of its track side by side while the ball plays the first.
+//
+//   BM_StepAtScale/k   one 1/50 s frame of play (one fixed step: game and physics, then the
+//                      frame's update and interface), with p50 and p99 over every frame of a
+//                      run along the level as counters (microseconds)
+//   BM_BuildAtScale/k  CreateLevel with the template loaded (copy, sweeps, colliders)
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchGame.h"
+#include "engine/runtime/Time.h"
+
+namespace {
+
+using namespace cirrus::bench;
+using namespace com::quivo::game;
+
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+bool BootTiled(BenchGame& g, std::unique_ptr<TiledAssets>& assets, int copies) {
+    int length = 0;
+    assets = std::make_unique<TiledAssets>(LargestNormalLevel(length), copies);
+    return g.Boot(assets->path());
+}
+
+void BM_StepAtScale(benchmark::State& state) {
+    BenchGame g;
+    std::unique_ptr<TiledAssets> assets;
+    if (!BootTiled(g, assets, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the game scene or its tiled level did not build");
+        return;
+    }
+    const double step = engine::Time::fixedDeltaTime();  // one fixed step a frame
+    g.Tap();
+    auto bot = std::make_unique<Autoplayer>(g.game->level->gameObject());
+    std::vector<double> micros;
+    for (auto _ : state) {
+        if (g.game->gameState() != GameState::Play) {  // finished or fell: again, untimed
+            state.PauseTiming();
+            g.game->RestartLevel();
+            for (int i = 0; i < 40; ++i) g.runtime->Frame(step);
+            g.Tap();
+            bot = std::make_unique<Autoplayer>(g.game->level->gameObject());
+            state.ResumeTiming();
+        }
+        for (const engine::PointerEvent& e : bot->Frame(*g.game->movingBall)) engine::Input::Push(e);
+        const auto start = std::chrono::steady_clock::now();
+        g.runtime->Frame(step);
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    g.Counters(state);
+    state.counters["p50_us"] = Percentile(micros, 0.50);
+    state.counters["p99_us"] = Percentile(micros, 0.99);
+}
+
+void BM_BuildAtScale(benchmark::State& state) {
+    BenchGame g;
+    std::unique_ptr<TiledAssets> assets;
+    if (!BootTiled(g, assets, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the game scene or its tiled level did not build");
+        return;
+    }
+    for (auto _ : state) {
+        g.game->CreateLevel(static_cast<int>(LevelType::NORMAL), 0);
+        benchmark::DoNotOptimize(g.game->level.get());
+    }
+    g.Counters(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StepAtScale)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildAtScale)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
