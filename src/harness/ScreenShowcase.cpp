@@ -11,8 +11,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
+#include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LoadingScreenBarSystem.h"
@@ -119,6 +121,32 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
     if (!d.WaitForLoading(20.0f)) return Check(false, "the loading screen did not go away", error);
     d.Step(10);  // the start menu's clip settles
     if (name == "start") return true;
+    if (name == "chooser") {
+        // Level 10 comes with a challenge offer: the chooser, then a spin that lands elsewhere.
+        game.LevelSelect(9);
+        d.Seconds(0.5f);
+        game.CardsMenuShow();
+        d.Seconds(1.0f);
+        return Check(game.uiID == MenuId::ExtraLevelChooser, "the chooser did not open", error);
+    }
+    if (name == "portal" || name == "portal_passed") {
+        // Level 14 offers a portal level: played from the chooser's button, its first portal
+        // ahead, or the ball through it in the other world.
+        game.LevelSelect(13);
+        d.Seconds(0.5f);
+        game.CardsMenuShow();
+        d.Seconds(1.0f);
+        engine::GameObject* chooser =
+            game.extraLevelButtonUI ? game.extraLevelButtonUI->gameObject() : nullptr;
+        engine::Transform* play = chooser ? chooser->transform()->Find("Window/Play") : nullptr;
+        engine::Button* button = play ? play->gameObject()->GetComponent<engine::Button>() : nullptr;
+        if (!button) return Check(false, "the chooser has no play button", error);
+        button->Press();
+        d.Seconds(1.0f);
+        d.StartPlay();
+        d.Play(name == "portal" ? 1.2f : 4.0f);
+        return Check(game.levelType == com::quivo::game::LevelType::PORTAL, "no portal level", error);
+    }
     if (game.uiID == MenuId::ExtraLevelChooser) {
         // A level with an extra-level offer starts on the chooser; the way on goes past it.
         game.SetMenuUI(MenuId::Start);
@@ -196,8 +224,9 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
 }  // namespace
 
 const std::vector<std::string>& ScreenShowcase::Names() {
-    static const std::vector<std::string> names{"start", "play",     "pause", "complete", "outoflives",
-                                                "ready", "settings", "skins", "levels",   "freeze"};
+    static const std::vector<std::string> names{
+        "start", "play",   "pause",  "complete", "outoflives", "ready",        "settings",
+        "skins", "levels", "freeze", "chooser",  "portal",     "portal_passed"};
     return names;
 }
 

@@ -72,7 +72,8 @@ TEST_F(Session, LevelsOneToSixInARowWithTheExtraOffersOnTheWay) {
         if (game->uiID == 9) {
             ASSERT_TRUE(Shown("ExtraLevelChooser"));
             const int panel = game->extraLevelButtonUI->currentPanel;  // the offered type's page
-            Tap("ExtraLevelChooser/Window/Viewport/Pages/Page_" + std::to_string(panel) + "/Play");
+            EXPECT_FALSE(Shown("ExtraLevelChooser/Window/PlayAds")) << "the offered type is unlocked";
+            Tap("ExtraLevelChooser/Window/Play");
             ASSERT_EQ(static_cast<int>(game->levelType), panel + 1);
             EXPECT_FALSE(Shown("ExtraLevelChooser"));
             EXPECT_FALSE(Shown("MainUI"));

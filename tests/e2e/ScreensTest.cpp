@@ -21,7 +21,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/ExtraLevelButtonUI.h"
+#include "game/flow/ExtraLevelSpinner.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
 #include "game/flow/WorldProgressView.h"
 #include "game/presentation/SoundManager.h"
@@ -332,25 +335,70 @@ TEST_F(Screens, AfterTheCompleteScreenTheNextLevelStartsFromTheWholeStartMenu) {
 
 // Level 3 carries a bonus card: its start menu is the chooser, on the bonus page, without a
 // way around it; its play button builds the bonus level behind the tap prompt.
-TEST_F(Screens, TheExtraLevelChooserOffersTheCardsLevelAndPlaysIt) {
-    Boot(2);
+// Each extra type is reached from the menus: the level whose card offers it opens the chooser
+// on its page, and the play button builds that type's level behind the tap prompt.
+struct OfferCase {
+    int levelIndex;
+    LevelType type;
+    bool back;  // bonus offers come without a way out
+};
+
+class ChooserOffers : public Screens, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(ChooserOffers, OpenOnTheOfferedTypeAndPlayIt) {
+    const OfferCase& c = GetParam();
+    engine::PlayerPrefs::SetInt("RATE_US", 1);  // already rated: the offer is not held back
+    Boot(c.levelIndex);
     EXPECT_EQ(game->uiID, 9);
     ASSERT_TRUE(Shown("ExtraLevelChooser"));
     EXPECT_FALSE(Shown("MainUI"));
-    EXPECT_FALSE(Shown("ExtraLevelChooser/Window/Back")) << "a bonus offer has no back button";
-    // The offered page sits in the middle of the chooser's window.
+    EXPECT_EQ(Shown("ExtraLevelChooser/Window/Back"), c.back);
+    // The offered page sits in the middle of the chooser's window; the others do not.
     auto centreX = [this](const std::string& path) {
-        const auto c = At(path)->GetComponent<engine::RectTransform>()->GetWorldCorners();
-        return (c[0].x + c[2].x) * 0.5f;
+        const auto corners = At(path)->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return (corners[0].x + corners[2].x) * 0.5f;
     };
-    EXPECT_NEAR(centreX("ExtraLevelChooser/Window/Viewport/Pages/Page_0"), 270.0f, 1.0f);
-    EXPECT_GT(std::abs(centreX("ExtraLevelChooser/Window/Viewport/Pages/Page_1") - 270.0f), 300.0f);
-    Tap("ExtraLevelChooser/Window/Viewport/Pages/Page_0/Play");
-    EXPECT_EQ(game->levelType, LevelType::BONUS);
+    const std::string pages = "ExtraLevelChooser/Window/Viewport/Pages/Page_";
+    const int page = static_cast<int>(c.type) - 1;
+    EXPECT_NEAR(centreX(pages + std::to_string(page)), 270.0f, 1.0f);
+    EXPECT_GT(std::abs(centreX(pages + std::to_string((page + 1) % 6)) - 270.0f), 300.0f);
+    EXPECT_TRUE(Shown("ExtraLevelChooser/Window/Play"));
+    EXPECT_FALSE(Shown("ExtraLevelChooser/Window/PlayAds"));
+    Tap("ExtraLevelChooser/Window/Play");
+    EXPECT_EQ(game->levelType, c.type);
     EXPECT_FALSE(Shown("ExtraLevelChooser"));
     EXPECT_FALSE(Shown("MainUI"));
     TapToStart();
     EXPECT_TRUE(Shown("GameBar"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, ChooserOffers,
+                         ::testing::Values(OfferCase{2, LevelType::BONUS, false},
+                                           OfferCase{5, LevelType::SUPER_BONUS, false},
+                                           OfferCase{9, LevelType::CHALLENGE, true},
+                                           OfferCase{13, LevelType::PORTAL, true},
+                                           OfferCase{17, LevelType::EX_LEVEL, true}),
+                         [](const auto& info) { return com::quivo::game::LevelTypeName(info.param.type); });
+
+// A spin on the chooser runs the row round, stops on a type of the odd pool that is not the
+// offered one, unlocks it for the next level and plays it.
+TEST_F(Screens, ASpinOnTheChooserLandsOnAnotherTypeAndPlaysIt) {
+    Boot(9);  // a challenge offer (page 2)
+    ASSERT_TRUE(Shown("ExtraLevelChooser"));
+    Tap("ExtraLevelChooser/Window/Spin");
+    EXPECT_FALSE(Shown("ExtraLevelChooser/Window/Play")) << "no play while the row spins";
+    for (int i = 0; i < 60 * 20 && game->extraLevelButtonUI->spinnerList->spin; ++i) ctx.StepFrame();
+    ASSERT_FALSE(game->extraLevelButtonUI->spinnerList->spin) << "the spin stopped";
+    const int won = game->extraLevelButtonUI->currentPanel;
+    EXPECT_TRUE(won == 1 || won == 3 || won == 4) << won;
+    EXPECT_EQ(game->extraLevelButtonUI->ShownPanel(), won) << "the row rests on the type won";
+    EXPECT_EQ(LevelManager::Instance()->GetCardExtraLevelType(), won + 1);
+    ctx.Simulate(0.2);
+    EXPECT_TRUE(Shown("ExtraLevelChooser/Window/Play"));
+    EXPECT_TRUE(Shown("ExtraLevelChooser/Window/Back")) << "a spin always shows the way out";
+    if (won == 3) return;  // no race levels ship yet
+    Tap("ExtraLevelChooser/Window/Play");
+    EXPECT_EQ(static_cast<int>(game->levelType), won + 1);
 }
 
 // Every clip ends on the finished look of the screen it leads to, so snapping it (or

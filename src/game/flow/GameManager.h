@@ -183,6 +183,21 @@ public:
     void ExtraLevelExit();
     void ExtraLevelClose() {}
     void LevelSelect(int progressIndex);
+    // --- Extra-level entries and level jumps (GameManagerExtra.cpp) ---
+    // The chooser's play button: the type it unlocked (its currentPanel + 1).
+    void ExtraLevelOpen();
+    void ExtraLevelClose(int levelTypeId) {}
+    // The challenge list's hand-over: challenge level `number` (1-based) opened and built.
+    void ChallengeLevelOpen(int number);
+    // Developer jumps from text inputs: a 1-based normal level, or a level of one type
+    // capped at that type's count (the capped number is written back into the input).
+    void LevelSelect(engine::Text* input);
+    void LevelSelectBonus(engine::Text* input);
+    void LevelSelectSuperBonus(engine::Text* input);
+    void LevelSelectChallenge(engine::Text* input);
+    void LevelSelectRace(engine::Text* input);
+    void LevelSelectPortal(engine::Text* input);
+    void LevelSelectExLevel(engine::Text* input);
 
     // --- Menus, banners, coin counters, payout ---
     // The one menu router: clips, screen layouts, pause and the start of an attempt.
@@ -250,6 +265,9 @@ private:
     void StartAttempt(bool replay);
     void CloseAttempt(const char* result);
     std::vector<DetectionZone*> ActiveKeyZones();
+    void LevelSelectType(LevelType type, engine::Text* input);
+    // A progress move away from a parked normal level: it is not that level any more.
+    void DropParkedLevel();
     // Complete screen child by index path (0/2/1 = child 1 of child 2 of child 0 of
     // completeUI); null, logged once per path, when the screen lacks it.
     engine::GameObject* CompleteChild(std::initializer_list<int> path);

@@ -25,6 +25,7 @@
 #include "game/flow/MenuId.h"
 #include "game/presentation/LevelThemeManager.h"
 #include "game/presentation/Localization.h"
+#include "game/presentation/QualityManager.h"
 #include "game/services/AppMetrica.h"
 #include "game/skins/CharacterManager.h"
 #include "game/track/CurvePlatform.h"
@@ -103,6 +104,7 @@ void GameManager::ResumeRender() {
 engine::Routine GameManager::ResumeRenderRoutine() {
     co_await engine::WaitForSecondsRealtime(0.06f);
     co_await engine::WaitForEndOfFrame();
+    if (QualityManager* quality = QualityManager::Instance()) quality->ClosefitRefresh();
     if (Restart_UI) Restart_UI->SetActive(false);
     engine::Time::timeScale(1.0f);
 }
@@ -367,6 +369,10 @@ void GameManager::SkipLevelAdsClose() {
 
 void GameManager::SkipLevel() {
     CloseAttempt("leave");
+    // Skipping an extra level leaves it; the normal level parked behind it is the old number's.
+    if (LevelManager* levels = LevelManager::Instance())
+        if (levelExtraManager* extra = levels->ExtraManager(levelType)) extra->LevelExit();
+    DropParkedLevel();
     levelId(levelId() + 1);
     uiID = MenuId::Complete;
     NextLevel();
@@ -398,7 +404,14 @@ void GameManager::ExtraLevelExit() {
 void GameManager::LevelSelect(int progressIndex) {
     StopCoroutine(completeRoutine);
     completeRoutine = {};
+    const int before = levelId();
     levelId(progressIndex);
+    if (levelId() != before) {
+        // A jump away from an extra level leaves it, and the parked level is the old number's.
+        if (LevelManager* levels = LevelManager::Instance())
+            if (levelExtraManager* extra = levels->ExtraManager(levelType)) extra->LevelExit();
+        DropParkedLevel();
+    }
     if (rateUs_UI) rateUs_UI->SetActive(false);
     if (noBallslUI) noBallslUI->SetActive(false);
     HidePopUpBanners();
