@@ -9,6 +9,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/presentation/LevelThemeManager.h"
 
 namespace com::quivo::game {
 
@@ -55,9 +57,11 @@ void CustomGravityRigidbodyCharacter::Setup() {
 }
 
 void CustomGravityRigidbodyCharacter::RandomMaterial() {
-    if (!useRandomMaterials || !characterMaterials) return;
-    const std::vector<std::shared_ptr<engine::Material>> choices = characterMaterials();
-    if (choices.empty()) return;
+    if (!useRandomMaterials) return;
+    // The figure materials of the theme manager; a scene without one keeps the authored look.
+    auto* themes = scene() ? scene()->FindObjectOfType<LevelThemeManager>() : nullptr;
+    if (!themes || themes->characterMaterials.empty()) return;
+    const auto& choices = themes->characterMaterials;
     const std::shared_ptr<engine::Material>& pick =
         choices[engine::Random::Range(0, static_cast<int>(choices.size()))];
     for (const engine::Ref<engine::Transform>& t : randomMaterialObjects)

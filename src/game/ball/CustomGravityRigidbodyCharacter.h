@@ -16,10 +16,6 @@ namespace com::quivo::game {
 
 class CustomGravityRigidbodyCharacter : public CustomGravityRigidbody {
 public:
-    // Where RandomMaterial finds the current level theme's figure materials. The theme
-    // manager installs its list; until then there is none and figures keep their material.
-    static inline std::function<std::vector<std::shared_ptr<engine::Material>>()> characterMaterials;
-
     // Authored.
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Transform> skeletons;  // root of the limb bodies

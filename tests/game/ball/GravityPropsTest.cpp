@@ -8,6 +8,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +18,7 @@
 #include "game/ball/CustomGravityRigidbody.h"
 #include "game/ball/CustomGravityRigidbodyCharacter.h"
 #include "game/ball/GravitySource.h"
+#include "game/presentation/LevelThemeManager.h"
 #include "support/SceneTestContext.h"
 
 using namespace engine;
@@ -174,6 +177,40 @@ TEST_F(GravityPropsTest, FigureGoesLimpWithLightLimbsWhenWoken) {
     EXPECT_FALSE(character->isRagdoll());
     character->isActive(true);
     EXPECT_TRUE(character->isRagdoll());
+}
+
+// A figure wears one of the theme manager's figure materials on every listed part; without
+// a theme manager, or when told not to, it keeps its own.
+TEST_F(GravityPropsTest, FigureWearsAFigureMaterialOfTheTheme) {
+    auto own = std::make_shared<Material>();
+    auto makeFigure = [&](bool random) {
+        GameObject* figure = ctx.Create("Figure");
+        figure->SetActive(false);
+        figure->AddComponent<BoxCollider>();
+        figure->AddComponent<Rigidbody>();
+        GameObject* shirt = ctx.Create("Shirt", figure->transform());
+        shirt->AddComponent<MeshRenderer>()->sharedMaterial(own);
+        GameObject* cap = ctx.Create("Cap", figure->transform());
+        cap->AddComponent<MeshRenderer>()->sharedMaterial(own);
+        auto* character = figure->AddComponent<CustomGravityRigidbodyCharacter>();
+        character->useRandomMaterials = random;
+        character->randomMaterialObjects = {shirt->transform(), cap->transform()};
+        figure->SetActive(true);
+        return std::pair{shirt->GetComponent<MeshRenderer>(), cap->GetComponent<MeshRenderer>()};
+    };
+    auto [alone, aloneCap] = makeFigure(true);
+    EXPECT_EQ(alone->sharedMaterial(), own) << "no theme manager: the authored look";
+
+    auto* themes = ctx.Create("Themes")->AddComponent<LevelThemeManager>();
+    themes->characterMaterials = {std::make_shared<Material>(), std::make_shared<Material>()};
+    for (int i = 0; i < 8; ++i) {
+        auto [shirt, cap] = makeFigure(true);
+        const auto worn = shirt->sharedMaterial();
+        EXPECT_TRUE(worn == themes->characterMaterials[0] || worn == themes->characterMaterials[1]);
+        EXPECT_EQ(cap->sharedMaterial(), worn) << "one material for the whole figure";
+    }
+    auto [plain, plainCap] = makeFigure(false);
+    EXPECT_EQ(plain->sharedMaterial(), own);
 }
 
 TEST(BallWakesProps, TheBallWakesAPropOnceAndPushesItAway) {
