@@ -36,10 +36,12 @@ public:
     void FireBullet();
     void FireBullet(engine::Transform* muzzle);
 
+protected:
+    engine::Routine Fire(float time);
+    engine::Coroutine fire;  // the pending shot routine
+
 private:
     void Activate();
-    engine::Routine Fire(float time);
-    engine::Coroutine fire;
 };
 
 }  // namespace com::quivo::game
