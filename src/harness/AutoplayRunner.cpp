@@ -164,7 +164,18 @@ void PushTap() {
 
 // The start menu may offer an extra level (the chooser); the bot declines, as the
 // chooser's back button does, and plays the level it was asked for.
+// The rating prompt of a returning player's start menu: "not now", which leads on to the
+// level's extra-level offer, if any.
+void DeclineRatingPrompt(GameSession& session, GameManager& game) {
+    if (!game.rateUs_UI || !game.rateUs_UI->activeSelf()) return;
+    engine::Log::Info("Autoplay: the rating prompt is closed");
+    game.RateUsMenu(false);
+    game.CardsMenuShow();
+    session.Settle();
+}
+
 void DeclineExtraLevelOffer(GameSession& session, GameManager& game) {
+    DeclineRatingPrompt(session, game);
     if (game.uiID != MenuId::ExtraLevelChooser) return;
     engine::Log::Info("Autoplay: the extra-level offer is declined");
     game.SetMenuUI(MenuId::Start);

@@ -25,6 +25,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/services/ApplovinController.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
@@ -340,6 +341,9 @@ TEST_F(HudScene, PauseAndSkipButtonsDoWhatTheySay) {
     ASSERT_TRUE(game->skipLevelUI->activeSelf());
     EXPECT_FALSE(game->skipLevelChallengeUI->activeSelf());
     const int before = LevelManager::Instance()->levelId();
+    // With adverts switched off the skip's video counts as watched (the advert itself:
+    // AdvertSessionTest).
+    ApplovinController::Instance()->enableShowAds = false;
     TapOn("GameBar/SkipLevel");
     ctx.StepFrames(5);
     EXPECT_EQ(LevelManager::Instance()->levelId(), before + 1) << "skipping moves on one level";

@@ -24,6 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
+#include "game/services/ApplovinController.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
@@ -183,6 +184,9 @@ TEST_F(Session, TheSkipButtonOnTheReadyPromptSkipsTheLevel) {
     ctx.Simulate(1.0);
     ASSERT_EQ(game->uiID, 1);
     ASSERT_TRUE(Shown("GameBar/SkipLevel"));
+    // With adverts switched off the skip's video counts as watched (the advert itself:
+    // AdvertSessionTest).
+    ApplovinController::Instance()->enableShowAds = false;
     Tap("GameBar/SkipLevel", 1.0);
     EXPECT_EQ(LevelManager::Instance()->levelId(), 4);
     EXPECT_EQ(game->gameState(), GameState::Create);

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/Localization.h"
 
 namespace com::quivo::game {
 
@@ -109,9 +110,9 @@ bool LocalAdService::Open(bool rewardedAdvert) {
     length = rewardedAdvert ? settings.rewardedSeconds : settings.interstitialSeconds;
     closeAfter = rewardedAdvert ? settings.rewardedCloseAfter : settings.interstitialCloseAfter;
     if (auto* kind = ChildComponent<engine::Text>(go, "Card/Kind"))
-        kind->text(rewardedAdvert ? "REWARDED VIDEO" : "ADVERTISEMENT");
+        kind->text(Localization::Text(rewardedAdvert ? "rewarded_video" : "advertisement"));
     if (auto* hint = ChildComponent<engine::Text>(go, "Hint"))
-        hint->text(rewardedAdvert ? "Watch to the end to get your reward" : "");
+        hint->text(rewardedAdvert ? Localization::Text("ad_watch_to_the_end") : "");
     if (auto* close = ChildComponent<engine::Button>(go, "Close"))
         close->onClick.AddListener([this] { Close(); });
     if (auto* card = ChildComponent<engine::Button>(go, "Card"))
@@ -143,13 +144,16 @@ void LocalAdService::Redraw() {
     const float elapsed = static_cast<float>(engine::Time::realtimeAsDouble() - shownAt);
     const int left = std::max(0, static_cast<int>(std::ceil(length - elapsed)));
     if (auto* count = ChildComponent<engine::Text>(go, "Card/Countdown"))
-        count->text(left > 0 ? std::to_string(left) : (rewardedShowing ? "" : "You may close the advert"));
+        count->text(left > 0 ? std::to_string(left)
+                             : (rewardedShowing ? "" : Localization::Text("ad_may_close")));
     if (auto* bar = ChildComponent<engine::Image>(go, "Card/Progress/Fill"))
         bar->fillAmount(length > 0.0f ? std::min(1.0f, elapsed / length) : 1.0f);
     if (engine::GameObject* close = Child(go, "Close"))
         close->SetActive(elapsed >= closeAfter || (!rewardedShowing && elapsed >= length));
     if (auto* hint = ChildComponent<engine::Text>(go, "Hint"))
-        if (rewardedShowing) hint->text(elapsed >= closeAfter ? "Close now and the reward is lost" : "");
+        if (rewardedShowing)
+            hint->text(
+                Localization::Text(elapsed >= closeAfter ? "ad_close_loses_reward" : "ad_watch_to_the_end"));
 }
 
 void LocalAdService::Click() {

@@ -1,0 +1,159 @@
+// The advert placements of the shipped game scene, played through taps on its real buttons
+// with the scripted advertising double standing in for the advert service.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InterfaceFixture.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Time.h"
+#include "game/economy/CoinManager.h"
+#include "game/economy/SlotMachine.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/services/ApplovinController.h"
+#include "game/services/ScriptedAdService.h"
+
+using namespace com::quivo::game;
+using Show = ScriptedAdService::Show;
+
+namespace {
+
+struct AdvertSession : cirrus::test::InterfaceFixture {
+    ApplovinController* ads = nullptr;
+    ScriptedAdService* service = nullptr;
+
+    void Boot(int level) {
+        BootAt(level);
+        ads = ApplovinController::Instance();
+        ASSERT_NE(ads, nullptr);
+        service = dynamic_cast<ScriptedAdService*>(ads->service());
+        ASSERT_NE(service, nullptr);
+    }
+    // Game time runs until the adverts are loaded (10 s after the service started).
+    void WaitForAdverts() {
+        for (int i = 0; i < 60 * 30 && !(ads->rewardedLoaded && ads->interstitialLoaded); ++i)
+            ctx.StepFrame();
+        ASSERT_TRUE(ads->rewardedLoaded && ads->interstitialLoaded);
+    }
+    void Fall() {
+        game->RestartEvent();
+        game->Restart(nullptr);
+        ctx.Simulate(0.5);
+        ASSERT_EQ(game->uiID, 1) << "the ready prompt";
+    }
+    void CompleteLevel(int coins) {
+        game->CoinsAddManegerOrUI(coins, false, false);
+        game->GameComplete(0.5f);
+        for (int i = 0; i < 600 && game->uiID != 5 && game->uiID != 55; ++i) ctx.StepFrame();
+        ctx.Simulate(3.0);
+        ASSERT_TRUE(Shown("Complete"));
+    }
+};
+
+}  // namespace
+
+// The skip button after a fall plays a rewarded video: closed early it only lets the level
+// go on; watched to the end it skips.
+TEST_F(AdvertSession, ASkipAfterAFallSkipsOnlyWhenTheVideoPays) {
+    Boot(7);
+    TapToStart();
+    Fall();
+    WaitForAdverts();
+    service->rewardedShows = {Show::Closed, Show::Watched};
+    ASSERT_TRUE(Shown("GameBar/SkipLevel"));
+    Tap("GameBar/SkipLevel", 1.0);
+    EXPECT_EQ(service->rewardedShowCount, 1);
+    EXPECT_EQ(LevelManager::Instance()->levelId(), 7) << "closed early: no skip";
+    EXPECT_TRUE(log.Contains("Close"));
+    EXPECT_EQ(game->uiID, 1) << "back on the ready prompt";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the frozen frame is gone";
+    ctx.Simulate(0.5);
+    ASSERT_TRUE(ads->IsLoadedRewarded());
+    Tap("GameBar/SkipLevel", 1.0);
+    EXPECT_EQ(service->rewardedShowCount, 2);
+    EXPECT_EQ(LevelManager::Instance()->levelId(), 8) << "watched: the level is skipped";
+    EXPECT_EQ(game->gameState(), GameState::Create);
+}
+
+// Without a video to show the skip button does nothing but say so.
+TEST_F(AdvertSession, ASkipWithoutAVideoKeepsTheLevel) {
+    Boot(7);
+    TapToStart();
+    Fall();
+    ASSERT_FALSE(ads->IsLoadedRewarded()) << "the first adverts load 10 s after the start";
+    Tap("GameBar/SkipLevel", 1.0);
+    EXPECT_EQ(LevelManager::Instance()->levelId(), 7);
+    EXPECT_EQ(service->rewardedShowCount, 0);
+}
+
+// The complete screen's claim: the pointer stops, the video pays the collected coins times
+// the multiplier under it (the base was paid at the finish), and the label counts down.
+TEST_F(AdvertSession, TheSlotMachineClaimPaysTheMultipliedAmount) {
+    Boot(7);
+    TapToStart();
+    WaitForAdverts();
+    CompleteLevel(40);
+    SlotMachine* slot = game->slotMachine.get();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(Shown("Complete/Lower/Offer/Claim"));
+    EXPECT_TRUE(slot->isSpin);
+    const int base = slot->coinscollected;
+    ASSERT_GE(base, 40);
+    const int before = CoinManager::Instance()->coins();
+    service->showSeconds = 1.0f;
+    Tap("Complete/Lower/Offer/Claim", 0.1);
+    EXPECT_FALSE(slot->isSpin) << "the pointer stops at the tap";
+    const int multiplier = slot->rewardMultiply;
+    EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 5) << multiplier;
+    EXPECT_EQ(TextOf("Complete/Lower/Offer/Claim/Amount"), std::to_string(base * multiplier));
+    ctx.Simulate(1.5);
+    EXPECT_EQ(CoinManager::Instance()->coins(), before + base * (multiplier - 1));
+    EXPECT_TRUE(slot->isForceStop);
+    ctx.Simulate(3.0);
+    EXPECT_EQ(slot->coinscollected, 0) << "the claim's coins have landed";
+    EXPECT_EQ(TextOf("TopBar/Coins/Wallet/Text"), std::to_string(CoinManager::Instance()->coins()));
+}
+
+// Finishing the tenth level asks for a rating at progress index 10; rating four stars (no
+// store page) closes the prompt.
+TEST_F(AdvertSession, TheRatingPromptComesAtProgressIndexTen) {
+    Boot(9);
+    ASSERT_TRUE(Shown("ExtraLevelChooser")) << "level 10 offers its challenge first";
+    Tap("ExtraLevelChooser/Window/Back", 1.0);
+    TapToStart();
+    CompleteLevel(20);
+    Tap("Complete/Lower/Next", 2.0);
+    ASSERT_EQ(LevelManager::Instance()->levelId(), 10);
+    ASSERT_TRUE(Shown("RateUs")) << "the first prompt is due from progress index 10";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RATE_US_SHOW", 0), 1);
+    Tap("RateUs/Window/Stars/Star_4", 1.0);
+    EXPECT_FALSE(Shown("RateUs"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RATE_US", 0), 4);
+    EXPECT_EQ(game->uiID, 0);
+    TapToStart();
+}
+
+// A prompt due on a level that offers an extra level (here the first chance comes at index
+// 13, before level 14's portal offer): the offer follows the prompt instead of being lost,
+// after a rating (below) and after "not now" (the next test) alike.
+TEST_F(AdvertSession, ThePromptKeepsTheLevelsExtraLevelOffer) {
+    Boot(13);
+    ASSERT_TRUE(Shown("RateUs"));
+    EXPECT_FALSE(Shown("ExtraLevelChooser")) << "the offer waits for the prompt";
+    Tap("RateUs/Window/Stars/Star_3", 1.0);
+    EXPECT_FALSE(Shown("RateUs"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RATE_US", 0), 3);
+    EXPECT_EQ(game->uiID, 9) << "the extra-level offer is still made";
+    EXPECT_TRUE(Shown("ExtraLevelChooser"));
+}
+
+TEST_F(AdvertSession, NotNowLeadsOnToTheOfferToo) {
+    Boot(13);
+    ASSERT_TRUE(Shown("RateUs"));
+    Tap("RateUs/Window/NotNow", 1.0);
+    EXPECT_FALSE(Shown("RateUs"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RATE_US", 0), 0);
+    EXPECT_EQ(game->uiID, 9);
+    EXPECT_TRUE(Shown("ExtraLevelChooser"));
+}
