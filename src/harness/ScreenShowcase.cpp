@@ -12,11 +12,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
 #include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
 #include "game/flow/MenuId.h"
 
@@ -129,6 +131,27 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         d.Seconds(1.0f);
         return Check(game.uiID == MenuId::ExtraLevelChooser, "the chooser did not open", error);
     }
+    if (name == "challenges") {
+        // The list from the levels panel, for a player with three challenges done, one left
+        // half way and the next one opened.
+        if (auto* levels = com::quivo::game::LevelManager::Instance()) {
+            auto* challenges = levels->levelChallengeManager();
+            for (int id : {1, 2, 3}) challenges->SetLevelStatus(id, 3);
+            challenges->SetLevelStatus(4, 2);
+            challenges->SetLevelStatus(5, 1);
+        }
+        game.SetMenuUI(MenuId::Levels);
+        d.Seconds(1.0f);
+        engine::Transform* panel = game.levelIdTexts.size() > 2 && game.levelIdTexts[2]
+                                       ? game.levelIdTexts[2]->transform()->parent()->parent()
+                                       : nullptr;  // Window/Level/Number -> Window
+        engine::Transform* open = panel ? panel->Find("Challenges") : nullptr;
+        engine::Button* button = open ? open->gameObject()->GetComponent<engine::Button>() : nullptr;
+        if (!button) return Check(false, "the levels panel has no challenges button", error);
+        button->Press();
+        d.Seconds(1.0f);
+        return true;
+    }
     if (name == "portal" || name == "portal_passed") {
         // Level 14 offers a portal level: played from the chooser's button, its first portal
         // ahead, or the ball through it in the other world.
@@ -225,8 +248,8 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
 
 const std::vector<std::string>& ScreenShowcase::Names() {
     static const std::vector<std::string> names{
-        "start", "play",   "pause",  "complete", "outoflives", "ready",        "settings",
-        "skins", "levels", "freeze", "chooser",  "portal",     "portal_passed"};
+        "start", "play",   "pause",  "complete", "outoflives", "ready",         "settings",
+        "skins", "levels", "freeze", "chooser",  "portal",     "portal_passed", "challenges"};
     return names;
 }
 

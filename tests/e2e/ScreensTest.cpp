@@ -19,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/ExtraLevelButtonUI.h"
@@ -178,11 +179,15 @@ INSTANTIATE_TEST_SUITE_P(Panels, StartMenuPanels,
                                            PanelCase{"MainUI/LevelsButton", "LevelsPanel", 8}),
                          [](const auto& info) { return std::string(info.param.panel); });
 
-TEST_F(Screens, TheLevelsPanelPlayButtonGoesBackToTheStartMenu) {
+TEST_F(Screens, TheLevelsPanelOpensTheChallengeListOverTheStartMenu) {
     Boot(7);
     Tap("MainUI/LevelsButton");
     EXPECT_EQ(TextOf("LevelsPanel/Window/Level/Number"), "8");
-    Tap("LevelsPanel/Window/Play");
+    Tap("LevelsPanel/Window/Challenges", 1.0);
+    EXPECT_TRUE(Shown("ChallengeList"));
+    EXPECT_FALSE(Shown("LevelsPanel"));
+    Tap("ChallengeList/Window/Close");
+    EXPECT_FALSE(Shown("ChallengeList"));
     ExpectStartMenu();
 }
 
@@ -372,13 +377,30 @@ TEST_P(ChooserOffers, OpenOnTheOfferedTypeAndPlayIt) {
     EXPECT_TRUE(Shown("GameBar"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, ChooserOffers,
-                         ::testing::Values(OfferCase{2, LevelType::BONUS, false},
-                                           OfferCase{5, LevelType::SUPER_BONUS, false},
-                                           OfferCase{9, LevelType::CHALLENGE, true},
-                                           OfferCase{13, LevelType::PORTAL, true},
-                                           OfferCase{17, LevelType::EX_LEVEL, true}),
-                         [](const auto& info) { return com::quivo::game::LevelTypeName(info.param.type); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryType, ChooserOffers,
+    ::testing::Values(OfferCase{2, LevelType::BONUS, false}, OfferCase{5, LevelType::SUPER_BONUS, false},
+                      OfferCase{9, LevelType::CHALLENGE, true}, OfferCase{13, LevelType::PORTAL, true},
+                      OfferCase{17, LevelType::EX_LEVEL, true}, OfferCase{21, LevelType::RACE, true}),
+    [](const auto& info) { return com::quivo::game::LevelTypeName(info.param.type); });
+
+// Swiping the chooser to another type offers it for a video; the video's reward unlocks it
+// for the next level and the play button plays it.
+TEST_F(Screens, TheChoosersVideoButtonUnlocksTheTypeSwipedTo) {
+    Boot(9);             // a challenge offer (page 2)
+    ctx.Simulate(12.0);  // the advert service loads its first video
+    ASSERT_TRUE(Shown("ExtraLevelChooser"));
+    game->extraLevelButtonUI->scrollSnap->JumpToPanel(4);  // the player swipes to the portal page
+    ctx.StepFrame();
+    EXPECT_FALSE(Shown("ExtraLevelChooser/Window/Play"));
+    ASSERT_TRUE(Shown("ExtraLevelChooser/Window/PlayAds"));
+    Tap("ExtraLevelChooser/Window/PlayAds", 1.0);  // the scripted video pays
+    EXPECT_EQ(game->extraLevelButtonUI->currentPanel, 4);
+    EXPECT_EQ(LevelManager::Instance()->GetCardExtraLevelType(), static_cast<int>(LevelType::PORTAL));
+    ASSERT_TRUE(Shown("ExtraLevelChooser/Window/Play"));
+    Tap("ExtraLevelChooser/Window/Play");
+    EXPECT_EQ(game->levelType, LevelType::PORTAL);
+}
 
 // A spin on the chooser runs the row round, stops on a type of the odd pool that is not the
 // offered one, unlocks it for the next level and plays it.

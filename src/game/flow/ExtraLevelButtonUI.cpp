@@ -26,7 +26,10 @@ CIRRUS_REFLECT(ExtraLevelButtonUI) {
 
 void ExtraLevelButtonUI::GoToPanelNow(int panelNumber, bool hideBack) {
     currentPanel = panelNumber;
-    if (scrollSnap) scrollSnap->JumpToPanel(panelNumber);
+    if (scrollSnap) {
+        scrollSnap->startingPanel = panelNumber;  // where the row starts if it has not yet
+        scrollSnap->JumpToPanel(panelNumber);
+    }
     if (backButton) backButton->SetActive(!hideBack);
     ButtonStatus();
 }
