@@ -28,6 +28,11 @@ struct AppOptions {
     std::string autoplayType = "normal";
     int autoplayLevel = 1;
     int autoplayFps = 0;  // 0: the game's own frame pacing
+    // Soak: --levels A-B (or "current") --loops N in one process; soak false without --levels.
+    bool soak = false;
+    int soakFirst = 0, soakLast = 0;  // 0, 0: the player's current level, N in a row
+    int soakLoops = 1;
+    double soakSeconds = 0.0;  // stop after this much wall time (0: when the loops are done)
     // Window size for play, or the offscreen frame size headless.
     int width = 540;
     int height = 960;

@@ -1,9 +1,13 @@
 #include "harness/AutoplayRunner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -123,7 +127,10 @@ public:
 
     // One frame (shown and paced in a window); false once the window was closed.
     bool Step() {
+        const auto t0 = std::chrono::steady_clock::now();
         _runtime->Frame();
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++frameCount;
         if (!_graphics) return true;
         _graphics->Present();
         _pacer.Wait(_options.frameRate > 0 ? _options.frameRate
@@ -143,6 +150,10 @@ public:
         }
         return done();
     }
+
+    // Wall-clock seconds spent in frames, and frames run, since the session opened.
+    double frameSeconds = 0.0;
+    long frameCount = 0;
 
 private:
     AutoplayOptions _options;
@@ -238,46 +249,63 @@ std::string AutoplayResult::Line(const std::string& type, int level) const {
            (place > 0 ? " place=" + std::to_string(place) : std::string());
 }
 
-AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
-    AutoplayResult result;
-    LevelType type;
-    if (!ParseLevelType(options.type, type)) {
-        result.error = "unknown level type '" + options.type + "'";
-        return result;
-    }
-    // Extra levels are normal levels picked from the catalogue's list: checked once it is up.
-    std::string file = engine::Application::assetRoot() + "/" +
-                       com::quivo::game::AssetsLoader::LevelPath(type, options.level) + ".json";
-    if (type != LevelType::EX_LEVEL && !std::filesystem::is_regular_file(file)) {
-        result.error = "cannot read " + file;
-        return result;
-    }
+namespace {
 
-    GameSession session(options);
-    if (!session.Open(result.error)) return result;
+// The level file of type / number under the asset root (extra levels: found once the
+// catalogue is up); false with error when there is none.
+bool LevelFile(LevelType type, int number, std::string& file, std::string& error) {
+    file = engine::Application::assetRoot() + "/" + com::quivo::game::AssetsLoader::LevelPath(type, number) +
+           ".json";
+    if (type == LevelType::EX_LEVEL) {
+        LevelManager* levels = LevelManager::Instance();
+        const auto& list = levels ? levels->exLevelIdList : std::vector<int>{};
+        if (number < 1 || number > static_cast<int>(list.size())) {
+            error = "extra level " + std::to_string(number) + " is not in the catalogue (1-" +
+                    std::to_string(list.size()) + ")";
+            return false;
+        }
+        file = engine::Application::assetRoot() + "/" +
+               com::quivo::game::AssetsLoader::LevelPath(LevelType::NORMAL, list[number - 1]) + ".json";
+    }
+    if (!std::filesystem::is_regular_file(file)) {
+        error = "cannot read " + file;
+        return false;
+    }
+    return true;
+}
+
+// Boots the game scene in session and waits for the first level's start menu.
+GameManager* BootGame(GameSession& session, std::string& error) {
+    if (!session.Open(error)) return nullptr;
     GameManager* game = nullptr;
     session.StepUntil(
         [&] { return (game = GameManager::Instance()) && game->gameState() == GameState::Create; }, 30);
     if (!game || game->gameState() != GameState::Create) {
-        result.error = "the game did not start (no GameManager waiting for a tap)";
-        return result;
+        error = "the game did not start (no GameManager waiting for a tap)";
+        return nullptr;
     }
-    if (type == LevelType::EX_LEVEL) {
-        LevelManager* levels = LevelManager::Instance();
-        const auto& list = levels ? levels->exLevelIdList : std::vector<int>{};
-        if (options.level < 1 || options.level > static_cast<int>(list.size())) {
-            result.error = "extra level " + std::to_string(options.level) + " is not in the catalogue (1-" +
-                           std::to_string(list.size()) + ")";
-            return result;
-        }
-        file = engine::Application::assetRoot() + "/" +
-               com::quivo::game::AssetsLoader::LevelPath(LevelType::NORMAL, list[options.level - 1]) +
-               ".json";
+    return game;
+}
+
+// Plays options.level of type in the booted game; number 0 plays the level the game
+// has up (the next one of the player's progress).
+AutoplayResult PlayBooted(GameSession& session, GameManager* game, LevelType type,
+                          const AutoplayOptions& options) {
+    AutoplayResult result;
+    std::string file;
+    if (options.level > 0 && !LevelFile(type, options.level, file, result.error)) return result;
+    if (game->gameState() != GameState::Create || !game->level) {
+        // A level played before in this session: leave its complete screen as the Next
+        // button does, on to the level the progress index names.
+        if (game->completeUI) game->completeUI->SetActive(false);
+        game->SetMenuUI(MenuId::Complete);
+        game->NextLevel();
     }
+    if (options.level == 0) file = "the current level";
     // The start menu of the level the game opened with may offer an extra level first.
     session.Settle();
     DeclineExtraLevelOffer(session, *game);
-    if (!SelectLevel(*game, type, options.level, result.error)) return result;
+    if (options.level > 0 && !SelectLevel(*game, type, options.level, result.error)) return result;
     // The freeze frame of the rebuild holds time still until it lifts; then the screens'
     // transition clips run (a screen fading out still catches taps).
     session.StepUntil([] { return Time::timeScale() > 0.0f; }, 60);
@@ -357,6 +385,9 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
             break;
         }
     }
+    // The finger leaves the screen, so the next level's first tap is a tap.
+    for (const PointerEvent& e : bot.Lift()) engine::Input::Push(e);
+    session.Step();
     if (!finished) result.time = game->levelTime;
     result.finished = finished && paid;
     result.falls = game->levelDatas.level_health_down;
@@ -366,6 +397,97 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
             result.place = race->ghostPositionMovingBall.ballPosition;
     if (finished && !options.headless) session.StepUntil([] { return false; }, 120);  // the complete screen
     return result;
+}
+
+}  // namespace
+
+AutoplayResult PlayGameLevel(const AutoplayOptions& options) {
+    AutoplayResult result;
+    LevelType type;
+    if (!ParseLevelType(options.type, type)) {
+        result.error = "unknown level type '" + options.type + "'";
+        return result;
+    }
+    // Extra levels are normal levels picked from the catalogue's list: checked once it is up.
+    std::string file;
+    if (type != LevelType::EX_LEVEL && !LevelFile(type, options.level, file, result.error)) return result;
+    GameSession session(options);
+    GameManager* game = BootGame(session, result.error);
+    if (!game) return result;
+    return PlayBooted(session, game, type, options);
+}
+
+namespace {
+
+// Resident memory of this process in MiB (0 where /proc is missing).
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int RunSoak(const AutoplayOptions& options, int first, int last, int loops) {
+    LevelType type;
+    if (!ParseLevelType(options.type, type)) {
+        std::fprintf(stderr, "soak: unknown level type '%s'\n", options.type.c_str());
+        return 2;
+    }
+    GameSession session(options);
+    std::string error;
+    GameManager* game = BootGame(session, error);
+    if (!game) {
+        std::fprintf(stderr, "soak: %s\n", error.c_str());
+        return 2;
+    }
+    const auto began = std::chrono::steady_clock::now();
+    double startRss = 0.0, startFrameMs = 0.0;
+    int played = 0, finished = 0;
+    for (int loop = 1; loop <= loops; ++loop) {
+        for (int number = first; number <= last; ++number) {
+            AutoplayOptions one = options;
+            one.level = number;
+            const double secondsBefore = session.frameSeconds;
+            const long framesBefore = session.frameCount;
+            const AutoplayResult result = PlayBooted(session, game, type, one);
+            if (!result.error.empty()) {
+                std::fprintf(stderr, "soak: level %d: %s\n", number, result.error.c_str());
+                return 2;
+            }
+            const long frames = session.frameCount - framesBefore;
+            const double frameMs =
+                frames > 0 ? 1000.0 * (session.frameSeconds - secondsBefore) / frames : 0.0;
+            const double rss = ResidentMiB();
+            if (played == 0) {
+                startRss = rss;
+                startFrameMs = frameMs;
+            }
+            ++played;
+            finished += result.finished ? 1 : 0;
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            std::printf("soak: loop=%d %s frames=%ld frame_ms=%.3f rss_mib=%.1f wall_s=%.0f\n", loop,
+                        result.Line(options.type, number).c_str() + std::strlen("autoplay: "), frames,
+                        frameMs, rss, wall);
+            std::fflush(stdout);
+            if (options.stopAfterSeconds > 0 && wall >= options.stopAfterSeconds) {
+                loops = loop;
+                break;
+            }
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double lastFrameMs =
+        session.frameCount > 0 ? 1000.0 * session.frameSeconds / session.frameCount : 0.0;
+    std::printf(
+        "soak: done levels=%d finished=%d wall_s=%.0f rss_mib_start=%.1f rss_mib_end=%.1f "
+        "frame_ms_first_level=%.3f frame_ms_mean=%.3f\n",
+        played, finished, wall, startRss, ResidentMiB(), startFrameMs, lastFrameMs);
+    return finished == played ? 0 : 1;
 }
 
 int RunAutoplay(const AutoplayOptions& options) {

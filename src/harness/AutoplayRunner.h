@@ -7,6 +7,7 @@
 // payout, all written to the preference store that is open (the data folder of the run).
 //
 //   cirrus --headless --autoplay --type TYPE --level N [--seed S] [--fps F]
+//   cirrus --headless --autoplay --levels 1-40 --loops N [--soak-seconds S]   (soak, below)
 // ends with one line (without --headless a window shows the game playing, HUD and all)
 //   autoplay: type=TYPE level=N result=finished|failed time=SECONDS coins=C falls=F [place=K]
 // time is the game's level timer at the finish, coins what the payout added to the wallet,
@@ -20,7 +21,7 @@ namespace cirrus {
 
 struct AutoplayOptions {
     std::string type = "normal";  // level type name (normal, bonus, super_bonus, ...) or folder name
-    int level = 1;                // level number (the N of Level_N)
+    int level = 1;                // level number (the N of Level_N); 0: the player's current level
     unsigned seed = 0;            // 0: the bot's default tuning; others vary it slightly
     float maxSeconds = 150.0f;    // game time before the run counts as failed
     int maxFalls = 8;             // falls before the run counts as failed (levels without lives)
@@ -28,7 +29,8 @@ struct AutoplayOptions {
     // Frames per second: headless, each frame lasts 1/frameRate s of game time; in a window
     // the frame loop is capped at it (0: the quality settings' cap, real time).
     int frameRate = 0;
-    bool headless = true;  // false: a window shows the game playing, in real time
+    bool headless = true;           // false: a window shows the game playing, in real time
+    double stopAfterSeconds = 0.0;  // soak: stop after the level that passes this wall time (0: never)
 };
 
 struct AutoplayResult {
@@ -50,5 +52,13 @@ AutoplayResult PlayGameLevel(const AutoplayOptions& options);
 
 // The command: prints the result line; exit code 0 when finished, 1 when failed, 2 on errors.
 int RunAutoplay(const AutoplayOptions& options);
+
+// Soak: one process, one game scene, levels first..last played `loops` times over
+// (first = last = 0: the player's current level, `loops` levels in a row, each going on
+// from the progress the one before saved). One line per level:
+//   soak: loop=L type=T level=N result=... frames=F frame_ms=MS rss_mib=R wall_s=S
+// then "soak: done ..." with the resident memory and frame time at the start and the end.
+// Exit code 0 when every level finished, 1 otherwise, 2 on errors.
+int RunSoak(const AutoplayOptions& options, int first, int last, int loops);
 
 }  // namespace cirrus

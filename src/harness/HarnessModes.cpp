@@ -35,6 +35,10 @@ std::optional<int> RunHarness(const AppOptions& options, const DeveloperModes& m
         autoplay.height = options.height;
         autoplay.headless = options.headless;
         autoplay.frameRate = options.autoplayFps;
+        if (options.soak) {
+            autoplay.stopAfterSeconds = options.soakSeconds;
+            return RunSoak(autoplay, options.soakFirst, options.soakLast, options.soakLoops);
+        }
         return RunAutoplay(autoplay);
     }
     if (!options.screenshot.empty()) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
@@ -101,6 +103,49 @@ TEST(AppOptions, CommandLineReadsEveryOption) {
     const char* bad[] = {"cirrus", "--log-level", "loud"};
     AppOptions o2;
     EXPECT_GT(cirrus::ParseAppOptions(3, const_cast<char**>(bad), o2), 0);
+}
+
+TEST(AppOptions, ValuesTheProgramCannotHonourAreRefusedWithANonZeroExit) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--frames", "-5"},
+        {"--headless", "--seconds", "1e30"},
+        {"--seconds", "nan"},
+        {"--seconds", "-1"},
+        {"--level", "0"},
+        {"--level", "99999999999"},
+        {"--autoplay", "--levels", "5-2"},
+        {"--autoplay", "--levels", "1-x"},
+        {"--autoplay", "--levels", "0-3"},
+        {"--levels", "1-3"},  // without --autoplay
+        {"--autoplay", "--levels", "1-3", "--loops", "0"},
+        {"--autoplay", "--levels", "1-3", "--soak-seconds", "inf"},
+        {"--width", "99999"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"cirrus"};
+        std::string line;
+        for (const char* a : c) {
+            argv.push_back(a);
+            line.append(" ").append(a);
+        }
+        SCOPED_TRACE(line);
+        AppOptions o;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int code =
+            cirrus::ParseAppOptions(static_cast<int>(argv.size()), const_cast<char**>(argv.data()), o);
+        const std::string said =
+            testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+        EXPECT_GT(code, 0);
+        EXPECT_FALSE(said.empty()) << "the refusal says why";
+    }
+    const char* soak[] = {"cirrus", "--autoplay", "--levels", "1-40", "--loops", "3"};
+    AppOptions o;
+    ASSERT_EQ(cirrus::ParseAppOptions(6, const_cast<char**>(soak), o), -1);
+    EXPECT_TRUE(o.soak);
+    EXPECT_EQ(o.soakFirst, 1);
+    EXPECT_EQ(o.soakLast, 40);
+    EXPECT_EQ(o.soakLoops, 3);
 }
 
 }  // namespace
