@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 
 #include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/BallSteering.h"
+#include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"
 #include "game/track/CurvePlatform.h"
 
@@ -23,8 +25,14 @@ using engine::Vector3;
 Autoplayer::Autoplayer(const engine::GameObject* level) {
     if (!level) return;
     auto* root = const_cast<engine::GameObject*>(level);
+    // A ride's pieces carry the ball by themselves: they are no part of the route.
+    std::set<const BezierCurve::CurvePlatform*> ridden;
+    for (auto* zone : root->GetComponentsInChildren<DetectionZone>())
+        if (zone->useSplineAnimation)
+            for (const auto& piece : zone->platforms) ridden.insert(piece.get());
     for (auto* platform : root->GetComponentsInChildren<BezierCurve::CurvePlatform>()) {
-        if (platform->IsFence() || !platform->gameObject()->activeInHierarchy()) continue;
+        if (platform->IsFence() || !platform->gameObject()->activeInHierarchy() || ridden.count(platform))
+            continue;
         const engine::Transform* t = platform->transform();
         for (const auto& s : platform->GetSpline().GetSamples()) {
             const Vector3 p = t->TransformPoint(s.position);

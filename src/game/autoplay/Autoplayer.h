@@ -6,6 +6,7 @@
 // When the finger would leave the screen it lifts and presses again in the middle.
 //
 // The route is read once at construction: the level must not move its platforms afterwards.
+// The pieces of rides (zones that carry the ball) are left out.
 #include <vector>
 
 #include "engine/core/Vector.h"
