@@ -21,12 +21,14 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
 #include "game/flow/MenuId.h"
+#include "game/flow/levelExtraManager.h"
 
 namespace cirrus {
 
 using com::quivo::game::Autoplayer;
 using com::quivo::game::GameManager;
 using com::quivo::game::GameState;
+using com::quivo::game::LevelType;
 namespace MenuId = com::quivo::game::MenuId;
 
 namespace {
@@ -183,6 +185,37 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         return true;
     }
     d.RenderOff();
+    if (name.rfind("race", 0) == 0) {
+        // Race 1 replayed: the countdown starts it, then the bot races the ghosts.
+        auto* races = com::quivo::game::LevelManager::Instance()
+                          ? com::quivo::game::LevelManager::Instance()->ExtraManager(LevelType::RACE)
+                          : nullptr;
+        if (!races) return Check(false, "the scene has no race catalogue", error);
+        races->LevelOpen(1);
+        game.RestartLevel(static_cast<int>(LevelType::RACE), 1, true, false);
+        if (name == "race-countdown") {
+            d.RenderOn();
+            d.Seconds(0.3f);  // "3" is up
+            return Check(game.raceStartUI && game.raceStartUI->activeInHierarchy(), "no countdown", error);
+        }
+        d.Seconds(3.3f);
+        if (!Check(game.gameState() == GameState::Play, "the countdown did not start the race", error))
+            return false;
+        if (name == "race") {
+            d.Play(0.4f);  // the ghosts pull away beside the ball
+            d.RenderOn();
+            d.Play(0.1f);
+            return true;
+        }
+        if (name == "race-finish") {
+            d.Play(120.0f, [&game] { return game.gameState() == GameState::Complete; });
+            d.Play(3.6f);
+            d.LiftFinger();
+            d.RenderOn();
+            d.Seconds(0.9f);  // the prize is up before its coins fly to the counter
+            return Check(game.uiID == MenuId::Complete, "the complete screen did not open", error);
+        }
+    }
     d.StartPlay();
     if (name == "ready") {
         // One fall: a heart lost, the ready prompt over the level and the skip offer.
@@ -248,8 +281,9 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
 
 const std::vector<std::string>& ScreenShowcase::Names() {
     static const std::vector<std::string> names{
-        "start", "play",   "pause",  "complete", "outoflives", "ready",         "settings",
-        "skins", "levels", "freeze", "chooser",  "portal",     "portal_passed", "challenges"};
+        "start",         "play",       "pause",          "complete", "outoflives", "ready",
+        "settings",      "skins",      "levels",         "freeze",   "chooser",    "portal",
+        "portal_passed", "challenges", "race-countdown", "race",     "race-finish"};
     return names;
 }
 

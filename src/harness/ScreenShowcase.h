@@ -6,7 +6,8 @@
 //   cirrus --screen pause --screenshot docs/screens/pause.png --data-dir $(mktemp -d)
 //   cirrus --screen settings            (a window opened on the settings panel)
 //
-// Names: start, play, pause, complete, outoflives, ready, settings, skins, levels, freeze.
+// Names: start, play, pause, complete, outoflives, ready, settings, skins, levels, freeze,
+// race-countdown, race, race-finish (race 1, replayed so its countdown starts it).
 #include <string>
 #include <vector>
 

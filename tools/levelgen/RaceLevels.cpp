@@ -27,15 +27,31 @@ json Vec(Vector3 v) {
     return json::array({r(v.x), r(v.y), r(v.z)});
 }
 
+// Moves a run `offset` units to the right of its direction of travel, so ghosts keep lines
+// of their own instead of all following the centre line.
+void KeepLine(GhostRecord& run, float offset) {
+    if (offset == 0.0f) return;
+    const std::vector<GhostFrame> centre = run.ghostFrames;
+    Vector3 side = Vector3::zero();
+    for (std::size_t k = 0; k < centre.size(); ++k) {
+        const Vector3 ahead = centre[std::min(k + 1, centre.size() - 1)].position;
+        const Vector3 behind = centre[k > 0 ? k - 1 : 0].position;
+        const Vector3 flat{ahead.x - behind.x, 0, ahead.z - behind.z};
+        if (flat.sqrMagnitude() > 1e-4f) side = Vector3::Cross(Vector3::up(), flat).normalized();
+        run.ghostFrames[k].position = centre[k].position + side * offset;
+    }
+}
+
 }  // namespace
 
 const std::vector<GhostDriver>& GhostDrivers() {
     // Slower than the bot's own 8.5 units/s: replayed 1.5 to 2 times faster over their first
     // 15 s, then 1 to 1.5 times, they rush ahead at the start and tire later.
     static const std::vector<GhostDriver> drivers = {
-        {"steady", 4.1f, 6.0f},       {"careful", 3.7f, 5.0f},
-        {"sloppy", 4.6f, 6.5f, 5.0f}, {"faller", 4.5f, 6.0f, 0.0f, true},
-        {"slow", 3.3f, 4.5f, 7.0f},
+        // name, cruise, grip, sloppiness, fall, line
+        {"steady", 4.1f, 6.0f, 0.0f, false, -0.3f}, {"careful", 3.7f, 5.0f, 0.0f, false, 0.3f},
+        {"sloppy", 4.6f, 6.5f, 5.0f, false, 0.0f},  {"faller", 4.5f, 6.0f, 0.0f, true, 0.15f},
+        {"slow", 3.3f, 4.5f, 7.0f, false, -0.15f},
     };
     return drivers;
 }
@@ -140,6 +156,7 @@ std::vector<GhostRecord> RecordGhostRuns(const json& level, const std::string& n
             error += std::string(error.empty() ? "" : "; ") + "the " + driver.name + " ghost did not finish";
             continue;
         }
+        KeepLine(run, driver.line);
         runs.push_back(std::move(run));
     }
     return runs;

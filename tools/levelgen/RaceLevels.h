@@ -24,6 +24,7 @@ struct GhostDriver {
     float cornerGrip;         // units/s² planned in bends
     float sloppiness = 0.0f;  // 0: clean; else seconds between short careless stretches
     bool fall = false;        // drives off the track once, about half way
+    float line = 0.0f;        // units right of the centre line it keeps (left when < 0)
 };
 
 // The drivers of the recorded runs, in file order.
