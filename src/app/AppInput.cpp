@@ -26,7 +26,12 @@ void AppInput::PumpSdlEvents() {
 }
 
 void AppInput::Poll() {
-    if (_graphics) PumpSdlEvents();
+    if (_graphics) {
+        PumpSdlEvents();
+        // The drawable's size every frame: a full-screen switch may land without a resize
+        // event (no window manager), and the interface must be laid out for it all the same.
+        _graphics->SyncScreenSize();
+    }
     if (_script) _script->Feed(engine::Time::realtimeSinceStartup());
     engine::Input::BeginFrame();
     // Finished background loads become objects on the main thread, at the frame's start.

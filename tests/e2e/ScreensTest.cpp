@@ -384,6 +384,43 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{17, LevelType::EX_LEVEL, true}, OfferCase{21, LevelType::RACE, true}),
     [](const auto& info) { return com::quivo::game::LevelTypeName(info.param.type); });
 
+// The back key (Escape): pause during play, continue from the pause menu, close a panel or the
+// challenge list, decline a chooser offer only where it has a way out.
+TEST_F(Screens, TheBackKeyPausesPlayAndClosesWhatIsOpen) {
+    auto back = [this](double seconds = 1.0) {
+        engine::Input::PushBack();
+        ctx.Simulate(seconds);
+    };
+    Boot(7);
+    Tap("MainUI/SettingsButton", 1.0);
+    ASSERT_TRUE(Shown("SettingsPanel"));
+    back();
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    ExpectStartMenu();
+    Tap("MainUI/LevelsButton", 1.0);
+    Tap("LevelsPanel/Window/Challenges", 1.0);
+    ASSERT_TRUE(Shown("ChallengeList"));
+    back();
+    EXPECT_FALSE(Shown("ChallengeList"));
+    TapToStart();
+    ctx.Simulate(1.0);
+    back(0.5);
+    EXPECT_EQ(game->uiID, 3);
+    EXPECT_TRUE(Shown("PauseMenu"));
+    back(0.5);
+    EXPECT_EQ(game->uiID, 2);
+    EXPECT_FALSE(Shown("PauseMenu"));
+}
+
+TEST_F(Screens, TheBackKeyKeepsABonusOfferThatHasNoWayOut) {
+    Boot(2);  // a bonus offer: no back button
+    ASSERT_EQ(game->uiID, 9);
+    engine::Input::PushBack();
+    ctx.Simulate(0.5);
+    EXPECT_EQ(game->uiID, 9);
+    EXPECT_TRUE(Shown("ExtraLevelChooser"));
+}
+
 // Swiping the chooser to another type offers it for a video; the video's reward unlocks it
 // for the next level and the play button plays it.
 TEST_F(Screens, TheChoosersVideoButtonUnlocksTheTypeSwipedTo) {

@@ -31,6 +31,8 @@ void Input::BeginFrame() {
     d.down = false;
     d.up = false;
     d.held = d.pressed;
+    d.back = d.backQueued;
+    d.backQueued = false;
     for (const PointerEvent& e : d.queue) {
         bool known = std::find(d.fingers.begin(), d.fingers.end(), e.pointerId) != d.fingers.end();
         switch (e.kind) {

@@ -46,6 +46,11 @@ public:
     static int touchCount() { return static_cast<int>(State().fingers.size()); }
 
     // Size of the screen in pixels (the window's drawable, or the headless frame size).
+    // The platform's back key (Escape on a desktop, the back button on a phone): pressed
+    // during the frame BeginFrame folds it into.
+    static void PushBack() { State().backQueued = true; }
+    static bool GetBackDown() { return State().back; }
+
     static void SetScreenSize(int width, int height);
     static int screenWidth() { return State().width; }
     static int screenHeight() { return State().height; }
@@ -60,6 +65,7 @@ private:
         Vector2 position;
         long long primaryId = kNone;
         bool multiTouch = false;
+        bool backQueued = false, back = false;
         int width = 1080, height = 1920;
     };
     static Data& State();

@@ -9,6 +9,11 @@ namespace engine {
 bool SdlInput::HandleEvent(const SDL_Event& e, int w, int h) {
     PointerEvent p;
     switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.repeat != 0 || (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK))
+                return false;
+            Input::PushBack();
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // SDL also synthesises mouse events from touches; the finger events carry them.

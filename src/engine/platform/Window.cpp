@@ -119,9 +119,26 @@ bool Window::SetSwapInterval(int interval) {
     return interval < 0 && SDL_GL_SetSwapInterval(1) == 0;
 }
 
+// Full screen is a borderless window over the whole display, placed and sized by the game
+// itself: SDL's desktop full screen asks the window manager, and where there is none (a bare
+// X server) the window kept its old size while SDL reported the display's, so the picture
+// was drawn for a screen the window did not have.
 void Window::SetFullscreen(bool on) {
     if (settings.offscreen || on == isFullscreen) return;
-    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) isFullscreen = on;
+    if (on) {
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) return;
+        SDL_GetWindowPosition(window, &windowedX, &windowedY);
+        SDL_GetWindowSize(window, &windowedW, &windowedH);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedW, windowedH);
+        SDL_SetWindowPosition(window, windowedX, windowedY);
+    }
+    isFullscreen = on;
 }
 
 void Window::SetSize(int w, int h) {

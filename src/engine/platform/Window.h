@@ -60,6 +60,7 @@ private:
     void* context = nullptr;
     bool gles = true;
     bool isFullscreen = false;
+    int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0;  // restored when full screen ends
     bool ownsVideo = false;
     std::string versionText;
 };
