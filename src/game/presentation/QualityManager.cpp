@@ -125,14 +125,20 @@ void QualityManager::SetQuality(engine::Text* text) {
 }
 
 void QualityManager::EngineLogger(bool enable) {
-    // The level in force before the log was switched off comes back with it.
+    // Switching on only undoes this switch's own "off": a log the command line turned off
+    // (--log-level off) stays off.
     static engine::LogLevel levelBeforeOff = engine::LogLevel::Info;
+    static bool switchedOff = false;
     engineLogger = enable;
     if (!enable) {
-        if (engine::Log::GetLevel() != engine::LogLevel::Off) levelBeforeOff = engine::Log::GetLevel();
+        if (engine::Log::GetLevel() != engine::LogLevel::Off) {
+            levelBeforeOff = engine::Log::GetLevel();
+            switchedOff = true;
+        }
         engine::Log::SetLevel(engine::LogLevel::Off);
-    } else if (engine::Log::GetLevel() == engine::LogLevel::Off) {
+    } else if (switchedOff && engine::Log::GetLevel() == engine::LogLevel::Off) {
         engine::Log::SetLevel(levelBeforeOff);
+        switchedOff = false;
     }
 }
 

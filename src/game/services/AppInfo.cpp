@@ -31,7 +31,8 @@ CIRRUS_REFLECT(AppInfo) {
         .Method("OpenTwitterPage", &AppInfo::OpenTwitterPage)
         .Method("OpenInstagramPage", &AppInfo::OpenInstagramPage)
         .Method("OpenPrimacyPolicyPage", &AppInfo::OpenPrimacyPolicyPage)
-        .Method("OpenTermsOfServicePage", &AppInfo::OpenTermsOfServicePage);
+        .Method("OpenTermsOfServicePage", &AppInfo::OpenTermsOfServicePage)
+        .Method("ContactUs", &AppInfo::ContactUs);
 }
 
 void AppInfo::CompleteLinks() {
@@ -54,5 +55,6 @@ void AppInfo::OpenTwitterPage() { Utilities::OpenTwitterPage(); }
 void AppInfo::OpenInstagramPage() { Utilities::OpenInstagramPage(); }
 void AppInfo::OpenPrimacyPolicyPage() { Utilities::OpenPrimacyPolicyPage(); }
 void AppInfo::OpenTermsOfServicePage() { Utilities::OpenPrimacyPolicyPage(); }
+void AppInfo::ContactUs() { Utilities::ContactUs(); }
 
 }  // namespace com::quivo::game

@@ -43,6 +43,7 @@ public:
     void OpenInstagramPage();
     void OpenPrimacyPolicyPage();
     void OpenTermsOfServicePage();
+    void ContactUs();
 
     void Start() override { CompleteLinks(); }
 

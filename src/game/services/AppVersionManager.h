@@ -1,10 +1,18 @@
 #pragma once
 // Remembers which version of the game last ran ("APP_VERSION") and flags the first run of a
-// new version, which the game flow reads once at start. Holds the in-app update flags the
-// start menu reads; the store's update service itself exists only on Android.
+// new version, which the game flow reads once at start. Drives the store's in-app update
+// (AppUpdateService): a background check when it starts (at most three store queries and ten
+// retries without network, 5 s apart, per run), a flexible or immediate update when the start
+// menu asks (UpdateShowMenu), and the installation of a downloaded one (UpdateFlexibleComplete).
+// On desktop the store's stand-in offers nothing, so both update flags stay false there.
+//
+// Lifetime: one per scene (SceneSingleton).
+#include <memory>
 #include <string>
 
+#include "engine/runtime/Routine.h"
 #include "game/foundation/SceneSingleton.h"
+#include "game/services/AppUpdateService.h"
 
 namespace com::quivo::game {
 
@@ -15,9 +23,13 @@ public:
     // First run of a new version; the game flow clears it after use.
     bool appVersionNew = false;
     // The store offers an update / a background-downloaded update waits to be installed.
-    // There is no in-app update service on the desktop build, so both stay false there.
     bool updateAvaibleAndroid = false;
     bool updateCompleteFlexible = false;
+    // The store's last answer, and whether there is one.
+    AppUpdateInfo appUpdateInfoResult;
+    bool hasUpdateInfo = false;
+    int tryInternetCount = 0;  // consecutive checks without network
+    int tryUpdateCount = 0;    // store queries made in this run
 
     // The version that last ran ("0" on a fresh install).
     const std::string& appVersion();
@@ -29,11 +41,23 @@ public:
     void UpdateShowMenu(int option);
     // Installs a downloaded flexible update (the store restarts the app); logs "Completed_2".
     void UpdateFlexibleComplete();
+    // Erases every stored preference (progress, wallets, settings); nothing in play calls it.
+    void DeleteAllPreferences();
 
     void Awake() override;
+    void Start() override;
 
 private:
+    // Waits `wait` s, then queries the store when the network is up, or checks again later.
+    void CheckForUpdateInternetConnections(float wait);
+    engine::Routine CheckForUpdateInternetConnectionsRoutine(float wait);
+    engine::Routine UpdateInfoQuery();
+    engine::Routine FlexibleUpdate(bool allowAssetPackDeletion);
+    engine::Routine ImmediateUpdate(bool allowAssetPackDeletion);
+    engine::Routine CompleteFlexibleUpdate();
+
     std::string _AppVersion;  // empty: not read yet
+    engine::Coroutine CheckForUpdateInternetConnectionsCo;
 };
 
 }  // namespace com::quivo::game

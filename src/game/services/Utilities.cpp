@@ -40,4 +40,34 @@ void Utilities::OpenInstagramPage() { Open(&AppInfo::INSTAGRAM_LINK); }
 void Utilities::OpenPrimacyPolicyPage() { Open(&AppInfo::THERMS_OF_SERVICE_LINK); }
 void Utilities::OpenTermsOfServicePage() { Open(&AppInfo::PRIMACY_POLICY_LINK); }
 
+void Utilities::ContactUs() {
+    AppInfo* info = AppInfo::Instance();
+    if (!info) return;
+    const std::string subject =
+        EscapeURL(info->APP_NAME + " [" + engine::Application::version() + "] Support");
+    engine::Application::OpenURL("mailto:" + info->SUPPORT_EMAIL + "?subject=" + subject +
+                                 "&body=" + EscapeURL(""));
+}
+
+std::string Utilities::EscapeURL(const std::string& url) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string form;
+    for (const unsigned char c : url) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+            c == '_' || c == '.' || c == '*') {
+            form += static_cast<char>(c);
+        } else if (c == ' ') {
+            form += '+';
+        } else {
+            form += '%';
+            form += hex[c >> 4];
+            form += hex[c & 15];
+        }
+    }
+    // Mail programs read "+" literally: spaces go as %20.
+    std::string out;
+    for (const char c : form) out += c == '+' ? std::string("%20") : std::string(1, c);
+    return out;
+}
+
 }  // namespace com::quivo::game

@@ -171,3 +171,26 @@ TEST(TargetFps, CapsAndVerticalSyncStepAndWrap) {
     fps->SetvSyncCount(2);
     EXPECT_EQ(QualitySettings::vSyncCount, 2);
 }
+
+// The log switched off on the command line stays off when the quality manager wakes with its
+// engine logger on; its own switch still turns the log off and back on.
+TEST(QualityManager, TheCommandLinesLogLevelWinsOverTheEngineLogger) {
+    const engine::LogLevel before = engine::Log::GetLevel();
+    engine::Log::SetLevel(engine::LogLevel::Off);
+    {
+        cirrus::test::SceneTestContext ctx;
+        auto* quality = ctx.Create("Quality")->AddComponent<com::quivo::game::QualityManager>();
+        EXPECT_TRUE(quality->engineLogger);
+        EXPECT_EQ(engine::Log::GetLevel(), engine::LogLevel::Off);
+    }
+    engine::Log::SetLevel(engine::LogLevel::Warning);
+    {
+        cirrus::test::SceneTestContext ctx;
+        auto* quality = ctx.Create("Quality")->AddComponent<com::quivo::game::QualityManager>();
+        quality->EngineLogger(false);
+        EXPECT_EQ(engine::Log::GetLevel(), engine::LogLevel::Off);
+        quality->EngineLogger(true);
+        EXPECT_EQ(engine::Log::GetLevel(), engine::LogLevel::Warning);
+    }
+    engine::Log::SetLevel(before);
+}

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "AdFixture.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/services/AppInfo.h"
+#include "game/services/Utilities.h"
 #include "support/LogCapture.h"
 
 using namespace com::quivo::game;
@@ -241,4 +244,28 @@ TEST(AdController, EveryCallbackLogsItsLine) {
           "Rewarded ad failed to display with error code: AD_DISPLAY_FAILED"})
         EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_TRUE(f.ads->rewardedShowReady());
+}
+
+TEST(Utilities, EscapeUrlWritesSpacesAsPercentTwenty) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {Case{"A B", "A%20B"}, Case{"Cirrus [1.2] Support", "Cirrus%20%5B1.2%5D%20Support"},
+                          Case{"a+b&c=d", "a%2Bb%26c%3Dd"}, Case{"", ""}, Case{"ü", "%C3%BC"}})
+        EXPECT_EQ(Utilities::EscapeURL(c.in), c.out) << c.in;
+}
+
+TEST(Utilities, ContactUsOpensASupportMailWithTheVersionInItsSubject) {
+    cirrus::test::SceneTestContext ctx;
+    auto* info = ctx.Create("AppInfo")->AddComponent<AppInfo>();
+    info->APP_NAME = "A B";
+    info->SUPPORT_EMAIL = "help@example.com";
+    std::vector<std::string> opened;
+    engine::Application::SetUrlHandler([&](const std::string& url) { opened.push_back(url); });
+    Utilities::ContactUs();
+    engine::Application::SetUrlHandler(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "mailto:help@example.com?subject=A%20B%20%5B" + engine::Application::version() +
+                             "%5D%20Support&body=");
 }
