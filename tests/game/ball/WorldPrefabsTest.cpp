@@ -1,0 +1,131 @@
+// The shipped world prefabs with the real ball on a floor: each loads, and the pads, the
+// movers and the gun do to the ball what a player sees them do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BallRig.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/ball/AutoAnimation.h"
+#include "game/ball/Bullet.h"
+#include "game/ball/CustomGravityRigidbody.h"
+#include "game/ball/Gun.h"
+#include "game/ball/HingeJointAnimator.h"
+#include "game/foundation/PoolManager.h"
+#include "support/LogCapture.h"
+
+using cirrus::test::BallRig;
+using cirrus::test::FloorLevel;
+using namespace com::quivo::game;
+using engine::Vector3;
+
+namespace {
+
+std::string Placed(const std::string& prefab, Vector3 at, const std::string& id = "thing") {
+    return R"(, {"id": ")" + id + R"(", "prefab": "prefabs/world/)" + prefab + R"(", "position": [)" +
+           std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + "]}";
+}
+
+// A start checkpoint at `at` for the ball's restart.
+std::string Start(Vector3 at) {
+    return R"(, {"name": "CheckPoint_0", "position": [)" + std::to_string(at.x) + "," + std::to_string(at.y) +
+           "," + std::to_string(at.z) + "]}";
+}
+
+engine::GameObject* Find(BallRig& rig, const std::string& name) {
+    for (engine::Transform* t : rig.world.level()->transform()->children())
+        if (t->gameObject()->name().rfind(name, 0) == 0) return t->gameObject();
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(WorldPrefabs, EveryPrefabLoadsWithoutComplaint) {
+    for (const char* name :
+         {"Booster", "JumpPad", "SpeedGate", "WindTunnel", "SlidingBlock", "TurningBlock", "RotatingBar",
+          "Pendulum", "SwingingDoor", "GunTurret", "Crates", "Bombs", "FinishProps"}) {
+        SCOPED_TRACE(name);
+        cirrus::test::LogCapture log;
+        BallRig rig(FloorLevel(Placed(name, {0, 0, 6})));
+        rig.Steps(30);
+        for (const auto& line : log.lines())
+            EXPECT_LT(static_cast<int>(line.level), static_cast<int>(engine::LogLevel::Warning)) << line.text;
+    }
+}
+
+TEST(WorldPrefabs, JumpPadThrowsTheBallOverAGap) {
+    // Floor up to z = 3, a gap of 3 units, floor again; the pad sits at the edge.
+    BallRig rig(R"({"name": "Level", "children": [
+        {"name": "Near", "position": [0, -0.5, -5], "components": [{"type": "BoxCollider", "size": [6, 1, 16]}]},
+        {"name": "Far", "position": [0, -0.5, 14], "components": [{"type": "BoxCollider", "size": [6, 1, 16]}]})" +
+                Start({0, 0, -2}) + Placed("JumpPad", {0, 0, 2.4f}) + "]}");
+    rig.Steps(10);
+    rig.body()->velocity({0, 0, 3});  // slow: the pad's launch does not depend on it
+    float highest = 0;
+    for (int i = 0; i < 150; ++i) {
+        rig.Steps(1);
+        highest = std::max(highest, rig.position().y);
+    }
+    EXPECT_GT(highest, 1.0f);
+    EXPECT_GT(rig.position().z, 7.0f) << "landed beyond the gap";
+    EXPECT_GT(rig.position().y, 0.0f) << "on the far floor";
+}
+
+TEST(WorldPrefabs, SlidingBlockPushesAndCarriesNothingAwayFromItsTrack) {
+    BallRig rig(FloorLevel(Placed("SlidingBlock", {0, 0, 3})));
+    engine::GameObject* thing = Find(rig, "SlidingBlock");
+    ASSERT_NE(thing, nullptr);
+    auto* animation = thing->GetComponentInChildren<AutoAnimation>();
+    ASSERT_NE(animation, nullptr);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 200; ++i) {
+        rig.Steps(1);
+        const float x = animation->transform()->position().x;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    EXPECT_NEAR(lo, -0.55f, 0.05f);
+    EXPECT_NEAR(hi, 0.55f, 0.05f);
+    EXPECT_TRUE(AutoAnimation::IsAnimatedObstacle(animation->gameObject()));
+}
+
+TEST(WorldPrefabs, GunTurretShotsCrossTheDeckAndComeBackToThePool) {
+    BallRig rig(FloorLevel(Start({0, 0, -6}) + Placed("GunTurret", {0, 0, 0})));
+    engine::GameObject* turret = Find(rig, "GunTurret");
+    ASSERT_NE(turret, nullptr);
+    auto* pool = turret->GetComponent<PoolManager>();
+    auto* gun = turret->GetComponent<Gun>();
+    ASSERT_TRUE(pool && gun);
+    rig.Steps(1);
+    ASSERT_TRUE(gun->isActive);
+    int mostInFlight = 0;
+    bool crossed = false;
+    for (int i = 0; i < 60 * 6; ++i) {
+        rig.Steps(1);
+        mostInFlight = std::max(mostInFlight, pool->PoolOf(gun->bulletPrefab.get())->CountUsedItems());
+        for (Bullet* b : turret->GetComponentsInChildren<Bullet>())
+            if (b->customGravityRigidbody->transform()->position().x > 1.0f) crossed = true;
+    }
+    EXPECT_TRUE(crossed) << "shots fly across the deck";
+    EXPECT_LE(mostInFlight, 2) << "each shot is caught on the far side and reused";
+    EXPECT_LE(pool->PoolOf(gun->bulletPrefab.get())->Count(), 3);
+}
+
+TEST(WorldPrefabs, SwingingDoorClosesAcrossTheDeckAndOpensAgain) {
+    BallRig rig(FloorLevel(Start({0, 0, -6}) + Placed("SwingingDoor", {0, 0, 0})));
+    auto* animator = Find(rig, "SwingingDoor")->GetComponentInChildren<HingeJointAnimator>();
+    ASSERT_NE(animator, nullptr);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+        rig.Steps(1);
+        const float angle = animator->hinge->angle();
+        lo = std::min(lo, angle);
+        hi = std::max(hi, angle);
+    }
+    EXPECT_LT(lo, -70.0f) << "swings open";
+    EXPECT_GT(hi, -2.0f) << "and shut across the deck";
+}
