@@ -11,6 +11,7 @@
 #include "engine/core/Quaternion.h"
 #include "game/track/CurveData.h"
 #include "game/track/Spline.h"
+#include "levelgen/ObjectPlacement.h"
 
 namespace com::quivo::game {
 
@@ -165,16 +166,7 @@ private:
     }
 
 public:
-    static BezierCurve::Spline SplineOf(const Piece& p) {
-        BezierCurve::Spline spline;
-        BezierCurve::CurveData part = p.curve;
-        const float k = 1.0f / static_cast<float>(p.curve.length);
-        part.length = 1;
-        part.angle *= k;
-        part.tilt *= k;
-        spline.AddCurves(std::vector<BezierCurve::CurveData>(static_cast<size_t>(p.curve.length), part));
-        return spline;
-    }
+    static BezierCurve::Spline SplineOf(const Piece& p) { return LevelGenerator::PieceSpline(p.curve); }
 
 private:
     // True when the piece laid at the cursor keeps clear of the track laid so far (except the
@@ -371,6 +363,17 @@ std::vector<SweptPiece> SweptPieces(const json& level) {
 
 }  // namespace
 
+BezierCurve::Spline LevelGenerator::PieceSpline(const BezierCurve::CurveData& curve) {
+    BezierCurve::Spline spline;
+    BezierCurve::CurveData part = curve;
+    const float k = 1.0f / static_cast<float>(curve.length);
+    part.length = 1;
+    part.angle *= k;
+    part.tilt *= k;
+    spline.AddCurves(std::vector<BezierCurve::CurveData>(static_cast<size_t>(curve.length), part));
+    return spline;
+}
+
 std::optional<TrackCrossing> LevelGenerator::FindCrossing(const json& level,
                                                           const TrackClearance& clearance) {
     const auto pieces = SweptPieces(level);
@@ -418,6 +421,7 @@ json LevelGenerator::Generate(const LevelRecipe& recipe) {
     if (recipe.keys < 0) throw std::invalid_argument("key count must not be negative");
     for (int variation = 0; variation < kLayoutVariations; ++variation) {
         json level = Builder(recipe, static_cast<unsigned>(variation)).Build();
+        if (recipe.worldObjects) ObjectPlacement::Place(level, recipe, static_cast<unsigned>(variation));
         if (!FindCrossing(level)) return level;
     }
     throw std::runtime_error(recipe.name + ": no layout from seed " + std::to_string(recipe.seed) +

@@ -12,6 +12,8 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
+#include "game/track/CurveData.h"
+#include "game/track/Spline.h"
 
 namespace com::quivo::game {
 
@@ -24,9 +26,10 @@ struct LevelRecipe {
     // the pieces of 1; a track boxed in by itself ends early.
     float difficulty = 0.0f;
     static constexpr float kMaxDifficulty = 4.0f;
-    bool bonus = false;  // a short, wide coin run
-    int keys = 0;        // key pickups placed on the centre line
-    int pieces = 0;      // track pieces between start and finish; 0: from the difficulty
+    bool bonus = false;         // a short, wide coin run
+    int keys = 0;               // key pickups placed on the centre line
+    int pieces = 0;             // track pieces between start and finish; 0: from the difficulty
+    bool worldObjects = false;  // pads, movers, guns and props by level number (ObjectPlacement)
 };
 
 // How far apart two platforms that do not lead into each other must stay: the horizontal gap
@@ -48,6 +51,9 @@ struct TrackCrossing {
 
 class LevelGenerator {
 public:
+    // The path of one laid piece in its platform's space (unit segments, 11 samples each).
+    static BezierCurve::Spline PieceSpline(const BezierCurve::CurveData& curve);
+
     // The worst place where the level's platforms (its `CurvePlatform` children, in order)
     // come too close, or nothing when the track keeps clear of itself everywhere. Sampled
     // along every piece's path (11 samples per unit).

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "harness/AutoplayRunner.h"
 #include "harness/SandboxAutoplay.h"
 #include "levelgen/ExtraLevels.h"
@@ -106,37 +108,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     engine::Log::SetLevel(engine::LogLevel::Warning);
 
-    auto make = [&](bool isBonus, int n, float d, const fs::path& target) {
-        LevelRecipe recipe;
-        recipe.name = "Level_" + std::to_string(n);
-        recipe.levelId = n;
-        recipe.bonus = isBonus;
-        recipe.difficulty = d;
-        recipe.keys = isBonus ? 0 : KeysFor(n);
-        recipe.seed = seed * 1000u + static_cast<unsigned>(n) * 37u + (isBonus ? 500u : 0u);
-        nlohmann::ordered_json json;
-        const unsigned used = Proven(recipe, attempts, json, !noVerify);
-        if (!used) {
-            std::fprintf(stderr,
-                         "levelgen: %s %d not finished by the autoplayer in %d attempts; not written\n",
-                         isBonus ? "bonus" : "normal", n, attempts);
-            return false;
-        }
-        if (!Write(target, json)) {
-            std::fprintf(stderr, "levelgen: cannot write %s\n", target.string().c_str());
-            return false;
-        }
-        std::printf("%s (seed %u, difficulty %.2f)\n", target.string().c_str(), used, d);
-        return true;
-    };
-
-    // Extra levels are also played through the real game at 20, 60 and 144 fps from the
-    // asset tree they are written into; a layout the bot fails there is not kept.
-    auto playedInGame = [&](const char* typeName, int n) {
+    // Levels are also played through the real game from the asset tree they are written
+    // into, as a new player each time, at 20, 60 and 144 fps (normal levels also at the game's
+    // own pacing, as the shipped-level tests play them: moving obstacles meet the ball at
+    // other moments there than in the sandbox); a layout the bot fails there is not kept.
+    auto playedInGame = [&](const char* typeName, int n, bool atOwnPace = false) {
         engine::Application::SetAssetRootOverride(fs::path(out).parent_path().string());
         bool ok = true;
-        for (int fps : {20, 60, 144}) {
+        for (int fps : {0, 20, 60, 144}) {
+            if (fps == 0 && !atOwnPace) continue;
             engine::AssetDatabase::ResetMain();
+            engine::PlayerPrefs::Reset();
             cirrus::AutoplayOptions options;
             options.type = typeName;
             options.level = n;
@@ -145,11 +127,55 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "    in game at %d fps: %s %s\n", fps, result.Line(typeName, n).c_str(),
                          result.error.c_str());
             ok = ok && result.error.empty() && result.finished && result.falls == 0;
+            if (!ok) break;
         }
         engine::Application::SetAssetRootOverride("");
         engine::AssetDatabase::ResetMain();
         return ok;
     };
+    auto make = [&](bool isBonus, int n, float d, const fs::path& target) {
+        LevelRecipe recipe;
+        recipe.name = "Level_" + std::to_string(n);
+        recipe.levelId = n;
+        recipe.bonus = isBonus;
+        recipe.difficulty = d;
+        recipe.keys = isBonus ? 0 : KeysFor(n);
+        recipe.seed = seed * 1000u + static_cast<unsigned>(n) * 37u + (isBonus ? 500u : 0u);
+        recipe.worldObjects = !isBonus;
+        // A level proven in the sandbox is written and played in the game; one that fails
+        // there is generated again from the next seed, and the file put back as it was when
+        // no seed passes.
+        std::ifstream previous(target, std::ios::binary);
+        const std::string before{std::istreambuf_iterator<char>(previous), std::istreambuf_iterator<char>()};
+        const bool inGame = !noVerify && file.empty();
+        for (int a = 0; a < attempts;) {
+            nlohmann::ordered_json json;
+            const unsigned used = Proven(recipe, attempts - a, json, !noVerify);
+            if (!used) break;
+            a += static_cast<int>(used - recipe.seed) + 1;
+            if (!Write(target, json)) {
+                std::fprintf(stderr, "levelgen: cannot write %s\n", target.string().c_str());
+                return false;
+            }
+            if (inGame && !playedInGame(isBonus ? "bonus" : "normal", n, true)) {
+                recipe.seed = used + 1;
+                continue;
+            }
+            std::printf("%s (seed %u, difficulty %.2f)\n", target.string().c_str(), used, d);
+            return true;
+        }
+        if (inGame) {
+            std::error_code ec;
+            if (before.empty())
+                fs::remove(target, ec);
+            else
+                std::ofstream(target, std::ios::binary) << before;
+        }
+        std::fprintf(stderr, "levelgen: %s %d not finished by the autoplayer in %d attempts; not written\n",
+                     isBonus ? "bonus" : "normal", n, attempts);
+        return false;
+    };
+
     auto makeExtra = [&](com::quivo::game::ExtraLevelKind kind, int n, const fs::path& target) {
         const auto& info = com::quivo::game::ExtraLevelInfo(kind);
         LevelRecipe recipe = com::quivo::game::ExtraLevelRecipe(kind, n, seed);

@@ -41,6 +41,7 @@ Autoplayer::Autoplayer(const engine::GameObject* level) {
             _route.push_back(p);
         }
     }
+    FindObstacles(root);
 }
 
 void Autoplayer::Reset() {
@@ -177,7 +178,13 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, double frame
     }
     const bool backingOff = now < _backOffUntil;
     const float aim = backingOff ? here - 2.0f : here + lookAhead + lookAheadPerSpeed * speed;
-    const Vector3 target = _route[IndexAt(std::max(aim, 0.0f))];
+    const Passage passage = backingOff ? Passage{} : PassObstacles(ball, here, up);
+    if (passage.wait) _stuckSince = now;  // waiting for a mover is not being held up
+    Vector3 target = _route[IndexAt(std::max(aim, 0.0f))];
+    if (passage.offset != 0.0f) {
+        const Vector3 along = FlatDirection(here);
+        target += Vector3::Cross(up, along).normalized() * passage.offset;
+    }
     Vector3 toTarget = target - position;
     toTarget -= up * Vector3::Dot(toTarget, up);
     const Vector3 heading = toTarget.sqrMagnitude() > 1e-6f ? toTarget.normalized() : Vector3::zero();
@@ -189,6 +196,7 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, double frame
     float wanted = SpeedAllowed(here, cornerGrip * authority, braking * authority);
     if (here + 1.0f >= routeLength()) wanted = std::min(wanted, cornerSpeed);  // roll into the finish
     if (backingOff) wanted = minSpeed;
+    if (passage.wait) wanted = 0.0f;
     const bool brake = ball.OnGround() && speed > wanted + brakeMargin;
     const Vector3 accel = (heading * wanted - flatVelocity) * responsiveness;
 

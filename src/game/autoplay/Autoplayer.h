@@ -11,6 +11,7 @@
 
 #include "engine/core/Vector.h"
 #include "engine/platform/Input.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -18,6 +19,7 @@ class GameObject;
 
 namespace com::quivo::game {
 
+class AutoAnimation;
 class MovingBall;
 
 class Autoplayer {
@@ -76,6 +78,21 @@ private:
     engine::Vector3 FlatDirection(float distance) const;
     // Highest speed at path distance from that still makes every bend ahead, units/s.
     float SpeedAllowed(float from, float grip, float brakes) const;
+
+    // Moving obstacles (animated bodies, hinged doors) and how to get past them: the
+    // sideways offset from the centre line to aim at, or a wait before them while no gap
+    // is wide enough for the ball. AutoplayerObstacles.cpp.
+    struct Passage {
+        float offset = 0.0f;  // units to the right of the route
+        bool wait = false;
+    };
+    void FindObstacles(engine::GameObject* level);
+    Passage PassObstacles(const MovingBall& ball, float here, engine::Vector3 up) const;
+    struct Obstacle {
+        engine::Ref<engine::GameObject> body;  // carries the colliders
+        engine::Ref<AutoAnimation> animation;  // its moves, to look ahead; none for doors
+    };
+    std::vector<Obstacle> _obstacles;
 
     std::vector<engine::Vector3> _route;
     std::vector<float> _distance;  // path distance of each route point

@@ -67,24 +67,15 @@ void AutoAnimation::SetupMotions() {
 
 void AutoAnimation::UpdateMotions() {
     if (motions.empty() || !isSetup) return;
-    float time = 0;
-    switch (loop) {
-        case LoopState::Loop:
-            curveTimer = std::fmod(curveTimer, curveTime);
-            time = curveTimer;
-            break;
-        case LoopState::PingPong:
-            curveTimer = std::fmod(curveTimer, 2 * curveTime);
-            time = curveTime - std::fabs(curveTimer - curveTime);
-            break;
-        case LoopState::Once:
-            time = std::min(curveTimer, curveTime);
-            break;
-    }
-    const Vector3 position(curvePosX.Evaluate(time), curvePosY.Evaluate(time), curvePosZ.Evaluate(time));
-    const Quaternion rotation = Quaternion(curveRotX.Evaluate(time), curveRotY.Evaluate(time),
-                                           curveRotZ.Evaluate(time), curveRotW.Evaluate(time))
-                                    .normalized();
+    // The timer wraps in the repeating modes; Once lets it grow.
+    if (loop == LoopState::Loop)
+        curveTimer = std::fmod(curveTimer, curveTime);
+    else if (loop == LoopState::PingPong)
+        curveTimer = std::fmod(curveTimer, 2 * curveTime);
+    Vector3 position;
+    Quaternion rotation;
+    PoseAt(curveTimer, position, rotation);
+    const float time = PlaybackTime(curveTimer);
     if (engine::Rigidbody* rb = body.get()) {
         engine::Transform* parent = rb->transform()->parent();
         const Vector3 origin = parent ? parent->position() : Vector3::zero();
@@ -98,6 +89,26 @@ void AutoAnimation::UpdateMotions() {
     transform()->localScale(
         Vector3(curveScaX.Evaluate(time), curveScaY.Evaluate(time), curveScaZ.Evaluate(time)));
     curveTimer += engine::Time::deltaTime();
+}
+
+float AutoAnimation::PlaybackTime(float timer) const {
+    switch (loop) {
+        case LoopState::Loop:
+            return std::fmod(timer, curveTime);
+        case LoopState::PingPong:
+            return curveTime - std::fabs(std::fmod(timer, 2 * curveTime) - curveTime);
+        case LoopState::Once:
+            break;
+    }
+    return std::min(timer, curveTime);
+}
+
+void AutoAnimation::PoseAt(float timer, Vector3& position, Quaternion& rotation) const {
+    const float time = PlaybackTime(timer);
+    position = Vector3(curvePosX.Evaluate(time), curvePosY.Evaluate(time), curvePosZ.Evaluate(time));
+    rotation = Quaternion(curveRotX.Evaluate(time), curveRotY.Evaluate(time), curveRotZ.Evaluate(time),
+                          curveRotW.Evaluate(time))
+                   .normalized();
 }
 
 void AutoAnimation::SetCurveLinear(AnimationCurve& curve) {

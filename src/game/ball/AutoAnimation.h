@@ -40,6 +40,9 @@ public:
 
     void SetupMotions();
     void UpdateMotions();
+    // The pose the curves give when the timer reads `timer` (local position and rotation;
+    // with a body, its offset from the body's parent), without playing it.
+    void PoseAt(float timer, engine::Vector3& position, engine::Quaternion& rotation) const;
     // Back to the start pose and stopped, unless `levelCreated` or not `restartReset`.
     void Restart(bool levelCreated);
 
@@ -55,6 +58,10 @@ public:
     void OnEnable() override;
     void FixedUpdate() override;
     void OnDisable() override;
+
+private:
+    // Time on the curves for a timer value, by `loop`.
+    float PlaybackTime(float timer) const;
 };
 
 }  // namespace com::quivo::game

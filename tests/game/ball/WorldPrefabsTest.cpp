@@ -75,21 +75,27 @@ TEST(WorldPrefabs, JumpPadThrowsTheBallOverAGap) {
     EXPECT_GT(rig.position().y, 0.0f) << "on the far floor";
 }
 
-TEST(WorldPrefabs, SlidingBlockPushesAndCarriesNothingAwayFromItsTrack) {
+TEST(WorldPrefabs, SlidingBlockGoesOutAcrossTheDeckRestsAndComesBack) {
     BallRig rig(FloorLevel(Placed("SlidingBlock", {0, 0, 3})));
     engine::GameObject* thing = Find(rig, "SlidingBlock");
     ASSERT_NE(thing, nullptr);
     auto* animation = thing->GetComponentInChildren<AutoAnimation>();
     ASSERT_NE(animation, nullptr);
     float lo = 1e9f, hi = -1e9f;
-    for (int i = 0; i < 200; ++i) {
+    int outside = 0, across = 0;
+    for (int i = 0; i < 60 * 5; ++i) {
         rig.Steps(1);
         const float x = animation->transform()->position().x;
         lo = std::min(lo, x);
         hi = std::max(hi, x);
+        if (x < -1.3f) ++outside;
+        if (x > -0.05f) ++across;
+        EXPECT_NEAR(animation->transform()->position().z, 3.0f, 1e-3f) << "only across";
     }
-    EXPECT_NEAR(lo, -0.55f, 0.05f);
-    EXPECT_NEAR(hi, 0.55f, 0.05f);
+    EXPECT_NEAR(lo, -1.4f, 0.02f) << "clear of the deck";
+    EXPECT_NEAR(hi, 0.0f, 0.02f) << "across its middle";
+    EXPECT_GT(outside, 60) << "it rests out of the way";
+    EXPECT_GT(across, 30) << "and across the deck";
     EXPECT_TRUE(AutoAnimation::IsAnimatedObstacle(animation->gameObject()));
 }
 
