@@ -18,8 +18,10 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/services/AdSettings.h"
 #include "harness/AutoplayRunner.h"
 #include "harness/SandboxAutoplay.h"
 #include "levelgen/ExtraLevels.h"
@@ -107,18 +109,22 @@ int main(int argc, char** argv) {
     app.add_flag("--no-verify", noVerify, "Skip the autoplayer check");
     CLI11_PARSE(app, argc, argv);
     engine::Log::SetLevel(engine::LogLevel::Warning);
+    com::quivo::game::AdSettings::Override("scripted");
 
     // Levels are also played through the real game from the asset tree they are written
     // into, as a new player each time, at 20, 60 and 144 fps (normal levels also at the game's
     // own pacing, as the shipped-level tests play them: moving obstacles meet the ball at
     // other moments there than in the sandbox); a layout the bot fails there is not kept.
     auto playedInGame = [&](const char* typeName, int n, bool atOwnPace = false) {
-        engine::Application::SetAssetRootOverride(fs::path(out).parent_path().string());
+        engine::Application::SetAssetRootOverride(fs::absolute(fs::path(out)).parent_path().string());
         bool ok = true;
         for (int fps : {0, 20, 60, 144}) {
             if (fps == 0 && !atOwnPace) continue;
             engine::AssetDatabase::ResetMain();
+            // As `cirrus --headless --autoplay` starts: a new player, the game's seed, and
+            // the scripted advert service that never holds the bot up.
             engine::PlayerPrefs::Reset();
+            engine::Random::InitState(12345u);
             cirrus::AutoplayOptions options;
             options.type = typeName;
             options.level = n;
