@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/ball/LoopState.h"
