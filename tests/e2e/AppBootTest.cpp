@@ -22,11 +22,7 @@ namespace {
 
 struct AppBoot : ::testing::Test {
     TempDir data;
-    void TearDown() override {
-        engine::Log::SetFile("");
-        engine::Application::Reset();
-        engine::PlayerPrefs::UseMemoryStore();
-    }
+    void TearDown() override { engine::Log::SetFile(""); }
 };
 
 TEST_F(AppBoot, HeadlessRunBootsTheGameSceneAndRunsTheAskedFrames) {

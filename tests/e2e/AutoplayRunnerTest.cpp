@@ -30,7 +30,10 @@ AutoplayOptions Level(const std::string& type, int number) {
 }
 
 TEST(AutoplayRunner, NormalLevelOneIsFinishedAndPaidByTheGame) {
+    cirrus::test::TempDir data;
+    engine::PlayerPrefs::Open(data.path());
     const auto result = PlayGameLevel(Level("normal", 1));
+    engine::PlayerPrefs::Open(data.path());  // what the run saved, as the next run reads it
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.falls, 0);
@@ -44,8 +47,11 @@ TEST(AutoplayRunner, NormalLevelOneIsFinishedAndPaidByTheGame) {
 }
 
 TEST(AutoplayRunner, ALaterNormalLevelIsReachedThroughTheProgressAndLeavesItOneFurther) {
+    cirrus::test::TempDir data;
+    engine::PlayerPrefs::Open(data.path());
     engine::PlayerPrefs::SetInt("LEVEL", 3);  // a player who is on level 4 asks for level 7
     const auto result = PlayGameLevel(Level("normal", 7));
+    engine::PlayerPrefs::Open(data.path());
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_TRUE(result.finished) << result.Line("normal", 7);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LEVEL", -1), 7);

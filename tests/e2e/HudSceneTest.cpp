@@ -44,7 +44,6 @@ struct HudScene : ::testing::Test {
 
     void SetUp() override {
         ui.Install(ctx.runtime());
-        engine::Input::Reset();
         engine::Input::SetScreenSize(static_cast<int>(kScreenW), static_cast<int>(kScreenH));
         auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
         ASSERT_TRUE(scene);

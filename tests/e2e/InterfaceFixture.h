@@ -35,7 +35,6 @@ struct InterfaceFixture : ::testing::Test {
     void BootAt(int level, int screenWidth = 540, int screenHeight = 960) {
         if (level > 0) engine::PlayerPrefs::SetInt("LEVEL", level);
         ui.Install(ctx.runtime());
-        engine::Input::Reset();
         engine::Input::SetScreenSize(screenWidth, screenHeight);
         auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
         ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));

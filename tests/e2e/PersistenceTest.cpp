@@ -35,7 +35,6 @@ struct GameRun {
 
     GameRun() {
         ui.Install(ctx.runtime());
-        engine::Input::Reset();
         engine::Input::SetScreenSize(540, 960);
         auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
         if (scene && scene->Instantiate(ctx.scene())) ctx.StepFrames(10);

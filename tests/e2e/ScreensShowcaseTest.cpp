@@ -41,7 +41,6 @@ TEST_P(ScreensShowcase, DrivesTheRealGameIntoTheScreen) {
     cirrus::test::SceneTestContext ctx;
     engine::UiSystem ui;
     ui.Install(ctx.runtime());
-    engine::Input::Reset();
     engine::Input::SetScreenSize(540, 960);
     auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
     ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
@@ -84,7 +83,6 @@ TEST(ScreensShowcaseOffer, ALevelThatOpensTheChooserStillReachesPlay) {
     cirrus::test::SceneTestContext ctx;
     engine::UiSystem ui;
     ui.Install(ctx.runtime());
-    engine::Input::Reset();
     engine::Input::SetScreenSize(540, 960);
     engine::PlayerPrefs::SetInt("LEVEL", 2);
     auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
@@ -130,8 +128,6 @@ TEST(ScreensShowcaseNames, AHeadlessRunDrivesIntoTheScreenThenRunsItsFrames) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     EXPECT_TRUE(log.Contains("ran 5 frames"));
     engine::Log::SetFile("");
-    engine::Application::Reset();
-    engine::PlayerPrefs::UseMemoryStore();
 }
 
 }  // namespace

@@ -136,7 +136,6 @@ TEST(CanvasOrientationMatch, FollowsTheWindowWhenItTurnsFromPortraitToLandscape)
     cirrus::test::SceneTestContext ctx;
     engine::UiSystem ui;
     ui.Install(ctx.runtime());
-    engine::Input::Reset();
     engine::Input::SetScreenSize(540, 960);
     auto* root = ctx.Create("Interface");
     root->AddComponent<engine::RectTransform>();

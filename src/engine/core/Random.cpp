@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 namespace {
@@ -12,6 +14,11 @@ std::mt19937& Engine() {
 }  // namespace
 
 void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+
+namespace {
+// A new run draws the default sequence until it is seeded.
+const int kRunReset = RunState::Register(RunOrder::Default, [] { Random::InitState(12345u); });
+}  // namespace
 
 float Random::value() { return static_cast<float>(Engine()() / static_cast<double>(std::mt19937::max())); }
 

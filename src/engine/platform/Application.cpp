@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/platform/BuildInfo.h"
 
 namespace engine {
@@ -286,5 +287,18 @@ bool Application::HandleEvent(const SDL_Event& e) {
 }
 
 void Application::Reset() { State() = AppState{}; }
+
+namespace {
+// A run's listeners and requests end with it; the overrides (folders, platform, language,
+// network, link handler) are the process's configuration and stay.
+void EndRun() {
+    AppState& s = State();
+    s.quitRequested = false;
+    s.paused = false;
+    s.pauseListeners.clear();
+    s.quitListeners.clear();
+}
+const int kRunReset = RunState::Register(RunOrder::Application, &EndRun);
+}  // namespace
 
 }  // namespace engine

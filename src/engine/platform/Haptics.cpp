@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 namespace {
@@ -70,6 +72,10 @@ void Haptics::Reset() {
     s.lastMs = 0;
     s.lastAmplitude = 0;
 }
+
+namespace {
+const int kRunReset = RunState::Register(RunOrder::Default, &Haptics::Reset);
+}  // namespace
 
 void Haptics::SetListener(Listener listener) { State().listener = std::move(listener); }
 

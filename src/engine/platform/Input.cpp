@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 Input::Data& Input::State() {
@@ -20,6 +22,11 @@ void Input::Reset() {
     d.width = w;
     d.height = h;
 }
+
+namespace {
+// A new run starts with no finger down and no key held.
+const int kRunReset = RunState::Register(RunOrder::Default, &Input::Reset);
+}  // namespace
 
 void Input::SetScreenSize(int width, int height) {
     State().width = width > 0 ? width : 1;

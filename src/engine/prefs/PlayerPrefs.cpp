@@ -1,5 +1,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include "engine/core/RunState.h"
 #include "engine/platform/Application.h"
 
 namespace engine {
@@ -69,6 +70,15 @@ void PlayerPrefs::Open(const std::string& dir) {
 void PlayerPrefs::UseMemoryStore() { Replace(std::make_unique<PreferenceStore>(std::string())); }
 
 void PlayerPrefs::Reset() { Replace(std::make_unique<PreferenceStore>(std::string()), false); }
+
+namespace {
+// A run's changes are saved when it ends; the next run starts with empty preferences in
+// memory until it opens its folder.
+const int kRunReset = RunState::Register(RunOrder::Preferences, [] {
+    PlayerPrefs::FlushIfDirty();
+    PlayerPrefs::Reset();
+});
+}  // namespace
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     return Store().GetInt(key, defaultValue);

@@ -1,5 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 int QualitySettings::shadowMapSize() {
@@ -23,5 +25,9 @@ void QualitySettings::Reset() {
     antiAliasing = 0;
     vSyncCount = 1;
 }
+
+namespace {
+const int kRunReset = RunState::Register(RunOrder::Default, &QualitySettings::Reset);
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/RunState.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -12,5 +13,9 @@ void RenderSettings::Reset() {
     fogEndDistance = 400.0f;
     skybox.reset();
 }
+
+namespace {
+const int kRunReset = RunState::Register(RunOrder::Default, &RenderSettings::Reset);
+}  // namespace
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // removed while the event is raised is not called afterwards; one added while raising waits
 // for the next raise; a handler may even destroy the event's owner. Main thread only.
 //
-//   static engine::Event<int> LevelUpdated;
+//   engine::Event<int> LevelUpdated;
 //   auto id = LevelUpdated.Add([](int level) { ... });     // remove with Remove(id)
 //   LevelUpdated.Add(this, &LevelLabel::OnLevel);          // remove with Remove(this, &LevelLabel::OnLevel)
 //   LevelUpdated.Raise(7);                                 // or LevelUpdated(7)
@@ -13,6 +13,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/RunState.h"
 
 namespace engine {
 
@@ -101,6 +103,15 @@ public:
         return n;
     }
 
+protected:
+    // Drops every handler added after the one with this id (ids count up from 1).
+    void RemoveAddedAfter(Id last) {
+        for (auto& e : _entries)
+            if (e.id > last) Drop(e);
+        Compact();
+    }
+    Id lastId() const { return _nextId - 1; }
+
 private:
     using MethodKey = std::vector<unsigned char>;
     struct Entry {
@@ -128,6 +139,28 @@ private:
     Id _nextId = 1;
     int _raising = 0;
     LifeToken _life;
+};
+
+// A static change event of the game, made with its initial handler:
+//   static inline engine::RunEvent<int> CoinsUpdated{[](int) {}};
+// Handlers added during a run are dropped when the run ends (RunState), so none leaks into
+// the next run; the handlers it was made with stay.
+template <class... Args>
+class RunEvent : public Event<Args...> {
+public:
+    using typename Event<Args...>::Handler;
+    RunEvent() : _reset(Register()) {}
+    explicit RunEvent(Handler initial) : Event<Args...>(std::move(initial)), _reset(Register()) {}
+    ~RunEvent() { RunState::Unregister(_reset); }
+    RunEvent(const RunEvent&) = delete;
+    RunEvent& operator=(const RunEvent&) = delete;
+
+private:
+    int Register() {
+        const typename Event<Args...>::Id kept = this->lastId();
+        return RunState::Register(RunOrder::Default, [this, kept] { this->RemoveAddedAfter(kept); });
+    }
+    int _reset;
 };
 
 }  // namespace engine

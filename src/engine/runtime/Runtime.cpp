@@ -1,17 +1,21 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
 
 namespace {
 Runtime* current = nullptr;
-}
+int live = 0;  // runtimes alive: the run ends with the last one
+}  // namespace
 
 Runtime::Runtime() : _scene(std::make_unique<Scene>("Game")) {
     if (current) Log::Warning("A second Runtime was created; the newest one is current");
     current = this;
+    ++live;
     Time::Reset();
     Scene::active(_scene.get());
 }
@@ -19,6 +23,9 @@ Runtime::Runtime() : _scene(std::make_unique<Scene>("Game")) {
 Runtime::~Runtime() {
     _scene.reset();
     if (current == this) current = nullptr;
+    // The run is over: clock, input, preferences, listeners and the game's event handlers
+    // go back to a fresh run's, so the next Runtime starts clean.
+    if (--live == 0) RunState::EndRun();
 }
 
 Runtime* Runtime::Current() { return current; }
@@ -48,6 +55,12 @@ void Runtime::Frame() {
 }
 
 void Runtime::Frame(double realDeltaSeconds) {
+    CIRRUS_ASSERT(!_inFrame, "Runtime::Frame called from inside a frame");
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(_inFrame);
     Scene& scene = *_scene;
     RoutineScheduler& routines = scene.routines();
     Time::BeginFrame(realDeltaSeconds);

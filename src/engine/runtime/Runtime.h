@@ -4,7 +4,8 @@
 //   input -> fixed steps (FixedUpdate, physics step, contact callbacks, WaitForFixedUpdate)
 //   -> Update -> routines (NextFrame, timed waits) -> LateUpdate -> render
 //   -> end-of-frame routines -> pending destroys.
-// One Runtime at a time (it resets the static Time on creation). Main thread only.
+// One Runtime at a time (it resets the static Time on creation). When the last one ends,
+// the run's state goes back to a fresh run's (engine/core/RunState.h). Main thread only.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -69,6 +70,7 @@ private:
     std::string _pendingSceneName;
     std::function<void(Scene&)> _pendingScene;
     bool _quitting = false;
+    bool _inFrame = false;  // a frame is running: Frame() must not be called again inside it
 };
 
 }  // namespace engine

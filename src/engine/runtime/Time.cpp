@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 namespace {
@@ -41,6 +43,11 @@ std::int64_t Time::frameCount() { return clock.frameCount; }
 bool Time::inFixedTimeStep() { return clock.inFixed; }
 
 void Time::Reset() { clock = Clock{}; }
+
+namespace {
+// A new run starts at time 0 with the default steps and scale.
+const int kRunReset = RunState::Register(RunOrder::Default, &Time::Reset);
+}  // namespace
 
 void Time::BeginFrame(double unscaledDelta) {
     unscaledDelta = std::max(unscaledDelta, 0.0);

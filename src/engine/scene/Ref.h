@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -27,8 +28,17 @@ public:
         Object* o = ObjectTable::Lookup(_index, _generation);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing an empty or dead Ref is a programmer error: test it (if (ref)) first.
+    T* operator->() const {
+        T* target = get();
+        CIRRUS_ASSERT(target, "empty Ref dereferenced");
+        return target;
+    }
+    T& operator*() const {
+        T* target = get();
+        CIRRUS_ASSERT(target, "empty Ref dereferenced");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 

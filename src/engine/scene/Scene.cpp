@@ -1,7 +1,9 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Behaviour.h"
@@ -19,8 +21,29 @@ Scene::CameraLookup& CameraLookupSlot() {
 constexpr int kStartRounds = 64;
 }  // namespace
 
+#if CIRRUS_ASSERTS_ON
+namespace {
+// Scenes alive now, so a call on a destroyed one stops in debug builds.
+std::unordered_set<const Scene*>& LiveScenes() {
+    static std::unordered_set<const Scene*> scenes;
+    return scenes;
+}
+}  // namespace
+#endif
+
 Scene::Scene(std::string name) : _name(std::move(name)) {
     if (!activeScene) activeScene = this;
+#if CIRRUS_ASSERTS_ON
+    LiveScenes().insert(this);
+#endif
+}
+
+bool Scene::IsLive(const Scene* scene) {
+#if CIRRUS_ASSERTS_ON
+    return LiveScenes().count(scene) > 0;
+#else
+    return scene != nullptr;
+#endif
 }
 
 Scene::~Scene() {
@@ -34,6 +57,9 @@ Scene::~Scene() {
     _routines.Clear();
     _objects.clear();
     if (activeScene == this) activeScene = nullptr;
+#if CIRRUS_ASSERTS_ON
+    LiveScenes().erase(this);
+#endif
 }
 
 Scene* Scene::active() { return activeScene; }
@@ -52,6 +78,7 @@ Component* Scene::mainCamera() const {
 }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    CIRRUS_ASSERT(IsLive(this), "an object made in a scene that was destroyed");
     std::unique_ptr<GameObject> owned(new GameObject(this, std::move(name)));
     GameObject* go = owned.get();
     go->_sceneIndex = _objects.size();
@@ -267,6 +294,7 @@ void Scene::BroadcastApplicationQuit() {
 // ---- destruction -----------------------------------------------------------------------
 
 void Scene::Destroy(Object* obj, float delaySeconds) {
+    CIRRUS_ASSERT(IsLive(this), "Destroy called on a scene that was destroyed");
     if (!obj) return;
     _pendingDestroys.push_back({Ref<Object>(obj), Time::timeAsDouble() + std::max(0.0f, delaySeconds)});
 }
@@ -291,6 +319,7 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::DestroyImmediate(Object* obj) {
+    CIRRUS_ASSERT(IsLive(this), "DestroyImmediate called on a scene that was destroyed");
     if (!obj) return;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         if (go->_scene != this) {

@@ -28,6 +28,9 @@ public:
 
     const std::string& name() const { return _name; }
 
+    // Whether scene is alive: tracked in builds with asserts on (any non-null scene otherwise).
+    static bool IsLive(const Scene* scene);
+
     // The scene the running game plays in (set by Runtime; else the first scene made).
     static Scene* active();
     static void active(Scene* scene);

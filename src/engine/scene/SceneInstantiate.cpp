@@ -2,6 +2,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
@@ -96,11 +97,13 @@ GameObject* InstantiateImpl(Scene& scene, const GameObject* original, Transform*
 }  // namespace
 
 GameObject* Scene::Instantiate(const GameObject* original, Transform* parent) {
+    CIRRUS_ASSERT(IsLive(this), "Instantiate called on a scene that was destroyed");
     return InstantiateImpl(*this, original, parent, std::nullopt);
 }
 
 GameObject* Scene::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                                Transform* parent) {
+    CIRRUS_ASSERT(IsLive(this), "Instantiate called on a scene that was destroyed");
     return InstantiateImpl(*this, original, parent, std::make_pair(position, rotation));
 }
 

@@ -12,7 +12,7 @@ namespace com::quivo::game {
 class BallManager : public SceneSingleton<BallManager> {
 public:
     static inline const std::string BALLS_KEY = "BALLS";
-    static inline engine::Event<int> BallsUpdated{[](int) {}};
+    static inline engine::RunEvent<int> BallsUpdated{[](int) {}};
 
     int initialBalls = 0;  // authored
 

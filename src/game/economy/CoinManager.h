@@ -12,7 +12,7 @@ namespace com::quivo::game {
 class CoinManager : public SceneSingleton<CoinManager> {
 public:
     static inline const std::string COINS_KEY = "COINS";
-    static inline engine::Event<int> CoinsUpdated{[](int) {}};
+    static inline engine::RunEvent<int> CoinsUpdated{[](int) {}};
 
     int initialCoins = 0;  // authored: a fresh install's coins, and what Restart sets
 

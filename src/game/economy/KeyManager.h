@@ -11,7 +11,7 @@ namespace com::quivo::game {
 class KeyManager : public SceneSingleton<KeyManager> {
 public:
     static inline const std::string KEYS_KEY = "KEYS";
-    static inline engine::Event<int> KeysUpdated{[](int) {}};
+    static inline engine::RunEvent<int> KeysUpdated{[](int) {}};
 
     static constexpr int kMaxKeys = 3;
     int initialKeys = 0;  // authored

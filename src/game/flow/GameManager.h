@@ -58,7 +58,7 @@ public:
     static inline const std::string REPLAY_LEVEL_ID_KEY = "REPLAY_LEVEL_ID";
     static inline const std::string REPLAY_KEY_COUNT_KEY = "REPLAY_KEY_COUNT";
     // Raised with the new menu id after every menu change (screens and clips listen).
-    static inline engine::Event<int> MenuChanged{[](int) {}};
+    static inline engine::RunEvent<int> MenuChanged{[](int) {}};
 
     // --- Authored settings ---
     int healthFirst = 5;               // lives at the start of a level; 0 = lives are not counted

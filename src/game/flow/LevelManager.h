@@ -24,7 +24,7 @@ public:
     static inline const std::string CARD_LEVEL_ID_KEY = "CARD_LEVEL_ID";
     static inline const std::string CARD_LEVEL_EXTRA_ID_KEY = "CARD_LEVEL_EXTRA_ID";
     // Raised with the new progress index whenever it changes.
-    static inline engine::Event<int> LevelUpdated{[](int) {}};
+    static inline engine::RunEvent<int> LevelUpdated{[](int) {}};
 
     // Authored.
     int initialLevel = 0;                   // progress index of a fresh install

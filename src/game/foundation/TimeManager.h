@@ -12,7 +12,7 @@ class TimeManager : public SceneSingleton<TimeManager> {
 public:
     static inline const std::string PLAY_TIME_TOTAL_KEY = "PLAY_TIME_TOTAL";
     // Raised with the new total whenever it is written.
-    static inline engine::Event<int> playTimeTotalUpdated{[](int) {}};
+    static inline engine::RunEvent<int> playTimeTotalUpdated{[](int) {}};
 
     // Game clock in seconds since start (scaled time).
     float playTimeSecond() const;

@@ -22,8 +22,8 @@ namespace com::quivo::game {
 
 using engine::PlayerPrefs;
 
-engine::Event<int> LevelThemeManager::LevelThemeUpdated{[](int) {}};
-engine::Event<int> LevelThemeManager::LevelThemeSkyHDRUpdated{[](int) {}};
+engine::RunEvent<int> LevelThemeManager::LevelThemeUpdated{[](int) {}};
+engine::RunEvent<int> LevelThemeManager::LevelThemeSkyHDRUpdated{[](int) {}};
 
 CIRRUS_REFLECT(LevelThemeManager) {
     t.Field("initialCameraAngle", &LevelThemeManager::initialCameraAngle)

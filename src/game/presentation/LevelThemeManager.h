@@ -41,8 +41,8 @@ public:
     static constexpr const char* LEVEL_THEME_SKY_HDR_KEY = "LEVELTHEME_SKY_HDR";
 
     // Raised with the new theme index / sky id; each starts with one empty handler.
-    static engine::Event<int> LevelThemeUpdated;
-    static engine::Event<int> LevelThemeSkyHDRUpdated;
+    static engine::RunEvent<int> LevelThemeUpdated;
+    static engine::RunEvent<int> LevelThemeSkyHDRUpdated;
 
     // --- Authored ---
     int initialCameraAngle = 1;                   // camera angle while nothing is stored

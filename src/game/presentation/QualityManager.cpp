@@ -17,7 +17,7 @@ namespace com::quivo::game {
 using engine::ShadowProjection;
 using engine::ShadowQuality;
 
-engine::Event<float> QualityManager::maxAccelerationUpdate{[](float) {}};
+engine::RunEvent<float> QualityManager::maxAccelerationUpdate{[](float) {}};
 
 CIRRUS_REFLECT(QualityManager) {
     t.Field("engineLogger", &QualityManager::engineLogger)

@@ -19,7 +19,7 @@ public:
     float maxAcceleration = 1.0f;  // 1 / (fixed step × 60)
     bool engineLogger = true;      // authored: whether the engine's log writes at all
     // Raised with maxAcceleration after every UpdateSettings; starts with one empty handler.
-    static engine::Event<float> maxAccelerationUpdate;
+    static engine::RunEvent<float> maxAccelerationUpdate;
 
     // Fixed physics step of a preset in seconds; 0 outside 0 … 8.
     static float FixedStep(int preset);

@@ -38,8 +38,8 @@ public:
     engine::Ref<engine::AudioSource> rollfxSource;      // optional: the rolling-ball loop
 
     // Raised with the new state when a switch really changes.
-    static inline engine::Event<bool> MusicStatusChanged;
-    static inline engine::Event<bool> SoundStatusChanged;
+    static inline engine::RunEvent<bool> MusicStatusChanged;
+    static inline engine::RunEvent<bool> SoundStatusChanged;
 
     // Plays one copy of `sound` on the effects source at maxVolumeScale (divided by the
     // number of copies now playing when autoScaleVolume). `sound` must outlive the copy's

@@ -1,9 +1,15 @@
 #include "game/skins/Character.h"
 
+#include "engine/core/RunState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace com::quivo::game {
+
+namespace {
+// The statuses cached from the preferences go with the run's preferences.
+const int kRunReset = engine::RunState::Register(engine::RunOrder::Default, &Character::ClearStatusCache);
+}  // namespace
 
 using engine::PlayerPrefs;
 

@@ -18,8 +18,8 @@ public:
     // The selected skins (children of the catalogues); empty until first assigned.
     static inline engine::Ref<engine::GameObject> currentTrail;
     static inline engine::Ref<engine::GameObject> currentCharacter;
-    static inline engine::Event<engine::GameObject*> TrailUpdated{[](engine::GameObject*) {}};
-    static inline engine::Event<engine::GameObject*> CharacterUpdated{[](engine::GameObject*) {}};
+    static inline engine::RunEvent<engine::GameObject*> TrailUpdated{[](engine::GameObject*) {}};
+    static inline engine::RunEvent<engine::GameObject*> CharacterUpdated{[](engine::GameObject*) {}};
 
     int initialTrailIndex = 0;           // authored
     int initialTrailCharacterIndex = 0;  // authored: the ball index of a fresh install

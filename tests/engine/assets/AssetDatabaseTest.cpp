@@ -280,7 +280,6 @@ TEST(AssetHandle, ReferencesResolveThroughTheMainDatabase) {
     EXPECT_FALSE(missing.Resolve());
     EXPECT_EQ(log.errors().size(), 1u);
     AssetDatabase::ResetMain();
-    Application::Reset();
 }
 
 TEST_F(AssetDatabaseTest, ManyBackgroundLoadsMixWithSynchronousOnesAndCloseCleanly) {

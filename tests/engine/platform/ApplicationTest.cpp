@@ -41,8 +41,6 @@ private:
 
 class ApplicationTest : public ::testing::Test {
 protected:
-    void SetUp() override { Application::Reset(); }
-    void TearDown() override { Application::Reset(); }
 };
 
 }  // namespace

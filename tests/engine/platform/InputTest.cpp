@@ -10,7 +10,6 @@ namespace {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         Input::multiTouchEnabled(false);
         Input::SetScreenSize(1000, 2000);
     }

@@ -28,7 +28,6 @@ SDL_Event Finger(Uint32 type, float x, float y, SDL_FingerID id) {
 }
 
 TEST(SdlInput, MouseAndFingersBecomeLowerLeftPixels) {
-    Input::Reset();
     ASSERT_TRUE(SdlInput::HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 0), 540, 960));
     Input::BeginFrame();
     EXPECT_TRUE(Input::GetPointerDown());
@@ -45,7 +44,6 @@ TEST(SdlInput, MouseAndFingersBecomeLowerLeftPixels) {
 }
 
 TEST(SdlInput, MouseEventsSynthesisedFromTouchAreIgnored) {
-    Input::Reset();
     EXPECT_FALSE(SdlInput::HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID), 540, 960));
     SDL_Event key{};
     key.type = SDL_KEYDOWN;

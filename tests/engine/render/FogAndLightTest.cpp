@@ -21,7 +21,6 @@ namespace {
 class FogAndLightTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RenderSettings::Reset();
         std::string error;
         context = GraphicsContext::Open({.width = 96, .height = 96, .offscreen = true}, &error);
         if (!context) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
@@ -32,10 +31,7 @@ protected:
         sun = scene.CreateGameObject("Sun")->AddComponent<Light>();
         sun->shadows = LightShadows::None;
     }
-    void TearDown() override {
-        RenderSettings::Reset();
-        context.reset();
-    }
+    void TearDown() override { context.reset(); }
 
     // A square facing the camera at distance, big enough to fill the middle of the view.
     void Wall(float distance, Color color) {

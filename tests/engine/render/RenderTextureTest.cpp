@@ -36,16 +36,12 @@ void ExpectColor(Color got, Color want, const char* what) {
 class RenderTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RenderSettings::Reset();
         RenderSettings::fog = false;
         std::string error;
         context = GraphicsContext::Open({.width = kSize, .height = kSize, .offscreen = true}, &error);
         if (!context) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
     }
-    void TearDown() override {
-        RenderSettings::Reset();
-        context.reset();
-    }
+    void TearDown() override { context.reset(); }
 
     Camera* MakeCamera(const char* name, Color background, CameraClearFlags clear) {
         GameObject* go = scene.CreateGameObject(name);

@@ -53,11 +53,7 @@ protected:
         context = GraphicsContext::Open({.width = kWidth, .height = kHeight, .offscreen = true}, &error);
         if (!context) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
     }
-    void TearDown() override {
-        RenderSettings::Reset();
-        QualitySettings::Reset();
-        context.reset();
-    }
+    void TearDown() override { context.reset(); }
 
     // Renders frames frames (from the second one, still pieces are merged by material) and
     // keeps the last.

@@ -19,7 +19,6 @@ namespace {
 class StaticBatchingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RenderSettings::Reset();
         auto* cam = scene.CreateGameObject("Camera")->AddComponent<Camera>();
         cam->transform()->position({0, 5, -20});
         cam->clearFlags(CameraClearFlags::SolidColor);

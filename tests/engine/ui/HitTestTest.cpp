@@ -110,7 +110,6 @@ TEST(UiHitTest, HitsFollowTheScreenScale) {
 
 TEST(UiHitTest, TapsPlayedThroughTheFrameLoopClickInTheirFrame) {
     cirrus::test::SceneTestContext ctx;
-    Input::Reset();
     Input::SetScreenSize(540, 960);
     UiSystem ui;
     ui.Install(ctx.runtime());

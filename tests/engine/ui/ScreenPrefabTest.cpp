@@ -62,7 +62,6 @@ const char* kScreen = R"({
 }  // namespace
 
 TEST(UiScreenPrefab, AuthoredScreenLaysOutAndItsEventsReachTheirTargets) {
-    Input::Reset();
     Input::SetScreenSize(540, 960);
     EventSystem::current().Reset();
     Scene scene("Screen");

@@ -20,7 +20,6 @@ struct UiTestScene {
     Canvas* canvas = nullptr;
 
     explicit UiTestScene(int w = 1080, int h = 1920) : width(w), height(h) {
-        Input::Reset();
         Input::SetScreenSize(w, h);
         EventSystem::current().Reset();
         root = scene.CreateGameObject("Canvas");

@@ -35,10 +35,6 @@ inline ::testing::AssertionResult SameRotation(const engine::Quaternion& a, cons
 class CameraRig : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::UseMemoryStore();
-        engine::PlayerPrefs::DeleteAll();
-        engine::RenderSettings::Reset();
-
         auto* skies = ctx.Create("Skies");
         for (int id = 0; id < 12; ++id) {
             auto* sky = ctx.Create("Sky_" + std::to_string(id), skies->transform())

@@ -43,9 +43,6 @@ const char* kScene = R"({ "name": "Game", "children": [
 }  // namespace
 
 TEST(SceneWiring, TheRigThemesAndQualityFindEachOtherFromTheSceneFile) {
-    PlayerPrefs::UseMemoryStore();
-    PlayerPrefs::DeleteAll();
-    RenderSettings::Reset();
     cirrus::test::SceneTestContext ctx;
     PrefabLoader loader("test scene");
     ASSERT_NE(loader.Load(nlohmann::json::parse(kScene), ctx.scene()), nullptr) << loader.errorText();

@@ -248,7 +248,6 @@ struct GameSceneLoading : ::testing::Test {
 
     void SetUp() override {
         ui.Install(ctx.runtime());
-        engine::Input::Reset();
         engine::Input::SetScreenSize(540, 960);
         auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
         ASSERT_TRUE(scene);

@@ -31,7 +31,6 @@ struct SkinUnlockFixture : MenuRouterFixture {
     CharacterManager* characters = nullptr;
 
     SkinUnlockFixture() {
-        Character::ClearStatusCache();
         balls = g.ctx.Create("UnlockBalls");
         engine::GameObject* catalogue = g.ctx.Create("Catalogue");
         for (int i = 0; i < 3; ++i) {
@@ -46,7 +45,6 @@ struct SkinUnlockFixture : MenuRouterFixture {
         characters = g.ctx.Create("Characters")->AddComponent<CharacterManager>();
         characters->charactersPrefab = catalogue;
     }
-    ~SkinUnlockFixture() { Character::ClearStatusCache(); }
     bool BallShown(int i) const { return balls->transform()->GetChild(i)->gameObject()->activeSelf(); }
 };
 

@@ -67,7 +67,6 @@ struct PlayThrough : ::testing::Test {
 
     void SetUp() override {
         engine::Time::fixedDeltaTime(1.0f / 60.0f);  // one physics step per frame
-        engine::Input::Reset();
         engine::Input::SetScreenSize(540, 960);
         ctx.runtime().SetInputSystem(&poll);
         ctx.Create("InputManager")->AddComponent<InputManager>();

@@ -20,7 +20,6 @@ struct InputManagerFixture : ::testing::Test {
     InputManager* input = nullptr;
 
     void SetUp() override {
-        Input::Reset();
         auto* camObject = ctx.Create("Main Camera");
         camObject->tag("MainCamera");
         camera = camObject->AddComponent<engine::Camera>();

@@ -41,9 +41,6 @@ LevelTheme Theme(Color fog) {
 class Themes : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::UseMemoryStore();
-        PlayerPrefs::DeleteAll();
-        RenderSettings::Reset();
         auto* skies = ctx.Create("Skies");
         for (int id = 0; id < 12; ++id) {
             auto* sky =
@@ -196,9 +193,6 @@ TEST_F(Themes, BadThemeFilesFailWithTheField) {
 }
 
 TEST(ThemePrefab, ShippedManagerHoldsTwelveSkiesAndThemesTheSharedTrackMaterials) {
-    PlayerPrefs::UseMemoryStore();
-    PlayerPrefs::DeleteAll();
-    RenderSettings::Reset();
     cirrus::test::SceneTestContext ctx;
     auto prefab = AssetDatabase::Main().Load<Prefab>("themes/LevelThemeManager");
     ASSERT_TRUE(prefab);

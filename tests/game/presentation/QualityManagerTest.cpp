@@ -18,10 +18,7 @@ namespace {
 
 class Quality : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QualitySettings::Reset();
-        manager = ctx.Create("QualityManager")->AddComponent<QualityManager>();
-    }
+    void SetUp() override { manager = ctx.Create("QualityManager")->AddComponent<QualityManager>(); }
     cirrus::test::SceneTestContext ctx;
     QualityManager* manager = nullptr;
 };

@@ -26,9 +26,6 @@ std::shared_ptr<AudioClip> Clip(float seconds) {
 class SoundManagerScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::UseMemoryStore();
-        PlayerPrefs::DeleteAll();
-        Haptics::Reset();
         auto b = std::make_unique<NullAudioBackend>();
         backend = b.get();
         AudioDevice::Install(std::move(b));

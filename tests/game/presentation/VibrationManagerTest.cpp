@@ -14,11 +14,6 @@ namespace {
 
 class VibrationScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerPrefs::UseMemoryStore();
-        PlayerPrefs::DeleteAll();
-        Haptics::Reset();
-    }
     VibrationManager* Build() {
         auto* v = ctx.Create("VibrationManager")->AddComponent<VibrationManager>();
         ctx.StepFrame();  // Start

@@ -6,17 +6,22 @@
 #include "game/services/AppVersionManager.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
+#include "support/TempDir.h"
 
 using cirrus::test::SceneTestContext;
 using com::quivo::game::AppVersionManager;
 
 TEST(AppVersionManager, FlagsOnlyTheFirstRunOfANewVersion) {
+    // Two runs of the game on one save folder.
+    cirrus::test::TempDir data;
     {
+        engine::PlayerPrefs::Open(data.path());
         SceneTestContext ctx;
         auto* first = ctx.Create("Version")->AddComponent<AppVersionManager>();
         EXPECT_TRUE(first->appVersionNew) << "nothing stored reads \"0\"";
         EXPECT_EQ(engine::PlayerPrefs::GetString("APP_VERSION"), engine::Application::version());
     }
+    engine::PlayerPrefs::Open(data.path());
     SceneTestContext ctx;
     auto* second = ctx.Create("Version")->AddComponent<AppVersionManager>();
     EXPECT_FALSE(second->appVersionNew);

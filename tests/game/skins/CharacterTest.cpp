@@ -19,7 +19,6 @@ struct SkinFixture : ::testing::Test {
     engine::GameObject* trails = ctx.Create("Trails");
 
     void SetUp() override {
-        Character::ClearStatusCache();
         for (int i = 0; i < 12; ++i) AddSkin<Character>(balls, "Ball_" + std::to_string(i));
         for (int i = 0; i < 4; ++i) AddSkin<CharacterTrail>(trails, "Trail_" + std::to_string(i));
         manager->charactersPrefab = balls;

@@ -19,14 +19,12 @@ struct UnlockFixture : ::testing::Test {
     CharacterUnlockManager* unlock = ctx.Create("Unlock")->AddComponent<CharacterUnlockManager>();
 
     void SetUp() override {
-        Character::ClearStatusCache();
         for (int i = 0; i < 10; ++i)
             ctx.Create("Ball_" + std::to_string(i), balls->transform())
                 ->AddComponent<Character>()
                 ->characterName = "Ball_" + std::to_string(i);
         unlock->skinUnlockBalls = balls;
     }
-    void TearDown() override { Character::ClearStatusCache(); }
     Character* Ball(int i) {
         return balls->transform()->GetChild(i)->gameObject()->GetComponent<Character>();
     }

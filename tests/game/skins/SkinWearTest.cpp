@@ -25,7 +25,6 @@ struct Wear : ::testing::Test {
     MovingBall* ball = nullptr;
 
     void SetUp() override {
-        Character::ClearStatusCache();
         catalogue->SetActive(false);  // templates are never drawn
         ctx.Create("TrailHolder", player->transform());
         ctx.Create("BallHolder", player->transform());

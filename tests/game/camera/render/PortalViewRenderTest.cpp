@@ -73,9 +73,6 @@ TEST(PortalViewRender, APortalShowsTheOtherWorldsSkyInItsSurface) {
     std::string error;
     auto context = GraphicsContext::Open({.width = kSize, .height = kSize, .offscreen = true}, &error);
     if (!context) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
-    PlayerPrefs::UseMemoryStore();
-    PlayerPrefs::DeleteAll();
-    RenderSettings::Reset();
     RenderSettings::fog = false;
     {
         cirrus::test::SceneTestContext ctx;
@@ -129,5 +126,4 @@ TEST(PortalViewRender, APortalShowsTheOtherWorldsSkyInItsSurface) {
         ExpectColor(image->GetPixel(3, 3), kCurrentSky, "around the portal");
         EXPECT_EQ(RenderSettings::skybox, themes->currentSky()->material);
     }
-    RenderSettings::Reset();
 }
