@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::PreferenceStore store(dir);
     const std::string opened = store.Serialize();
     const char* mark = "FUZZ_MARK";
+    const bool writes = !store.HasKey(mark) || store.dirty();
     if (!store.HasKey(mark)) {
         // A grouped change and back: the store is written, holding what it opened.
         {
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!store.Save()) std::abort();
     engine::PreferenceStore reopened(dir);
-    if (reopened.source() != engine::PreferenceStore::Source::MainFile) std::abort();
+    if (writes && reopened.source() != engine::PreferenceStore::Source::MainFile) std::abort();
     if (reopened.Serialize() != opened) std::abort();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/assets/AssetError.h"
+#include "engine/core/JsonNumbers.h"
 
 namespace engine {
 
@@ -98,10 +99,9 @@ int JsonReader::As<int>() const {
     } else if (!_value->is_number()) {
         Fail("expected a whole number, found " + TypeName());
     }
-    double d = _value->get<double>();
-    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        Fail("number " + _value->dump() + " does not fit a 32-bit integer");
-    return _value->is_number_float() ? static_cast<int>(d) : static_cast<int>(_value->get<std::int64_t>());
+    int v = 0;
+    if (!JsonToInt(*_value, v)) Fail("number " + _value->dump() + " does not fit a 32-bit integer");
+    return v;
 }
 
 template <>
@@ -112,7 +112,12 @@ double JsonReader::As<double>() const {
 
 template <>
 float JsonReader::As<float>() const {
-    return static_cast<float>(As<double>());
+    float v = 0.0f;
+    if (!JsonToFloat(*_value, v)) {
+        if (_value->is_number()) Fail("number " + _value->dump() + " is beyond the range of a float");
+        Fail("expected a number, found " + TypeName());
+    }
+    return v;
 }
 
 template <>

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Prefab.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
@@ -229,10 +230,10 @@ void Builder::Pose(const Json& node, GameObject* go) {
     if (node.contains("tag") && Check(node["tag"].is_string(), "tag", "expected a string"))
         go->tag(node["tag"].get<std::string>());
     if (node.contains("layer")) {
-        const Json& l = node["layer"];
-        if (Check(l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() <= 31, "layer",
+        int layer = -1;
+        if (Check(JsonToInt(node["layer"], layer) && layer >= 0 && layer <= 31, "layer",
                   "expected a layer number 0..31"))
-            go->layer(l.get<int>());
+            go->layer(layer);
     }
     if (node.contains("active") && Check(node["active"].is_boolean(), "active", "expected a bool"))
         go->SetActive(node["active"].get<bool>());

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
 
@@ -25,7 +26,10 @@ PreferenceStore::PreferenceStore(std::string dir) : _dir(std::move(dir)) {
     Load();
 }
 
-bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value>& out, std::string& reason) {
+bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value>& result,
+                            std::string& reason) {
+    // Filled aside and handed over whole: a file damaged half-way leaves nothing of itself.
+    std::map<std::string, Value> out;
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         reason = "not valid JSON";
@@ -35,7 +39,6 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
         reason = "top level is not an object";
         return false;
     }
-    out.clear();
     for (const char* section : {"ints", "floats", "strings"}) {
         auto it = doc.find(section);
         if (it == doc.end()) continue;
@@ -64,11 +67,12 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
                     out[key] = std::numeric_limits<float>::quiet_NaN();
                     continue;
                 }
-                if (!v.is_number()) {
-                    reason = where + " is not a number";
+                float f = 0.0f;
+                if (!JsonToFloat(v, f)) {
+                    reason = where + " is not a 32-bit float";
                     return false;
                 }
-                out[key] = v.get<float>();
+                out[key] = f;
             } else {
                 if (!v.is_string()) {
                     reason = where + " is not a string";
@@ -78,6 +82,7 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
             }
         }
     }
+    result = std::move(out);
     return true;
 }
 

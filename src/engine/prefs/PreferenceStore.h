@@ -79,8 +79,8 @@ private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     void Load();
-    // Parses text into out; false with a reason on any damage.
-    static bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& reason);
+    // Parses text into result; false with a reason on any damage (result untouched).
+    static bool Parse(const std::string& text, std::map<std::string, Value>& result, std::string& reason);
     void Set(const std::string& key, Value value);
 
     std::string _dir, _path, _backupPath;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/assets/AssetPath.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -36,10 +37,7 @@ std::string JsonKindName(const Json& j) {
 bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, const char* kind) {
     bool ok = j.is_array() && j.size() == static_cast<std::size_t>(n);
     for (int i = 0; ok && i < n; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number())
-            ok = false;
-        else
-            out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        ok = JsonToFloat(j[static_cast<std::size_t>(i)], out[i]);
     }
     if (!ok)
         ctx.Error(std::string("expected ") + kind + " as " + std::to_string(n) + " numbers, got " +
@@ -112,10 +110,7 @@ std::shared_ptr<Asset> ReadAsset(const Json& j, std::type_index type, LoadContex
 
 namespace {
 bool ReadSlope(const Json& j, float& out) {
-    if (j.is_number()) {
-        out = j.get<float>();
-        return true;
-    }
+    if (j.is_number()) return JsonToFloat(j, out);
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
         if (s == "inf" || s == "+inf")
@@ -136,12 +131,14 @@ Json WriteSlope(float v) {
 
 bool ReadKey(const Json& j, Keyframe& k, LoadContext& ctx) {
     bool ok = false;
-    if (j.is_array() && (j.size() == 2 || j.size() == 4) && j[0].is_number() && j[1].is_number()) {
-        k = Keyframe(j[0].get<float>(), j[1].get<float>());
+    float time = 0.0f, value = 0.0f;
+    if (j.is_array() && (j.size() == 2 || j.size() == 4) && JsonToFloat(j[0], time) &&
+        JsonToFloat(j[1], value)) {
+        k = Keyframe(time, value);
         ok = j.size() == 2 || (ReadSlope(j[2], k.inTangent) && ReadSlope(j[3], k.outTangent));
-    } else if (j.is_object() && j.contains("time") && j.contains("value") && j["time"].is_number() &&
-               j["value"].is_number()) {
-        k = Keyframe(j["time"].get<float>(), j["value"].get<float>());
+    } else if (j.is_object() && j.contains("time") && j.contains("value") && JsonToFloat(j["time"], time) &&
+               JsonToFloat(j["value"], value)) {
+        k = Keyframe(time, value);
         ok = true;
         for (auto it = j.begin(); it != j.end() && ok; ++it) {
             if (it.key() == "inTangent")

@@ -13,6 +13,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetHandle.h"
 #include "engine/core/Color.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 #include "engine/reflect/SerializeContext.h"
@@ -107,18 +108,11 @@ template <>
 struct FieldTraits<int> : ValueTraits<int> {
     static std::string Name() { return "int"; }
     static bool Read(const Json& j, int& v, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            v = j.get<int>();
-            return true;
-        }
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<int>(d))) {
-                v = static_cast<int>(d);
-                return true;
-            }
-        }
-        ctx.Error("expected an int, got " + detail::JsonKindName(j));
+        if (JsonToInt(j, v)) return true;
+        if (j.is_number())
+            ctx.Error("expected an int, got " + j.dump() + " (not a whole number within 32 bits)");
+        else
+            ctx.Error("expected an int, got " + detail::JsonKindName(j));
         return false;
     }
     static Json Write(int v) { return v; }
@@ -128,11 +122,11 @@ template <>
 struct FieldTraits<float> : ValueTraits<float> {
     static std::string Name() { return "float"; }
     static bool Read(const Json& j, float& v, LoadContext& ctx) {
-        if (!j.is_number()) {
-            ctx.Error("expected a float, got " + detail::JsonKindName(j));
+        if (!JsonToFloat(j, v)) {
+            ctx.Error("expected a float, got " +
+                      (j.is_number() ? j.dump() + " (beyond float range)" : detail::JsonKindName(j)));
             return false;
         }
-        v = j.get<float>();
         return true;
     }
     static Json Write(float v) { return v; }

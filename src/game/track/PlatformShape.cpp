@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetRegistry.h"
+#include "engine/core/JsonNumbers.h"
 
 using nlohmann::json;
 
@@ -23,13 +24,15 @@ bool Bool(const json& j, const std::string& where) {
 }
 
 float Float(const json& j, const std::string& where) {
-    if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
-    return j.get<float>();
+    float v = 0.0f;
+    if (!engine::JsonToFloat(j, v)) Fail(where, "expected a number within float range, got " + j.dump());
+    return v;
 }
 engine::Vector2 Vec2(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    engine::Vector2 v;
+    if (!j.is_array() || j.size() != 2 || !engine::JsonToFloat(j[0], v.x) || !engine::JsonToFloat(j[1], v.y))
         Fail(where, "expected [x, y], got " + j.dump());
-    return {j[0].get<float>(), j[1].get<float>()};
+    return v;
 }
 }  // namespace
 

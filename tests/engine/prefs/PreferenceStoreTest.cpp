@@ -108,6 +108,8 @@ TEST(PreferenceStore, DamagedMainFileFallsBackToTheLastGoodCopyWithAnError) {
         {"int out of range", "{\"ints\": {\"LEVEL\": 4294967296}}"},
         {"int 2^64-1, not -1", "{\"ints\": {\"LEVEL\": 18446744073709551615}}"},
         {"int 2^31", "{\"ints\": {\"LEVEL\": 2147483648}}"},
+        {"float beyond float range", "{\"floats\": {\"VOLUME\": 1e300}}"},
+        {"damaged after good values", "{\"ints\": {\"LEVEL\": 9, \"COINS\": {}}}"},
         {"int as text", "{\"ints\": {\"LEVEL\": \"5\"}}"},
         {"section not object", "{\"strings\": 3}"},
     };
@@ -176,6 +178,16 @@ TEST(PreferenceStore, MissingMainFileRestoresTheBackup) {
     EXPECT_EQ(store.GetInt("LEVEL"), 4);
     EXPECT_EQ(log.warnings().size(), 1u);
     EXPECT_TRUE(log.errors().empty());
+}
+
+TEST(PreferenceStore, ADamagedFileWithoutBackupLeavesNothingHalfRead) {
+    TempDir tmp;
+    tmp.Write(PreferenceStore::kFileName, "{\"ints\": {\"LEVEL\": 9, \"COINS\": \"lots\"}}");
+    LogCapture log;
+    PreferenceStore store(tmp.path());
+    EXPECT_EQ(store.source(), PreferenceStore::Source::Fresh);
+    EXPECT_FALSE(store.HasKey("LEVEL")) << "values before the damage are not half kept";
+    EXPECT_EQ(store.size(), 0u);
 }
 
 TEST(PreferenceStore, BothCopiesDamagedStartsFromDefaultsButKeepsTheDamagedFile) {

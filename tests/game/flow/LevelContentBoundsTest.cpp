@@ -62,6 +62,10 @@ TEST(LevelContentBounds, ANumberOverItsLimitRefusesTheLevelNamingFileObjectAndFi
          R"("startCap":true,"startTrim":1e30)", "startTrim", "must be -1000 .. 1000"},
         {"a length that is no 32-bit number", std::regex(R"("length":\d+)"),
          R"("length":18446744073709551615)", "curveData.length", ""},
+        {"a length that wraps to 1 in 32 bits", std::regex(R"("length":\d+)"), R"("length":4294967297)",
+         "curveData.length", "not a whole number within 32 bits"},
+        {"a float beyond float range", std::regex(R"("angle":0\.0)"), R"("angle":1e300)", "curveData.angle",
+         "beyond float range"},
     };
     const std::string shipped = ShippedLevel(1);
     for (const Case& c : cases) {
