@@ -22,6 +22,7 @@
 #include "game/flow/LoadingScreenBarSystem.h"
 #include "game/flow/MenuId.h"
 #include "game/flow/levelExtraManager.h"
+#include "game/services/ApplovinController.h"
 
 namespace cirrus {
 
@@ -227,6 +228,24 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         d.Seconds(1.0f);
         return Check(game.uiID == MenuId::Ready, "the ready prompt did not open", error);
     }
+    if (name == "interstitial" || name == "rewarded") {
+        // The advert service's full-screen advert, shown once the adverts have loaded (10 s of
+        // game time after the service starts) on the ready prompt after a fall.
+        ApplovinController* ads = ApplovinController::Instance();
+        if (!ads) return Check(false, "the scene has no ad controller", error);
+        if (ads->GdprButton && ads->GdprMenu && ads->GdprMenu->activeInHierarchy()) ads->GdprButton->Press();
+        d.Play(1.0f);
+        d.LiftFinger();
+        game.RestartEvent();
+        game.Restart(nullptr);
+        d.Seconds(13.0f);
+        if (!Check(ads->interstitialLoaded && ads->rewardedLoaded, "the adverts did not load", error))
+            return false;
+        d.RenderOn();
+        name == "interstitial" ? ads->ShowInterstitial() : ads->ShowRewardedAd();
+        d.Seconds(name == "interstitial" ? 3.2f : 1.2f);
+        return true;
+    }
     if (name == "outoflives") {
         // Five falls, each as the fall zone reports one, with a tap to go again in between.
         for (int fall = 0; fall < 5; ++fall) {
@@ -280,10 +299,11 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
 }  // namespace
 
 const std::vector<std::string>& ScreenShowcase::Names() {
-    static const std::vector<std::string> names{
-        "start",         "play",       "pause",          "complete", "outoflives", "ready",
-        "settings",      "skins",      "levels",         "freeze",   "chooser",    "portal",
-        "portal_passed", "challenges", "race-countdown", "race",     "race-finish"};
+    static const std::vector<std::string> names{"start",         "play",         "pause",          "complete",
+                                                "outoflives",    "ready",        "settings",       "skins",
+                                                "levels",        "freeze",       "chooser",        "portal",
+                                                "portal_passed", "challenges",   "race-countdown", "race",
+                                                "race-finish",   "interstitial", "rewarded"};
     return names;
 }
 
