@@ -10,6 +10,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Time.h"
@@ -30,6 +31,7 @@
 #include "game/flow/WorldProgressView.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
+#include "game/track/CurvePlatform.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
@@ -369,6 +371,8 @@ TEST_P(ChooserOffers, OpenOnTheOfferedTypeAndPlayIt) {
     EXPECT_GT(std::abs(centreX(pages + std::to_string((page + 1) % 6)) - 270.0f), 300.0f);
     EXPECT_TRUE(Shown("ExtraLevelChooser/Window/Play"));
     EXPECT_FALSE(Shown("ExtraLevelChooser/Window/PlayAds"));
+    if (c.type == LevelType::EX_LEVEL)  // the first extra level replays normal level 8
+        EXPECT_EQ(TextOf(pages + "5/ExLevel"), "Level 8");
     Tap("ExtraLevelChooser/Window/Play");
     EXPECT_EQ(game->levelType, c.type);
     EXPECT_FALSE(Shown("ExtraLevelChooser"));
@@ -383,6 +387,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{9, LevelType::CHALLENGE, true}, OfferCase{13, LevelType::PORTAL, true},
                       OfferCase{17, LevelType::EX_LEVEL, true}, OfferCase{21, LevelType::RACE, true}),
     [](const auto& info) { return com::quivo::game::LevelTypeName(info.param.type); });
+
+// The scene's two physic materials: fences get the first, every other deck the second.
+TEST_F(Screens, TrackPlatformsWearTheScenesDeckAndFenceMaterials) {
+    Boot(4);
+    int fences = 0, decks = 0;
+    for (auto* platform :
+         game->level->gameObject()->GetComponentsInChildren<com::quivo::BezierCurve::CurvePlatform>(true)) {
+        auto* collider = platform->gameObject()->GetComponent<engine::MeshCollider>();
+        ASSERT_NE(collider, nullptr);
+        ASSERT_TRUE(collider->sharedMaterial());
+        EXPECT_EQ(collider->sharedMaterial()->name, platform->IsFence() ? "Fence" : "Deck");
+        ++(platform->IsFence() ? fences : decks);
+    }
+    EXPECT_GT(decks, 0);
+}
 
 // The back key (Escape): pause during play, continue from the pause menu, close a panel or the
 // challenge list, decline a chooser offer only where it has a way out.

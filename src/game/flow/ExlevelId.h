@@ -1,0 +1,21 @@
+#pragma once
+// ExlevelId: the label of the next extra level on the chooser's extra-level page, "Level 8"
+// in the player's language, with the number of the normal level it replays. Redrawn each
+// time it is shown.
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace com::quivo::game {
+
+class ExlevelId : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> text;
+
+    void OnEnable() override;
+};
+
+}  // namespace com::quivo::game

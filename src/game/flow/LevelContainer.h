@@ -1,0 +1,17 @@
+#pragma once
+// LevelContainer: an authored list of level templates (for tools and authors browsing a
+// set); the game itself finds its levels by path.
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "game/flow/Level.h"
+
+namespace com::quivo::game {
+
+class LevelContainer : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<Level>> levels;
+};
+
+}  // namespace com::quivo::game
