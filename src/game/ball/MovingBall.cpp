@@ -203,6 +203,9 @@ void MovingBall::RotateBodyKeepingBall(Quaternion rotation) {
     const int index = skin->transform()->GetSiblingIndex();
     skin->transform()->SetParent(nullptr, true);
     transform()->rotation(rotation);
+    // The holder starts square again, so the roll's take-back of the body's turn has
+    // nothing left over to undo on the skin.
+    if (holder != transform()) holder->rotation(Quaternion::identity());
     skin->transform()->SetParent(holder, true);
     skin->transform()->SetSiblingIndex(index);
 }
@@ -238,6 +241,13 @@ void MovingBall::Restart(bool useCameraFirsRotation) {
 
     splineAnimation = false;
     if (cam) cam->splineAnimation = false;
+    // A ride cut short leaves its floor piece with the level it belongs to.
+    if (GameObject* floor = splineAnimationFloor.get();
+        floor && floor->transform()->parent() == transform()) {
+        GameObject* root = gameLink ? gameLink->level() : nullptr;
+        floor->transform()->SetParent(root ? root->transform() : nullptr, true);
+    }
+    splineAnimationFloor.Reset();
     splineAnimationSpeed = 0.0f;
     splineAnimationDistance = 0.0f;
     samples = std::make_shared<RideSamples>();

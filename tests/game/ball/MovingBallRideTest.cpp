@@ -77,7 +77,7 @@ TEST(MovingBallRide, CarriesTheBallAlongThePathAndLeavesAlongItsLastHeading) {
     float travelled = 0.0f, lastSpeed = 0.0f;
     bool ended = false, floorCarried = false;
     Vector3 exitPosition, exitVelocity;
-    Quaternion exitRotation;
+    Quaternion exitRotation, exitHolder;
     rig.afterStep = [&](MovingBall& ball) {
         if (ended || !ball.splineAnimationFirst) {
             if (!ended && ball.splineAnimationCollisionFinish) {
@@ -85,6 +85,7 @@ TEST(MovingBallRide, CarriesTheBallAlongThePathAndLeavesAlongItsLastHeading) {
                 exitPosition = ball.body->position();
                 exitVelocity = ball.velocity;
                 exitRotation = ball.transform()->rotation();
+                exitHolder = ball.ball->transform()->parent()->rotation();
             }
             return;
         }
@@ -125,6 +126,7 @@ TEST(MovingBallRide, CarriesTheBallAlongThePathAndLeavesAlongItsLastHeading) {
     EXPECT_NEAR(exitVelocity.magnitude(), finalSpeed, 1e-4f);
     EXPECT_NEAR(Vector3::Angle(heading, Vector3::right()), 60.0f, 0.5f) << "the path turned";
     EXPECT_EQ(exitRotation, Quaternion::identity()) << "the body turns back";
+    EXPECT_EQ(exitHolder, Quaternion::identity()) << "and the skin's holder with it, the skin kept as it is";
 
     ASSERT_TRUE(floorCarried);
     engine::Transform* floor = b->splineAnimationFloor->transform();
@@ -232,4 +234,24 @@ TEST(MovingBallRide, GetSampleFindsDistancesAlongThePathAndReportsOnesOffIt) {
             EXPECT_EQ(errors[0], c.report);
         }
     }
+}
+
+// A restart during a ride ends it at once and gives the floor piece back to the level.
+TEST(MovingBallRide, ARestartCutsARideShort) {
+    BallRig rig(RideLevel("[0, 0, 0]", "[0, 0, 0]", 3, 0.0f));
+    rig.Steps(20);
+    MovingBall* b = rig.ball;
+    RideZone(rig)->TriggerEnterBall();
+    rig.Steps(8);
+    ASSERT_TRUE(b->splineAnimation);
+    engine::GameObject* floor = b->splineAnimationFloor.get();
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(floor->transform()->parent(), b->transform()) << "carried under the ball";
+    b->Restart(false);
+    EXPECT_FALSE(b->splineAnimation);
+    EXPECT_TRUE(b->samples->empty());
+    EXPECT_EQ(floor->transform()->parent(), rig.world.level()->transform()) << "back with the level";
+    EXPECT_FALSE(b->splineAnimationFloor);
+    rig.Steps(10);
+    EXPECT_TRUE(b->OnGround()) << "rolling again at the checkpoint";
 }
