@@ -79,6 +79,22 @@ void Animation::OnEnable() {
     if (playAutomatically && clip) Play();
 }
 
+bool Animation::Culled() {
+    if (cullingType != AnimationCullingType::BasedOnRenderers) return false;
+    if (!_drawnFound) {  // the look under an animated object does not change
+        for (Component* c : GetComponentsInChildren<Component>(true))
+            if (c->seenLastFrame()) _drawn.emplace_back(c);
+        _drawnFound = true;
+    }
+    bool any = false;
+    for (const Ref<Component>& c : _drawn)
+        if (Component* d = c.get()) {
+            any = true;
+            if (*d->seenLastFrame()) return false;
+        }
+    return any;
+}
+
 void Animation::Update() {
     if (!_playing) return;
     const auto& c = binder.clip();
@@ -87,8 +103,10 @@ void Animation::Update() {
         // The end pose, exactly, then done.
         _time = c->length;
         _playing = false;
+        Sample();
+        return;
     }
-    Sample();
+    if (!Culled()) Sample();
 }
 
 CIRRUS_REFLECT(Animation) {
@@ -96,6 +114,7 @@ CIRRUS_REFLECT(Animation) {
         .Field("clip", &Animation::clip)
         .Field("playAutomatically", &Animation::playAutomatically)
         .Field("speed", &Animation::speed)
+        .Field("cullingType", &Animation::cullingType)
         .Method("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
         .Method("Stop", &Animation::Stop);
 }

@@ -12,6 +12,12 @@
 
 namespace engine {
 
+// AlwaysAnimate: every frame. BasedOnRenderers: a clip that only decorates (a spinning coin)
+// keeps its time but writes no pose while no renderer under the object was drawn in the last
+// frame (far away, behind the camera, or a run without a window); an object without
+// renderers always animates, and a Once clip always shows its end.
+enum class AnimationCullingType { AlwaysAnimate = 0, BasedOnRenderers = 1 };
+
 class Animation : public Behaviour {
 public:
     // Authored: the clips it can play, the one Play() starts, whether it starts on enable.
@@ -19,6 +25,7 @@ public:
     std::shared_ptr<AnimationClip> clip;
     bool playAutomatically = true;
     float speed = 1.0f;
+    AnimationCullingType cullingType = AnimationCullingType::AlwaysAnimate;
 
     // Plays the default clip / the named clip from its start. False (and a warning) when
     // there is no such clip.
@@ -49,10 +56,13 @@ public:
 
 private:
     bool Bind(const std::string& name);
+    bool Culled();
 
     AnimationBinder binder;
     float _time = 0.0f;
     bool _playing = false;
+    std::vector<Ref<Component>> _drawn;  // renderers under the object, for culling
+    bool _drawnFound = false;
 };
 
 }  // namespace engine

@@ -92,6 +92,7 @@ void Collider::Attach() {
     _syncedRotation = b.rotation;
     _syncedScale = t->lossyScale();
     _syncedLayer = b.layer;
+    _syncedChanges = ~std::uint64_t{0};
     _physics->Register(this);
 }
 
@@ -124,8 +125,10 @@ void Collider::ShapeChanged() {
 
 void Collider::SyncOwnBody() {
     if (!_ownBody) return;
-    if (auto* mesh = dynamic_cast<MeshCollider*>(this)) mesh->CheckMeshVersion();
+    CheckShapeSource();
     Transform* t = transform();
+    // Static geometry that did not move costs no more than this.
+    if (t->changes() == _syncedChanges && gameObject()->layer() == _syncedLayer) return;
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
     if (!(p == _syncedPosition) || !(q == _syncedRotation)) {
@@ -142,6 +145,7 @@ void Collider::SyncOwnBody() {
         _syncedLayer = gameObject()->layer();
         _ownBody->layer(_syncedLayer);
     }
+    _syncedChanges = t->changes();
 }
 
 }  // namespace engine

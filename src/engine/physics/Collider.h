@@ -35,6 +35,8 @@ public:
     virtual bool BuildShape(ShapeSettings& out, Vector3 scale) = 0;
     // Call after changing the shape's size, centre or mesh.
     void ShapeChanged();
+    // Called each physics step: rebuild the shape if its source changed (a mesh collider's mesh).
+    virtual void CheckShapeSource() {}
 
     // Serialised fields (authored names "isTrigger", "sharedMaterial").
     bool _isTrigger = false;
@@ -55,6 +57,7 @@ private:
     Vector3 _syncedPosition, _syncedScale;
     Quaternion _syncedRotation;
     int _syncedLayer = 0;
+    std::uint64_t _syncedChanges = ~std::uint64_t{0};  // Transform::changes() at the last sync
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@ public:
     bool BuildShape(ShapeSettings& out, Vector3 scale) override;
     // Rebuilds when the mesh changed since the last build (called each physics step).
     void CheckMeshVersion();
+    void CheckShapeSource() override { CheckMeshVersion(); }
 
     bool convex = false;  // authored; only the hull is used for dynamic bodies either way
     // Behind the accessors (public for registration: copies share the mesh).

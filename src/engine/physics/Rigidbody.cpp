@@ -102,8 +102,7 @@ void Rigidbody::RebuildShapes() {
 
 void Rigidbody::SyncIn(float) {
     if (!_body) return;
-    for (const Ref<Collider>& r : _colliders)
-        if (auto* mesh = dynamic_cast<MeshCollider*>(r.get())) mesh->CheckMeshVersion();
+    for (const Ref<Collider>& r : _colliders) r->CheckShapeSource();
     if (gameObject()->layer() != _syncedLayer) {
         _syncedLayer = gameObject()->layer();
         _body->layer(_syncedLayer);

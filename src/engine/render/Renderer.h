@@ -43,6 +43,7 @@ public:
     virtual void Collect(const Camera& camera, std::vector<DrawItem>& out) = 0;
     // Drawn by some camera in the last frame.
     bool isVisible() const { return _visibleFrame >= 0 && _visibleFrame + 1 >= lastRenderedFrame; }
+    std::optional<bool> seenLastFrame() const override { return isVisible(); }
     void MarkVisible(long long frame) { _visibleFrame = frame; }
     static inline long long lastRenderedFrame = 0;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Component: a piece of behaviour or data attached to one GameObject. The scene calls the
 // lifecycle hooks below; every hook defaults to doing nothing. Components are created by
 // GameObject::AddComponent (or by a prefab load / Instantiate) and owned by their object;
@@ -82,6 +83,9 @@ public:
     virtual void OnTransformParentChanged() {}
     // A child was added to, removed from or reordered under this object.
     virtual void OnTransformChildrenChanged() {}
+    // Components that draw (renderers) say whether a camera drew them in the last frame
+    // drawn; the others have no say.
+    virtual std::optional<bool> seenLastFrame() const { return std::nullopt; }
 
 private:
     friend class GameObject;

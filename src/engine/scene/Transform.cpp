@@ -9,8 +9,10 @@
 namespace engine {
 
 void Transform::MarkDirty() {
+    // A stale node has not been read since it went stale, so it has already moved on.
     if (_worldDirty) return;
     _worldDirty = true;
+    ++_changes;
     for (Transform* c : _children) c->MarkDirty();
 }
 

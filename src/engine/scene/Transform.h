@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Transform: position, rotation and scale of a GameObject relative to its parent, and the
 // ordered list of its children. Every GameObject has exactly one, at component index 0.
 // World values are derived from the parent chain on demand. Units are world units and
@@ -100,6 +101,11 @@ public:
     void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
 
     Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+
+    // Moves when the world pose may have changed (this transform's or an ancestor's local
+    // pose, or its parent): whoever copies the pose elsewhere compares it with the value it
+    // saw last and skips the copy when nothing moved.
+    std::uint64_t changes() const { return _changes; }
     Matrix4x4 worldToLocalMatrix() const { return WorldMatrix().inverse(); }
 
 private:
@@ -122,6 +128,7 @@ private:
     mutable Matrix4x4 _world;
     mutable Quaternion _worldRotation;
     mutable bool _worldDirty = true;
+    std::uint64_t _changes = 0;
 };
 
 }  // namespace engine
