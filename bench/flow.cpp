@@ -26,6 +26,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
@@ -100,8 +101,24 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["along"] = bot->progress();  // track units rolled in the last repetition
 }
 
+// The game's interface in a frame where nothing on it changed (the start menu at rest):
+// the pointer routing, the layout check and the button tints of every live screen.
+void BM_InterfaceFrameAtRest(benchmark::State& state) {
+    BenchGame g;
+    if (!g.Boot()) {
+        state.SkipWithError("the game scene or its largest level did not build");
+        return;
+    }
+    engine::Input::BeginFrame();
+    for (auto _ : state) {
+        engine::Input::BeginFrame();
+        engine::EventSystem::current().Process(540, 960, 1.0f / 60.0f);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_InterfaceFrameAtRest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CreateLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <type_traits>
 // Component: a piece of behaviour or data attached to one GameObject. The scene calls the
 // lifecycle hooks below; every hook defaults to doing nothing. Components are created by
 // GameObject::AddComponent (or by a prefab load / Instantiate) and owned by their object;
@@ -87,10 +89,22 @@ public:
     // drawn; the others have no say.
     virtual std::optional<bool> seenLastFrame() const { return std::nullopt; }
 
+    // The per-frame hooks a component type overrides, so a frame skips the components (most
+    // of an interface, static props) that have nothing to do in a phase.
+    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllHooks = 7 };
+    template <class T>
+    static constexpr std::uint8_t HooksOf() {
+        using Plain = void (Component::*)();
+        return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : kFixedUpdate) |
+               (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kUpdate) |
+               (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kLateUpdate);
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* _gameObject = nullptr;
+    std::uint8_t _frameHooks = kAllHooks;  // set from the type by AddComponent<T>
     bool _awoken = false;
     bool _running = false;  // OnEnable ran and OnDisable has not
     bool _started = false;

@@ -44,7 +44,9 @@ public:
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from Component");
         static_assert(!std::is_same_v<T, Transform>, "every object already has one Transform");
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->_frameHooks = Component::HooksOf<T>();
+        return static_cast<T*>(AddComponent(std::move(component)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 

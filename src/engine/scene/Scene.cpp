@@ -262,16 +262,22 @@ void Scene::RunPendingStarts() {
 
 void Scene::FixedUpdate() {
     RunPendingStarts();
-    ForEachRunning([](Component* c) { RunHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    ForEachRunning([](Component* c) {
+        if (c->_frameHooks & Component::kFixedUpdate) RunHook(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    });
 }
 
 void Scene::Update() {
     RunPendingStarts();
-    ForEachRunning([](Component* c) { RunHook(c, "Update", [c] { c->Update(); }); });
+    ForEachRunning([](Component* c) {
+        if (c->_frameHooks & Component::kUpdate) RunHook(c, "Update", [c] { c->Update(); });
+    });
 }
 
 void Scene::LateUpdate() {
-    ForEachRunning([](Component* c) { RunHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    ForEachRunning([](Component* c) {
+        if (c->_frameHooks & Component::kLateUpdate) RunHook(c, "LateUpdate", [c] { c->LateUpdate(); });
+    });
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

@@ -279,3 +279,34 @@ TEST(Lifecycle, ApplicationPauseAndQuitReachActiveBehaviours) {
 }
 
 }  // namespace
+
+namespace {
+// Overrides one per-frame hook each; the last inherits its override from a base.
+struct OnlyLate : Behaviour {
+    test::Journal* journal = nullptr;
+    void LateUpdate() override { journal->Add("late"); }
+};
+struct InheritsLate : OnlyLate {};
+struct Still : engine::Component {};
+}  // namespace
+
+TEST(Lifecycle, EachTypeGetsOnlyTheFrameHooksItOverrides) {
+    using engine::Component;
+    static_assert(Component::HooksOf<Still>() == 0);
+    static_assert(Component::HooksOf<OnlyLate>() == Component::kLateUpdate);
+    static_assert(Component::HooksOf<InheritsLate>() == Component::kLateUpdate);
+    static_assert(Component::HooksOf<Recorder>() == Component::kAllHooks);
+
+    // Skipping the others changes nothing a component can see: an inherited override runs.
+    test::Journal j;
+    test::SceneTestContext ctx;
+    GameObject* go = ctx.Create("A");
+    go->AddComponent<InheritsLate>()->journal = &j;
+    go->AddComponent<Still>();
+    AddRecorder(go, j, "r");
+    j.Clear();
+    ctx.StepFrame();
+    ctx.StepFrame();
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"r.Start", "r.Update", "late", "r.LateUpdate",
+                                                     "r.FixedUpdate", "r.Update", "late", "r.LateUpdate"}));
+}
