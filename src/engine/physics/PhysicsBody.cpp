@@ -185,8 +185,6 @@ void PhysicsBody::ApplyMassAndFlags() {
         } else {
             _impl->motion.reset();
             body->setMotionState(nullptr);
-            // Static: never simulated, its bounds only change when it is placed.
-            body->forceActivationState(ISLAND_SLEEPING);
         }
     }
     const float lin = 1.0f - std::exp(-std::max(0.0f, _drag));

@@ -154,9 +154,6 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     _impl->filter = std::make_unique<LayerFilter>(this);
     _impl->world->getPairCache()->setOverlapFilterCallback(_impl->filter.get());
     _impl->world->getSolverInfo().m_splitImpulse = true;
-    // Bounds are refreshed for bodies that move; static geometry refreshes its own when it is
-    // placed (PhysicsBody::SetPose), so a large level costs no bounds work per step.
-    _impl->world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
