@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SdlInput.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/runtime/Time.h"
 
@@ -34,9 +32,6 @@ void AppInput::Poll() {
     }
     if (_script) _script->Feed(engine::Time::realtimeSinceStartup());
     engine::Input::BeginFrame();
-    // Finished background loads become objects on the main thread, at the frame's start.
-    engine::AssetDatabase::Main().Poll();
-    engine::PlayerPrefs::Update(engine::Time::realtimeAsDouble());
 }
 
 }  // namespace cirrus

@@ -1,8 +1,8 @@
 #pragma once
-// The frame loop's input step for the cirrus program: drains SDL's events (window, life
-// cycle, pointer) when there is a window, feeds an optional scripted finger, keeps the
-// background loads and the preference flushing going, then folds the pointer events into
-// this frame's answers.
+// The frame loop's input slot for the cirrus program: drains SDL's events (window, life
+// cycle, pointer) when there is a window, feeds an optional scripted finger, then folds the
+// pointer events into this frame's answers. The background loads and the preference
+// autosave are frame tasks of their own (engine/host/FrameTasks.h).
 #include <memory>
 
 #include "engine/platform/ScriptedPointer.h"

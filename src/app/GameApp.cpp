@@ -16,6 +16,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/host/FrameTasks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
@@ -100,6 +101,7 @@ int RunHeadless(const AppOptions& options, const DeveloperModes& modes) {
     engine::Runtime runtime;
     AppInput input(nullptr);
     runtime.SetInputSystem(&input);
+    engine::InstallEngineFrameTasks(runtime);
     engine::UiSystem ui;  // taps reach the screens after the input poll
     ui.Install(runtime);
     if (!BootScene(runtime, options, modes)) return 1;
@@ -132,6 +134,7 @@ int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
     AppInput input(graphics.get());
     engine::SceneRenderer renderer;
     runtime.SetInputSystem(&input);
+    engine::InstallEngineFrameTasks(runtime);
     runtime.SetRenderSystem(&renderer);
     engine::UiSystem ui;  // screens: taps after the input poll, drawn over the scene
     ui.Install(runtime);

@@ -18,6 +18,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
+#include "engine/host/FrameTasks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -100,6 +101,7 @@ public:
         _runtime = std::make_unique<engine::Runtime>();
         _input = std::make_unique<AppInput>(_graphics.get());
         _runtime->SetInputSystem(_input.get());
+        engine::InstallEngineFrameTasks(*_runtime);
         if (_graphics) {
             _runtime->frameTime(std::nullopt);
             _renderer = std::make_unique<engine::SceneRenderer>();

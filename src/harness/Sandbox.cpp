@@ -9,6 +9,7 @@
 
 #include "app/AppInput.h"
 #include "engine/core/Log.h"
+#include "engine/host/FrameTasks.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ScriptedPointer.h"
@@ -105,6 +106,7 @@ int RunSandbox(const SandboxOptions& options) {
         if (!options.input.empty()) input.SetScript(std::make_unique<engine::ScriptedPointer>(pointer));
         engine::SceneRenderer renderer;
         world.runtime().SetInputSystem(&input);
+        engine::InstallEngineFrameTasks(world.runtime());
         world.runtime().SetRenderSystem(&renderer);
         if (!options.offscreen) world.runtime().frameTime(std::nullopt);
         // Offscreen frames are fixed 1/60 s ones, as many as headless runs take.

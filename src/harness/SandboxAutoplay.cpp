@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/AppInput.h"
+#include "engine/host/FrameTasks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/render/GraphicsContext.h"
@@ -56,6 +57,7 @@ AutoplayResult PlayLevelInSandbox(const nlohmann::json& json, const std::string&
         SandboxView::Build(world);
         input = std::make_unique<AppInput>(graphics.get());
         world.runtime().SetInputSystem(input.get());
+        engine::InstallEngineFrameTasks(world.runtime());
         world.runtime().SetRenderSystem(&renderer);
     }
     struct Detach {

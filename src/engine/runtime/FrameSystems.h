@@ -24,6 +24,16 @@ public:
     virtual void DispatchCallbacks() = 0;
 };
 
+// The interface over the scene: RouteEvents runs right after the input, so a tap's click
+// runs before any FixedUpdate or Update of the frame; Draw runs right after the scene is
+// drawn, so the canvases cover it.
+class InterfaceSystem {
+public:
+    virtual ~InterfaceSystem() = default;
+    virtual void RouteEvents() = 0;
+    virtual void Draw(Scene& scene) = 0;
+};
+
 // Called once per frame in the render phase, after LateUpdate.
 class RenderSystem {
 public:

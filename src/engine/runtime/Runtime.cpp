@@ -43,6 +43,15 @@ void Runtime::LoadSceneAtEndOfFrame(std::string name, std::function<void(Scene&)
     _pendingScene = std::move(populate);
 }
 
+void Runtime::SetFrameTask(FramePhase phase, std::function<void()> task) {
+    if (phase == FramePhase::BackgroundLoads)
+        _backgroundLoads = std::move(task);
+    else if (phase == FramePhase::Autosave)
+        _autosave = std::move(task);
+    else
+        CIRRUS_UNREACHABLE("only the background loads and the autosave are frame tasks");
+}
+
 void Runtime::Frame() {
     if (_frameTime) {
         Frame(*_frameTime);
@@ -65,10 +74,14 @@ void Runtime::Frame(double realDeltaSeconds) {
     RoutineScheduler& routines = scene.routines();
     Time::BeginFrame(realDeltaSeconds);
 
-    // Input: the frame's pointer state is fixed before anything reads it.
+    // FramePhase::Input: the frame's pointer state is fixed before anything reads it.
     if (_input) _input->Poll();
+    // FramePhase::InterfaceEvents: taps reach the buttons before any update.
+    if (_interface) _interface->RouteEvents();
+    // FramePhase::BackgroundLoads.
+    if (_backgroundLoads) _backgroundLoads();
 
-    // Fixed steps, as many as the scaled time accumulated holds.
+    // FramePhase::Starts, then FramePhase::FixedSteps: as many as the scaled time holds.
     scene.RunPendingStarts();
     while (Time::FixedStepDue()) {
         Time::BeginFixedStep();
@@ -81,21 +94,27 @@ void Runtime::Frame(double realDeltaSeconds) {
         Time::EndFixedStep();
     }
 
-    // Update, then routines waiting for the next frame or for time.
+    // FramePhase::Update, then FramePhase::Routines (next frame, timed waits).
     scene.Update();
     routines.ResumeFrame();
 
+    // FramePhase::LateUpdate.
     scene.LateUpdate();
 
-    // Render: cameras' pre-render hooks, then drawing (the render system does both).
+    // FramePhase::Render (cameras' pre-render hooks, then drawing), FramePhase::InterfaceDraw.
     if (_render) _render->Render(scene);
+    if (_interface) _interface->Draw(scene);
 
+    // FramePhase::EndOfFrame.
     routines.ResumeEndOfFrame();
 
-    // Objects destroyed during the frame go now, after everyone has seen them.
+    // FramePhase::Destroys: objects destroyed during the frame go, after everyone saw them.
     scene.FlushDestroys();
 
-    // A scene switch asked for during the frame: nothing of the old scene runs any more.
+    // FramePhase::Autosave.
+    if (_autosave) _autosave();
+
+    // FramePhase::SceneSwitch: nothing of the old scene runs any more.
     if (_pendingScene) {
         auto populate = std::move(_pendingScene);
         _pendingScene = nullptr;

@@ -1,9 +1,7 @@
 #pragma once
-// Runtime: the frame loop. Owns the playing Scene and the clock, and calls the plugged-in
-// systems (FrameSystems.h) in a fixed phase order each frame:
-//   input -> fixed steps (FixedUpdate, physics step, contact callbacks, WaitForFixedUpdate)
-//   -> Update -> routines (NextFrame, timed waits) -> LateUpdate -> render
-//   -> end-of-frame routines -> pending destroys.
+// Runtime: the frame loop. Owns the playing Scene and the clock, and runs every phase of a
+// frame in one function (Frame), in the order of FramePhase. The slots of other layers are
+// filled from outside: the systems of FrameSystems.h and the tasks of SetFrameTask.
 // One Runtime at a time (it resets the static Time on creation). When the last one ends,
 // the run's state goes back to a fresh run's (engine/core/RunState.h). Main thread only.
 #include <chrono>
@@ -16,6 +14,24 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+// The phases of one frame, in the order Frame() runs them.
+enum class FramePhase {
+    Input,            // slot: InputSystem::Poll (platform events, the frame's pointer)
+    InterfaceEvents,  // slot: InterfaceSystem::RouteEvents (taps reach the canvases)
+    BackgroundLoads,  // task: finished background loads become objects on the main thread
+    Starts,           // Start of the components made since the last frame
+    FixedSteps,       // each: FixedUpdate, PhysicsSystem Step + callbacks, WaitForFixedUpdate
+    Update,
+    Routines,  // NextFrame and timed waits
+    LateUpdate,
+    Render,         // slot: RenderSystem::Render (cameras' pre-render hooks, then the scene)
+    InterfaceDraw,  // slot: InterfaceSystem::Draw (the canvases over the scene)
+    EndOfFrame,     // WaitForEndOfFrame routines
+    Destroys,       // objects Destroy()ed during the frame
+    Autosave,       // task: preferences written when their flush is due
+    SceneSwitch,    // a scene asked for with LoadSceneAtEndOfFrame
+};
 
 class Runtime {
 public:
@@ -40,6 +56,10 @@ public:
     void SetInputSystem(InputSystem* s) { _input = s; }
     void SetPhysicsSystem(PhysicsSystem* s) { _physics = s; }
     void SetRenderSystem(RenderSystem* s) { _render = s; }
+    void SetInterfaceSystem(InterfaceSystem* s) { _interface = s; }
+    InterfaceSystem* interfaceSystem() const { return _interface; }
+    // The task of FramePhase::BackgroundLoads or FramePhase::Autosave (empty: none).
+    void SetFrameTask(FramePhase phase, std::function<void()> task);
     InputSystem* inputSystem() const { return _input; }
     PhysicsSystem* physicsSystem() const { return _physics; }
     RenderSystem* renderSystem() const { return _render; }
@@ -65,6 +85,8 @@ private:
     InputSystem* _input = nullptr;
     PhysicsSystem* _physics = nullptr;
     RenderSystem* _render = nullptr;
+    InterfaceSystem* _interface = nullptr;
+    std::function<void()> _backgroundLoads, _autosave;
     std::optional<double> _frameTime = 1.0 / 60.0;
     std::optional<std::chrono::steady_clock::time_point> _lastFrame;
     std::string _pendingSceneName;

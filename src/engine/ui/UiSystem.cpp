@@ -16,33 +16,24 @@ void UiSystem::Install(Runtime& r) {
     if (runtime) Uninstall();
     UiSprites::Install();
     runtime = &r;
-    innerInput = r.inputSystem();
-    innerRender = r.renderSystem();
-    r.SetInputSystem(this);
-    r.SetRenderSystem(this);
+    r.SetInterfaceSystem(this);
 }
 
 void UiSystem::Uninstall() {
     if (!runtime) return;
-    // Only hand back what is still ours.
-    if (runtime->inputSystem() == this) runtime->SetInputSystem(innerInput);
-    if (runtime->renderSystem() == this) runtime->SetRenderSystem(innerRender);
+    if (runtime->interfaceSystem() == this) runtime->SetInterfaceSystem(nullptr);
     EventSystem::current().Reset();
     runtime = nullptr;
 }
 
-void UiSystem::Poll() {
+void UiSystem::RouteEvents() {
     // Without an input system (headless runs fed by Input::Push) the frame's pointer state
     // is folded here, so scripted taps reach the interface.
-    if (innerInput)
-        innerInput->Poll();
-    else
-        Input::BeginFrame();
+    if (!runtime->inputSystem()) Input::BeginFrame();
     EventSystem::current().Process(Input::screenWidth(), Input::screenHeight(), Time::unscaledDeltaTime());
 }
 
-void UiSystem::Render(Scene& scene) {
-    if (innerRender) innerRender->Render(scene);
+void UiSystem::Draw(Scene& scene) {
     if (Graphics::isNull()) return;  // headless: nothing to draw on
     const Camera* camera = Camera::main();
     Matrix4x4 world;

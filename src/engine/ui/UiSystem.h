@@ -1,9 +1,8 @@
 #pragma once
-// Puts the interface into the frame loop: right after the input is polled, the pointer is
-// routed to the canvases (so a button's click runs before any FixedUpdate or Update of the
-// frame); right after the scene is drawn, the canvases are drawn over it. It wraps the
-// runtime's input and render systems, so install it after those are set, and keep it alive
-// while the runtime runs (its destructor puts the wrapped systems back):
+// Puts the interface into the frame loop's interface slots: right after the input is polled,
+// the pointer is routed to the canvases (so a button's click runs before any FixedUpdate or
+// Update of the frame); right after the scene is drawn, the canvases are drawn over it. Keep
+// it alive while the runtime runs (its destructor empties the slot):
 //
 //   engine::UiSystem ui;
 //   ui.Install(runtime);
@@ -14,7 +13,7 @@ namespace engine {
 
 class Runtime;
 
-class UiSystem : public InputSystem, public RenderSystem {
+class UiSystem : public InterfaceSystem {
 public:
     UiSystem() = default;
     ~UiSystem() override;
@@ -24,15 +23,13 @@ public:
     void Install(Runtime& runtime);
     void Uninstall();
 
-    void Poll() override;
-    void Render(Scene& scene) override;
+    void RouteEvents() override;
+    void Draw(Scene& scene) override;
 
     UiRenderPass& pass() { return _pass; }
 
 private:
     Runtime* runtime = nullptr;
-    InputSystem* innerInput = nullptr;
-    RenderSystem* innerRender = nullptr;
     UiRenderPass _pass;
 };
 

@@ -125,4 +125,80 @@ TEST(FrameLoop, DeltaTimeIsScaledAndFixedInsideFixedUpdate) {
     EXPECT_NEAR(Time::time(), 0.05, 1e-6);
 }
 
+// One frame runs every phase once, in the order of engine::FramePhase: the interface's
+// routing and drawing and the engine's tasks in their slots.
+struct AllSystems : engine::InputSystem,
+                    engine::InterfaceSystem,
+                    engine::PhysicsSystem,
+                    engine::RenderSystem {
+    test::Journal* j;
+    explicit AllSystems(test::Journal* journal) : j(journal) {}
+    void Poll() override { j->Add("input"); }
+    void RouteEvents() override { j->Add("interface events"); }
+    void Step(float) override { j->Add("physics"); }
+    void DispatchCallbacks() override { j->Add("contacts"); }
+    void Render(engine::Scene&) override { j->Add("render"); }
+    void Draw(engine::Scene&) override { j->Add("interface draw"); }
+};
+
+struct EveryHook : Behaviour {
+    test::Journal* j = nullptr;
+    void FixedUpdate() override { j->Add("fixed"); }
+    void Update() override { j->Add("update"); }
+    void LateUpdate() override { j->Add("late"); }
+    engine::Routine EveryFrame() {
+        while (true) {
+            co_await engine::NextFrame();
+            j->Add("routine");
+        }
+    }
+    engine::Routine EveryEndOfFrame() {
+        while (true) {
+            co_await engine::WaitForEndOfFrame();
+            j->Add("end of frame");
+        }
+    }
+};
+
+struct StartsLate : Behaviour {
+    test::Journal* j = nullptr;
+    void Start() override { j->Add("start"); }
+};
+
+struct DiesLate : Behaviour {
+    test::Journal* j = nullptr;
+    void OnDestroy() override { j->Add("destroy"); }
+};
+
+TEST(FrameLoop, OneFrameRunsEveryPhaseInItsSlotInOrder) {
+    test::Journal j;
+    test::SceneTestContext ctx(0.02);  // one fixed step per frame
+    AllSystems sys(&j);
+    engine::Runtime& runtime = ctx.runtime();
+    runtime.SetInputSystem(&sys);
+    runtime.SetInterfaceSystem(&sys);
+    runtime.SetPhysicsSystem(&sys);
+    runtime.SetRenderSystem(&sys);
+    runtime.SetFrameTask(engine::FramePhase::BackgroundLoads, [&j] { j.Add("background loads"); });
+    runtime.SetFrameTask(engine::FramePhase::Autosave, [&j] { j.Add("autosave"); });
+    auto* runner = ctx.Create("Runner")->AddComponent<EveryHook>();
+    runner->j = &j;
+    runner->StartCoroutine(runner->EveryFrame());
+    runner->StartCoroutine(runner->EveryEndOfFrame());
+    ctx.StepFrame();
+    j.Clear();
+
+    // Made and destroyed between frames: its Start and its destruction come in the next.
+    ctx.Create("Late")->AddComponent<StartsLate>()->j = &j;
+    auto* gone = ctx.Create("Gone")->AddComponent<DiesLate>();
+    gone->j = &j;
+    ctx.scene().Destroy(gone->gameObject());
+    runtime.LoadSceneAtEndOfFrame("Next", [&j](engine::Scene&) { j.Add("scene switch"); });
+    ctx.StepFrame();
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"input", "interface events", "background loads", "start",
+                                                     "fixed", "physics", "contacts", "update", "routine",
+                                                     "late", "render", "interface draw", "end of frame",
+                                                     "destroy", "autosave", "scene switch"}));
+}
+
 }  // namespace

@@ -129,5 +129,5 @@ TEST(UiHitTest, TapsPlayedThroughTheFrameLoopClickInTheirFrame) {
     ASSERT_EQ(clickFrames.size(), 1u);
     EXPECT_EQ(clickFrames[0], 2);
     ui.Uninstall();
-    EXPECT_EQ(ctx.runtime().inputSystem(), nullptr) << "the wrapped systems are put back";
+    EXPECT_EQ(ctx.runtime().interfaceSystem(), nullptr) << "the interface slot is emptied";
 }
