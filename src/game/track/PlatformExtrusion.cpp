@@ -183,14 +183,12 @@ std::vector<PlatformShapeVertex> Profile(const PlatformShape& shape, bool bent, 
     return src;
 }
 
-void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const CurveData& cd,
-                  const Spline& spline, Output& out) {
-    const std::string& name = shape.name;
-    // 4. Flat path samples with the cross-section scale.
+// The path's samples under the shape, scaled across by the transform's curves, with the
+// start trim cut off the front and the length trim keeping only that much path.
+Samples TrimmedSamples(const PlatformShapeTransform& tr, const Spline& spline, const std::string& name) {
     const engine::AnimationCurve* yCurve = tr.useScaleCurveY ? &tr.scaleCurveY : &tr.scaleCurveZ;
     Samples s = spline.GetSamples(yCurve, &tr.scaleCurveZ);
 
-    // 5. Trims.
     if (tr.startTrim > 0.0f) {
         const int c = static_cast<int>(tr.startTrim * 10.0f);
         if (c < static_cast<int>(s.size()) - 2) s.erase(s.begin(), s.begin() + c);
@@ -205,17 +203,24 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
         s.resize(keep);
     }
     if (s.size() < 2) throw BuildError("shape " + name + ": the trims leave less than 0.1 units of path");
+    return s;
+}
 
-    // 6. How densely bends keep their samples.
+// How densely a bend keeps its samples (every q-th), from how much the curve turns and tilts
+// per unit of length; the level shows the choice in its log.
+int BendQuality(const CurveData& cd) {
     const float n = static_cast<float>(cd.length);
     const int q = PlatformExtrusion::QualityStep(Mathf::Abs(cd.angle / n), Mathf::Abs(cd.tilt / n));
     static const char* const kQualityLines[] = {"", "poligon quality: 1", "poligon quality: 2",
                                                 "poligon quality: 3", "poligon guality: 4"};
     engine::Log::Info(kQualityLines[q]);
+    return q;
+}
 
-    // 7-8. Decimation.
-    const bool bent = !(SplineExpressions::Approximately(cd.angle, 0.0f) &&
-                        SplineExpressions::Approximately(cd.tilt, 0.0f));
+// The samples that become rings: both ends, every sample beside a fence or a cap, and between
+// them every q-th sample on a bend; on a straight, only where the cross-section scale changes.
+Samples KeptSamples(const Samples& s, const PlatformShapeTransform& tr, const PlatformShape& shape, bool bent,
+                    int q) {
     const int count = static_cast<int>(s.size());
     const int bc = shape.borderCount();
     Samples k;
@@ -241,23 +246,20 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
         }
         if (keep) k.push_back(s[static_cast<size_t>(j)]);
     }
+    return k;
+}
 
-    // 9. Profile.
-    const std::vector<PlatformShapeVertex> profile = Profile(shape, bent, k, name);
-    const int m = static_cast<int>(profile.size());
-
-    // 10-12. Ends and caps.
-    ShapeEnds(k, tr, shape, name);
-    AddCaps(k, tr, bc, name);
+// One ring of profile vertices per kept sample: the profile scaled and offset by the
+// transform, turned with the path's rotation and roll; caps lie flat and face along the path,
+// and the bands beside them take the border's texture row.
+void AddRings(const std::vector<PlatformShapeVertex>& profile, const Samples& k,
+              const PlatformShapeTransform& tr, const PlatformShape& shape, Output& out) {
     const int rings = static_cast<int>(k.size());
-    if (m == 0 || rings < 2) return;
-
-    // 13. Rings.
-    const size_t base = out.vertices.size();
-    const size_t added = static_cast<size_t>(rings) * static_cast<size_t>(m);
-    out.vertices.reserve(base + added);
-    out.normals.reserve(base + added);
-    out.uvs.reserve(base + added);
+    const int bc = shape.borderCount();
+    const size_t added = static_cast<size_t>(rings) * profile.size();
+    out.vertices.reserve(out.vertices.size() + added);
+    out.normals.reserve(out.normals.size() + added);
+    out.uvs.reserve(out.uvs.size() + added);
     const bool startCap = tr.startCap, finishCap = tr.finishCap;
     const Vector2 offset = tr.useCurveOffset ? Vector2::zero() : tr.offset;
     const Vector3 pivot(0.0f, tr.pivot.y, -tr.pivot.x);
@@ -306,8 +308,14 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
             out.uvs.emplace_back(u, tv);
         }
     }
+}
 
-    // 14. Triangles, strip by strip.
+// Two triangles between each pair of neighbouring rings for every profile edge that is not a
+// hard edge or a border seam; the rings that only close a cap or its band get none.
+void AddStrips(const std::vector<PlatformShapeVertex>& profile, int rings, size_t base,
+               const PlatformShapeTransform& tr, int bc, Output& out) {
+    const int m = static_cast<int>(profile.size());
+    const bool startCap = tr.startCap, finishCap = tr.finishCap;
     std::vector<bool> quad(static_cast<size_t>(m), false);
     for (int j = 0; j < m - 1; ++j) {
         const PlatformShapeVertex& v = profile[static_cast<size_t>(j)];
@@ -328,6 +336,26 @@ void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const 
                                  {d + j + 1, d + j, d + um + j, d + um + j, d + um + j + 1, d + j + 1});
         }
     }
+}
+
+// Sweeps the shape's profile along the path: trimmed samples, thinned where they add
+// nothing, closed with the shape's ends and caps, then rings of vertices joined by strips.
+void SweepProfile(const PlatformShape& shape, PlatformShapeTransform& tr, const CurveData& cd,
+                  const Spline& spline, Output& out) {
+    const std::string& name = shape.name;
+    const Samples s = TrimmedSamples(tr, spline, name);
+    const int q = BendQuality(cd);
+    const bool bent = !(SplineExpressions::Approximately(cd.angle, 0.0f) &&
+                        SplineExpressions::Approximately(cd.tilt, 0.0f));
+    Samples k = KeptSamples(s, tr, shape, bent, q);
+    const std::vector<PlatformShapeVertex> profile = Profile(shape, bent, k, name);
+    ShapeEnds(k, tr, shape, name);
+    AddCaps(k, tr, shape.borderCount(), name);
+    const int rings = static_cast<int>(k.size());
+    if (profile.empty() || rings < 2) return;
+    const size_t base = out.vertices.size();
+    AddRings(profile, k, tr, shape, out);
+    AddStrips(profile, rings, base, tr, shape.borderCount(), out);
 }
 
 void BendMesh(const PlatformShapeTransform& tr, const CurveData& cd, const Spline& spline, Output& out) {
