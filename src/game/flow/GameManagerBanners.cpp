@@ -4,18 +4,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/CoinText.h"
 #include "game/flow/GameManager.h"
 
 namespace com::quivo::game {
 
 namespace {
-
-// "+N" (built by appending: GCC 12 warns falsely on "+" + std::to_string).
-std::string Plus(int n) {
-    std::string s = std::to_string(n);
-    s.insert(s.begin(), '+');
-    return s;
-}
 
 // The panel's first child's first child holds the alternatives.
 engine::Transform* Alternatives(engine::GameObject* panel) {

@@ -19,6 +19,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/KeyManager.h"
 #include "game/economy/SlotMachine.h"
+#include "game/flow/CoinText.h"
 #include "game/flow/GameManager.h"
 #include "game/ghost/GhostController.h"
 #include "game/presentation/Localization.h"
@@ -27,13 +28,6 @@
 namespace com::quivo::game {
 
 namespace {
-
-// "+N" (built by appending: GCC 12 warns falsely on "+" + std::to_string).
-std::string Plus(int n) {
-    std::string s = std::to_string(n);
-    s.insert(s.begin(), '+');
-    return s;
-}
 
 void Show(engine::GameObject* go, bool visible) {
     if (go) go->SetActive(visible);
