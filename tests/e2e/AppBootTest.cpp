@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/services/JsonLinesAnalytics.h"
 #include "harness/HarnessModes.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -65,6 +67,52 @@ TEST_F(AppBoot, AMissingSceneIsAClearErrorNotACrash) {
     LogCapture log;
     EXPECT_EQ(cirrus::RunGame(o, cirrus::HarnessModes()), 1);
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, {"scenes/NoSuchScene", "could not be loaded"}));
+}
+
+// The data folder is the player's and may hold anything where the game's files go; the
+// game starts all the same, says what is wrong, and never blocks on a FIFO or reads a device.
+TEST_F(AppBoot, AFifoOrDeviceInPlaceOfTheGamesFilesStartsTheGameWithAClearError) {
+    struct Case {
+        const char* what;
+        const char* file;
+        bool fifo;  // else a symlink to /dev/zero
+        const char* error;
+    };
+    const Case cases[] = {
+        {"preferences are a FIFO", "prefs.json", true, "prefs.json is not a regular file"},
+        {"preferences are /dev/zero", "prefs.json", false, "prefs.json is not a regular file"},
+        {"the log is a FIFO", "cirrus.log", true, "cirrus.log is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File(c.file);
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", path);
+        AppOptions o;
+        o.headless = true;
+        o.frames = 30;
+        o.dataDir = dir.path();
+        LogCapture log;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(cirrus::RunGame(o, cirrus::HarnessModes()), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(log.Contains(c.error, engine::LogLevel::Error) || said.find(c.error) != std::string::npos)
+            << said;
+        engine::Log::SetFile("");
+        engine::PlayerPrefs::UseMemoryStore();
+    }
+    // The analytics file is opened at the first event.
+    TempDir dir;
+    const std::string events = dir.File("analytics.jsonl");
+    ASSERT_EQ(mkfifo(events.c_str(), 0600), 0);
+    com::quivo::game::JsonLinesAnalytics analytics(events);
+    LogCapture log;
+    analytics.ReportEvent({"level_start", {{"level_number", 1}}});
+    analytics.ReportEvent({"level_finish", {{"level_number", 1}}});
+    EXPECT_EQ(log.Count("analytics.jsonl is not a regular file", engine::LogLevel::Error), 1);
 }
 
 TEST_F(AppBoot, TheSandboxOptionRunsTheBallSandbox) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/RegularFile.h"
+
 namespace engine {
 
 namespace {
@@ -87,7 +89,11 @@ void Log::SetFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(State().mutex);
     LogState& s = State();
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file = nullptr;
+    if (path.empty()) return;
+    std::string why;
+    s.file = RegularFile::OpenForAppend(path, &why);
+    if (!s.file) std::fprintf(stderr, "E Log file not written: %s\n", why.c_str());
 }
 
 int Log::AddSink(Sink sink) {

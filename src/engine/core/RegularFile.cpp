@@ -65,4 +65,34 @@ bool RegularFile::Read(const std::string& path, std::string& out, std::string* e
     return true;
 }
 
+std::FILE* RegularFile::OpenForAppend(const std::string& path, std::string* error) {
+    if (!AbsentOrRegular(path)) {
+        if (error) *error = path + " is not a regular file";
+        return nullptr;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        if (error) *error = Reason("cannot open", path);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = path + " is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) {
+        if (error) *error = Reason("cannot open", path);
+        ::close(fd);
+    }
+    return file;
+}
+
+bool RegularFile::AbsentOrRegular(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 }  // namespace engine

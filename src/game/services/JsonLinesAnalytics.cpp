@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace com::quivo::game {
 
@@ -12,6 +13,14 @@ void JsonLinesAnalytics::WriteLine(const std::string& line) {
     if (_failed) return;
     if (!_out.is_open()) {
         errno = 0;
+        // The data folder is the player's: a FIFO or device in the file's place would block
+        // or swallow the writes, so only a regular file (or none yet) is opened.
+        if (!engine::RegularFile::AbsentOrRegular(_path)) {
+            _failed = true;
+            engine::Log::Error("Analytics: the events file " + _path +
+                               " is not a regular file; analytics events of this run are not recorded");
+            return;
+        }
         _out.open(_path, std::ios::app);
     }
     if (_out.is_open()) {
