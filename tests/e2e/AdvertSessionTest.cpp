@@ -2,17 +2,28 @@
 // with the scripted advertising double standing in for the advert service.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "InterfaceFixture.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Time.h"
+#include "game/ball/DetectionZone.h"
+#include "game/ball/MovingBall.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/RewardCoin.h"
 #include "game/economy/SlotMachine.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/services/AppMetrica.h"
 #include "game/services/ApplovinController.h"
+#include "game/services/JsonLinesAnalytics.h"
 #include "game/services/ScriptedAdService.h"
+#include "support/TempDir.h"
 
 using namespace com::quivo::game;
 using Show = ScriptedAdService::Show;
@@ -157,3 +168,92 @@ TEST_F(AdvertSession, NotNowLeadsOnToTheOfferToo) {
     EXPECT_EQ(game->uiID, 9);
     EXPECT_TRUE(Shown("ExtraLevelChooser"));
 }
+
+// A scripted session's analytics file: the skip after a fall (its video watched) and the
+// slot machine's claim write their advert events, with their keys, as JSON lines.
+TEST_F(AdvertSession, TheAnalyticsFileHoldsTheAdvertEventsOfTheSession) {
+    cirrus::test::TempDir dir;
+    AppMetrica::SetService(std::make_shared<JsonLinesAnalytics>(dir.File("analytics.jsonl")));
+    Boot(7);
+    TapToStart();
+    Fall();
+    WaitForAdverts();
+    Tap("GameBar/SkipLevel", 1.0);
+    ASSERT_EQ(LevelManager::Instance()->levelId(), 8);
+    AppMetrica::SetService(nullptr);  // closes the file
+
+    std::vector<nlohmann::ordered_json> adverts;
+    std::istringstream lines(dir.Read("analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(line);
+        if (j["event"].get<std::string>().rfind("video_ads_", 0) == 0) adverts.push_back(j);
+    }
+    ASSERT_EQ(adverts.size(), 3u);
+    struct Expected {
+        const char* event;
+        std::vector<std::string> keys;
+        const char* result;
+    };
+    const Expected expected[] = {
+        {"video_ads_available", {"ad_type", "placement", "result", "connection"}, "success"},
+        {"video_ads_started", {"ad_type", "placement", "result", "connection"}, "start"},
+        {"video_ads_watch",
+         {"ad_type", "placement", "result", "connection", "level_number", "level_loop", "level_count",
+          "level_random", "level_type"},
+         "watched"},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].event);
+        EXPECT_EQ(adverts[i]["event"], expected[i].event);
+        std::vector<std::string> keys;
+        for (auto it = adverts[i]["parameters"].begin(); it != adverts[i]["parameters"].end(); ++it)
+            keys.push_back(it.key());
+        EXPECT_EQ(keys, expected[i].keys);
+        EXPECT_EQ(adverts[i]["parameters"]["ad_type"], "rewarded");
+        EXPECT_EQ(adverts[i]["parameters"]["placement"], "skip_level");
+        EXPECT_EQ(adverts[i]["parameters"]["result"], expected[i].result);
+    }
+    EXPECT_EQ(adverts[2]["parameters"]["level_number"], 7);
+    EXPECT_EQ(adverts[2]["parameters"]["level_type"], "normal");
+    EXPECT_EQ(adverts[2]["parameters"]["level_random"], true);
+}
+
+// A fall the player survives shows an interstitial through the fall zone's placement, only
+// from progress index 3 and after a minute of total play. The ball drops into the level's
+// own fall zone, given the "restart" placement as the level generator is to lay it.
+struct FallCase {
+    int index, minutes;
+    bool shown;
+};
+
+class FallAdvert : public AdvertSession, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(FallAdvert, AnInterstitialFollowsAFallOnlyFromTheFourthLevelAfterAMinute) {
+    const FallCase c = GetParam();
+    engine::PlayerPrefs::SetInt("PLAY_TIME_TOTAL", c.minutes);
+    Boot(c.index);
+    TapToStart();
+    Fall();  // game time runs on the ready prompt until the adverts are in
+    WaitForAdverts();
+    TapToStart();
+    DetectionZone* fall = nullptr;
+    for (DetectionZone* zone : game->level->gameObject()->GetComponentsInChildren<DetectionZone>())
+        if (zone->restartLevel) fall = zone;
+    ASSERT_NE(fall, nullptr) << "the level has a fall zone";
+    auto* placement = fall->gameObject()->AddComponent<RewardCoin>();
+    placement->placement = "restart";
+    fall->restartShowAd = true;
+    fall->restartAdComp = placement;
+    const int hearts = game->health();
+    auto* body = game->movingBall->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->position(fall->transform()->position());
+    ctx.Simulate(1.0);
+    EXPECT_EQ(game->health(), hearts - 1) << "the fall cost a heart";
+    EXPECT_EQ(game->uiID, 1);
+    EXPECT_EQ(service->interstitialShowCount, c.shown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, FallAdvert,
+                         ::testing::Values(FallCase{1, 5, false}, FallCase{7, 0, false},
+                                           FallCase{7, 1, true}));

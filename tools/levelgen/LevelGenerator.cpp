@@ -297,12 +297,18 @@ private:
         const Vector3 centre = (_min + _max) * 0.5f;
         const Vector3 extent = _max - _min;
         json zone;
+        zone["id"] = "fall";
         zone["name"] = "FallZone";
         zone["position"] = Vec({centre.x, _min.y - 6.0f, centre.z});
+        // A fall the player survives may show an interstitial through the zone's placement.
         zone["components"] = json::array({{{"type", "BoxCollider"},
                                            {"isTrigger", true},
                                            {"size", Vec({extent.x + 60.0f, 2.0f, extent.z + 60.0f})}},
-                                          {{"type", "DetectionZone"}, {"restartLevel", true}}});
+                                          {{"type", "RewardCoin"}, {"placement", "restart"}},
+                                          {{"type", "DetectionZone"},
+                                           {"restartLevel", true},
+                                           {"restartShowAd", true},
+                                           {"restartAdComp", "@fall:RewardCoin"}}});
         children.push_back(zone);
     }
 
