@@ -122,6 +122,9 @@ std::vector<GhostRecord> RecordGhostRuns(const json& level, const std::string& n
         hooks.overrun = 0.5f;
         hooks.beforeFrame = [&](Autoplayer& bot, MovingBall& ball, int frame) {
             const float t = static_cast<float>(frame) * cirrus::SandboxWorld::kFixedStep;
+            // The trail flag of a run tells rolling on track from flying (a ghost blown up
+            // comes back where it rolled): no trail in the air.
+            ball.useTrailAir = false;
             bot.cruiseSpeed = driver.cruiseSpeed;
             bot.cornerGrip = driver.cornerGrip;
             bot.braking = 5.0f;
