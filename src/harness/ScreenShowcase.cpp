@@ -23,6 +23,8 @@
 #include "game/flow/MenuId.h"
 #include "game/flow/levelExtraManager.h"
 #include "game/services/ApplovinController.h"
+#include "game/skins/CharacterScrollerSky.h"
+#include "game/skins/SkinShopTabs.h"
 
 namespace cirrus {
 
@@ -185,6 +187,21 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         d.Seconds(1.0f);  // the panel's clip plays out
         return true;
     }
+    if (name == "skins_trails" || name == "skins_skies") {
+        // The shop opened on its trail or sky tab (the sky tab shows the next sky).
+        game.SetMenuUI(MenuId::Skins);
+        d.Seconds(0.5f);
+        if (auto* tabs =
+                engine::Runtime::Current()->scene().FindObjectOfType<com::quivo::game::SkinShopTabs>())
+            tabs->ShowTab(name == "skins_trails" ? 1 : 2);
+        if (name == "skins_skies")
+            if (auto* sky = engine::Runtime::Current()
+                                ->scene()
+                                .FindObjectOfType<com::quivo::game::CharacterScrollerSky>())
+                sky->NextCharacter();
+        d.Seconds(1.5f);
+        return true;
+    }
     d.RenderOff();
     if (name.rfind("race", 0) == 0) {
         // Race 1 replayed: the countdown starts it, then the bot races the ghosts.
@@ -299,11 +316,11 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
 }  // namespace
 
 const std::vector<std::string>& ScreenShowcase::Names() {
-    static const std::vector<std::string> names{"start",         "play",         "pause",          "complete",
-                                                "outoflives",    "ready",        "settings",       "skins",
-                                                "levels",        "freeze",       "chooser",        "portal",
-                                                "portal_passed", "challenges",   "race-countdown", "race",
-                                                "race-finish",   "interstitial", "rewarded"};
+    static const std::vector<std::string> names{
+        "start",         "play",         "pause",          "complete", "outoflives",  "ready",
+        "settings",      "skins",        "levels",         "freeze",   "chooser",     "portal",
+        "portal_passed", "challenges",   "race-countdown", "race",     "race-finish", "interstitial",
+        "rewarded",      "skins_trails", "skins_skies"};
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -100,6 +101,130 @@ ordered_json TrailEffect(const TrailLook& t) {
     return fx;
 }
 
+ordered_json Stretch(float inset = 0) {
+    return {{"type", "RectTransform"},
+            {"anchorMin", {0, 0}},
+            {"anchorMax", {1, 1}},
+            {"sizeDelta", {-2 * inset, -2 * inset}}};
+}
+
+ordered_json Picture(const std::string& name, const std::string& sprite, float inset, bool active = true) {
+    ordered_json j = {
+        {"name", name},
+        {"components", {Stretch(inset), {{"type", "Image"}, {"sprite", sprite}, {"raycastTarget", false}}}}};
+    if (!active) j["active"] = false;
+    return j;
+}
+
+// One grid cell: the worn mark under the picture, the lock over it. A cell whose button is not
+// interactable is the highlight of the random unlock (the button's disabled tint).
+ordered_json Cell(const std::string& id, ordered_json picture) {
+    ordered_json lockImg = {{"id", id + "_lock"},
+                            {"name", "Lock"},
+                            {"components",
+                             {Stretch(6),
+                              {{"type", "Image"},
+                               {"sprite", "ui/RoundedRect"},
+                               {"imageType", 1},
+                               {"color", "#1a234073"},
+                               {"raycastTarget", false}}}},
+                            {"children",
+                             {{{"name", "Icon"},
+                               {"components",
+                                {{{"type", "RectTransform"},
+                                  {"anchorMin", {0.5, 0.5}},
+                                  {"anchorMax", {0.5, 0.5}},
+                                  {"sizeDelta", {96, 96}}},
+                                 {{"type", "Image"},
+                                  {"sprite", "ui/icons/lock"},
+                                  {"color", "#ffffff"},
+                                  {"raycastTarget", false}}}}}}}};
+    ordered_json selectImg = {{"id", id + "_select"},
+                              {"name", "Select"},
+                              {"components",
+                               {Stretch(),
+                                {{"type", "Image"},
+                                 {"sprite", "ui/RoundedRect"},
+                                 {"imageType", 1},
+                                 {"color", "#39d353"},
+                                 {"raycastTarget", false}}}},
+                              {"children",
+                               {{{"name", "Inner"},
+                                 {"components",
+                                  {Stretch(12),
+                                   {{"type", "Image"},
+                                    {"sprite", "ui/RoundedRect"},
+                                    {"imageType", 1},
+                                    {"color", "#e9fbe9"},
+                                    {"raycastTarget", false}}}}}}}};
+    ordered_json button = {{"type", "Button"},
+                           {"colors",
+                            {{"normalColor", "#ffffff"},
+                             {"pressedColor", "#d0d8e4"},
+                             {"disabledColor", "#ffd23f"},
+                             {"colorMultiplier", 1},
+                             {"fadeDuration", 0.05}}}};
+    ordered_json cell = {
+        {"id", id},
+        {"name", id},
+        {"components",
+         {{{"type", "RectTransform"}},
+          {{"type", "Image"}, {"sprite", "ui/RoundedRect"}, {"imageType", 1}, {"color", "#eef3fa"}},
+          button,
+          {{"type", "SkinButtonUI"},
+           {"button", "@" + id + ":Button"},
+           {"selectImg", "@" + id + "_select"},
+           {"lockImg", "@" + id + "_lock"}}}},
+        {"children", {selectImg, std::move(picture), lockImg}}};
+    return cell;
+}
+
+ordered_json Page(int p, ordered_json cells) {
+    return {{"name", "Page_" + std::to_string(p)},
+            {"components",
+             {{{"type", "RectTransform"}},
+              {{"type", "GridLayoutGroup"},
+               {"cellSize", {250, 250}},
+               {"gridSpacing", {20, 20}},
+               {"constraintCount", 3},
+               {"childAlignment", 4}}}},
+            {"children", std::move(cells)}};
+}
+
+// The shop's paged grids: balls nine to a page, trails on one page (each trail cell holds
+// every trail's picture; the grid shows its own).
+bool WriteGrids(const fs::path& prefabs) {
+    ordered_json pages = ordered_json::array();
+    const auto& balls = BallLooks();
+    for (size_t p = 0; p * 9 < balls.size(); ++p) {
+        ordered_json cells = ordered_json::array();
+        for (size_t k = p * 9; k < std::min(balls.size(), p * 9 + 9); ++k)
+            cells.push_back(Cell("Ball_" + std::to_string(k),
+                                 Picture("Icon", "skins/thumbs/Ball_" + Stem(balls[k].name), 18)));
+        pages.push_back(Page(int(p), std::move(cells)));
+    }
+    if (!WriteJson(prefabs / "BallGrid.json",
+                   {{"name", "Pages"}, {"components", {Stretch()}}, {"children", pages}}))
+        return false;
+    const auto& trails = TrailLooks();
+    ordered_json cells = ordered_json::array();
+    for (size_t k = 0; k < trails.size(); ++k) {
+        ordered_json icons = ordered_json::array();
+        for (const TrailLook& t : trails)
+            icons.push_back(Picture(Stem(t.name), "skins/thumbs/Trail_" + Stem(t.name), 0));
+        ordered_json picture = {{"id", "Trail_" + std::to_string(k) + "_skins"},
+                                {"name", "Skins"},
+                                {"components", {Stretch(18)}},
+                                {"children", icons}};
+        ordered_json cell = Cell("Trail_" + std::to_string(k), std::move(picture));
+        cell["components"][3]["skins"] = "@Trail_" + std::to_string(k) + "_skins";
+        cells.push_back(std::move(cell));
+    }
+    ordered_json trailPages = {Page(0, std::move(cells))};
+    return WriteJson(prefabs / "TrailGrid.json",
+                     {{"name", "Pages"}, {"components", {Stretch()}}, {"children", trailPages}});
+}
+
 }  // namespace
 
 std::string Stem(const std::string& characterName) {
@@ -177,9 +302,10 @@ bool WriteCatalogue(const std::string& assets) {
                                     {"useAir", t.useAir}},
                                    TrailEffect(t)}}});
     }
-    return WriteJson(
-        prefabs / "Trails.json",
-        {{"name", "Trails"}, {"components", ordered_json::array()}, {"children", trailChildren}});
+    if (!WriteJson(prefabs / "Trails.json",
+                   {{"name", "Trails"}, {"components", ordered_json::array()}, {"children", trailChildren}}))
+        return false;
+    return WriteGrids(prefabs);
 }
 
 }  // namespace skingen

@@ -1,0 +1,53 @@
+// The skin shop on the shipped game scene, through its real buttons on a 540x960 screen.
+#include <gtest/gtest.h>
+
+#include "../../../e2e/InterfaceFixture.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Transform.h"
+#include "game/ball/MovingBall.h"
+#include "game/camera/SmoothFollowCamera.h"
+#include "game/economy/CoinManager.h"
+#include "game/skins/Character.h"
+#include "game/skins/CharacterManager.h"
+#include "game/skins/CharacterScrollerTrail.h"
+
+using namespace com::quivo::game;
+using engine::GameObject;
+
+namespace {
+
+struct Shop : cirrus::test::InterfaceFixture {
+    std::string WornBall() {
+        GameObject* skin = game->movingBall->ball.get();
+        auto* c = skin ? skin->GetComponent<Character>() : nullptr;
+        return c ? c->characterName : "<none>";
+    }
+};
+
+TEST_F(Shop, TheTrailTabRollsADummyWearingTheWornBallAndTrail) {
+    BootAt(3);
+    Tap("MainUI/SkinsButton", 1.0);
+    Tap("SkinsPanel/Window/TabTrails", 1.0);
+    auto* preview = ctx.scene().FindObjectOfType<CharacterScrollerTrail>(true);
+    ASSERT_NE(preview, nullptr);
+    GameObject* dummy = preview->movingBallDummy.get();
+    ASSERT_TRUE(dummy && dummy->activeInHierarchy());
+    GameObject* model = dummy->transform()->GetChild(1)->GetChild(0)->gameObject();
+    ASSERT_NE(model->GetComponent<Character>(), nullptr);
+    EXPECT_EQ(model->GetComponent<Character>()->characterName, WornBall());
+    EXPECT_NE(model->GetComponent<engine::MeshRenderer>(), nullptr);
+    auto cam = game->movingBall->smoothFollowCamera->transform();
+    auto p = cam->position();
+    auto f = cam->forward();
+    auto d = dummy->transform()->position();
+    auto b = game->movingBall->transform()->position();
+    GameObject* trailShown = dummy->transform()->GetChild(0)->GetChild(0)->gameObject();
+    ASSERT_NE(trailShown->GetComponent<engine::ParticleSystem>(), nullptr);
+    EXPECT_TRUE(trailShown->GetComponent<engine::ParticleSystem>()->isPlaying());
+    EXPECT_FALSE(game->movingBall->transform()->GetChild(1)->gameObject()->activeSelf())
+        << "the player's ball hides while the dummy shows the trail";
+}
+
+}  // namespace
