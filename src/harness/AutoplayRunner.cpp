@@ -28,10 +28,14 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
+#include "game/economy/Chest.h"
+#include "game/economy/ChestManager.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/KeyManager.h"
 #include "game/flow/AssetsLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -175,6 +179,45 @@ void PushTap() {
     engine::Input::Push({PointerEvent::Kind::Up, {x, y}, 0});
 }
 
+// A finger tap in the middle of an interface object, in screen pixels.
+void TapOn(engine::GameObject* go) {
+    auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 p{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    engine::Input::Push({PointerEvent::Kind::Down, p, 0});
+    engine::Input::Push({PointerEvent::Kind::Up, p, 0});
+}
+
+// Three keys open the chest room after the level: the bot taps closed chests while it holds
+// keys, then waits for the room to close itself or declines the offer of more keys. Returns
+// the chests it opened.
+int PlayChestRoom(GameSession& session, GameManager& game) {
+    using com::quivo::game::ChestManager;
+    auto* room = engine::Runtime::Current()->scene().FindObjectOfType<ChestManager>(true);
+    auto* keys = com::quivo::game::KeyManager::Instance();
+    if (!room || !keys) return 0;
+    session.StepUntil([&] { return room->gameObject()->activeInHierarchy() && room->isInit; }, 300);
+    session.Settle();
+    int opened = 0;
+    for (auto& chest : room->chests) {
+        if (keys->keys() <= 0) break;
+        if (!chest || chest->isOpen()) continue;
+        TapOn(chest->gameObject());
+        if (session.StepUntil([&] { return chest && chest->isOpen(); }, 30)) ++opened;
+        session.Settle();
+    }
+    if (!session.StepUntil([&] { return game.uiID == MenuId::Complete; }, 300) && room->noThanks &&
+        room->noThanks->activeInHierarchy()) {
+        TapOn(room->noThanks.get());
+        session.StepUntil([&] { return game.uiID == MenuId::Complete; }, 120);
+    }
+    session.Settle();  // the room fades out
+    engine::Log::Info("Autoplay: opened " + std::to_string(opened) + " chests, " +
+                      std::to_string(keys->keys()) + " keys left");
+    return opened;
+}
+
 // The start menu may offer an extra level (the chooser); the bot declines, as the
 // chooser's back button does, and plays the level it was asked for.
 // The rating prompt of a returning player's start menu: "not now", which leads on to the
@@ -248,7 +291,8 @@ std::string AutoplayResult::Line(const std::string& type, int level) const {
     return "autoplay: type=" + type + " level=" + std::to_string(level) +
            " result=" + (finished ? "finished" : "failed") + " time=" + buffer +
            " coins=" + std::to_string(coins) + " falls=" + std::to_string(falls) +
-           (place > 0 ? " place=" + std::to_string(place) : std::string());
+           (place > 0 ? " place=" + std::to_string(place) : std::string()) +
+           (chests > 0 ? " chests=" + std::to_string(chests) : std::string());
 }
 
 namespace {
@@ -390,6 +434,7 @@ AutoplayResult PlayBooted(GameSession& session, GameManager* game, LevelType typ
     // The finger leaves the screen, so the next level's first tap is a tap.
     for (const PointerEvent& e : bot.Lift()) engine::Input::Push(e);
     session.Step();
+    if (paid && game->uiID == MenuId::CompleteChestRoom) result.chests = PlayChestRoom(session, *game);
     if (!finished) result.time = game->levelTime;
     result.finished = finished && paid;
     result.falls = game->levelDatas.level_health_down;

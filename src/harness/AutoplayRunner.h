@@ -39,6 +39,7 @@ struct AutoplayResult {
     int coins = 0;      // coins the run added to the wallet
     int falls = 0;
     int place = 0;      // the player's rank at the end of a race; 0 on other levels
+    int chests = 0;     // chests the bot opened in the chest room after the level
     std::string error;  // set when the level could not be built or played
     std::string Line(const std::string& type, int level) const;
 };

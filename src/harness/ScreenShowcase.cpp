@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
+#include "game/economy/ChestManager.h"
+#include "game/economy/KeyManager.h"
 #include "game/flow/ExtraLevelButtonUI.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -277,7 +279,13 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         d.Seconds(0.5f);
         return true;
     }
-    if (name == "complete") {
+    const bool chestRoom = name.rfind("chestroom", 0) == 0;
+    if (chestRoom) {
+        // Two keys held: level 1's key makes three and the chest room opens after it.
+        if (auto* keys = com::quivo::game::KeyManager::Instance()) keys->keys(2);
+        game.keysCurrent(2);
+    }
+    if (name == "complete" || chestRoom) {
         d.Play(120.0f, [&game] { return game.gameState() == GameState::Complete; });
         if (game.gameState() != GameState::Complete) {
             engine::Log::Warning("screens: the bot did not reach the finish; completing the level directly");
@@ -287,8 +295,20 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         d.LiftFinger();
         d.RenderOn();
         d.Seconds(1.5f);  // the complete screen's clip
-        return Check(game.uiID == MenuId::Complete || game.uiID == MenuId::CompleteChestRoom,
-                     "the complete screen did not open", error);
+        if (!chestRoom)
+            return Check(game.uiID == MenuId::Complete || game.uiID == MenuId::CompleteChestRoom,
+                         "the complete screen did not open", error);
+        if (!Check(game.uiID == MenuId::CompleteChestRoom, "the chest room did not open", error))
+            return false;
+        d.Seconds(1.0f);
+        if (name == "chestroom_open")
+            if (auto* room =
+                    engine::Runtime::Current()->scene().FindObjectOfType<com::quivo::game::ChestManager>())
+                for (int i = 0; i < 3; ++i) {
+                    room->OpenChest(i * 4);  // a diagonal of the grid
+                    d.Seconds(1.2f);
+                }
+        return true;
     }
     d.Play(2.5f);
     d.RenderOn();
@@ -317,10 +337,10 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
 
 const std::vector<std::string>& ScreenShowcase::Names() {
     static const std::vector<std::string> names{
-        "start",         "play",         "pause",          "complete", "outoflives",  "ready",
-        "settings",      "skins",        "levels",         "freeze",   "chooser",     "portal",
-        "portal_passed", "challenges",   "race-countdown", "race",     "race-finish", "interstitial",
-        "rewarded",      "skins_trails", "skins_skies"};
+        "start",         "play",         "pause",          "complete",  "outoflives",    "ready",
+        "settings",      "skins",        "levels",         "freeze",    "chooser",       "portal",
+        "portal_passed", "challenges",   "race-countdown", "race",      "race-finish",   "interstitial",
+        "rewarded",      "skins_trails", "skins_skies",    "chestroom", "chestroom_open"};
     return names;
 }
 

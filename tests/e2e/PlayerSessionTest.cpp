@@ -54,6 +54,16 @@ struct Session : cirrus::test::InterfaceFixture {
             if (e.find("FirstOpen") == std::string::npos) return e;
         return "";
     }
+    // Every key opens a chest; then the offer of more keys is declined.
+    void SpendTheKeysInTheChestRoom() {
+        ASSERT_TRUE(Shown("ChestRoom"));
+        for (int i = 0; i < 9 && KeyManager::Instance()->keys() > 0; ++i)
+            Tap("ChestRoom/Chests/Chest_" + std::to_string(i), 1.6);
+        EXPECT_EQ(KeyManager::Instance()->keys(), 0);
+        ctx.Simulate(2.0);  // the last chest's coins land before the offer of more keys
+        Tap("ChestRoom/NoThanks", 1.0);
+        EXPECT_FALSE(Shown("ChestRoom"));
+    }
     void WaitForCompleteScreen() {
         for (int i = 0; i < 600 && game->uiID != 5 && game->uiID != 55; ++i) ctx.StepFrame();
         ctx.Simulate(3.0);
@@ -67,7 +77,7 @@ struct Session : cirrus::test::InterfaceFixture {
 // finished on the way, and the normal level comes back after each.
 TEST_F(Session, LevelsOneToSixInARowWithTheExtraOffersOnTheWay) {
     Boot(0);
-    int extraPlayed = 0;
+    int extraPlayed = 0, chestRooms = 0;
     for (int normal = 1; normal <= 6;) {
         SCOPED_TRACE("level " + std::to_string(normal) + (game->uiID == 9 ? " (chooser)" : ""));
         if (game->uiID == 9) {
@@ -105,10 +115,12 @@ TEST_F(Session, LevelsOneToSixInARowWithTheExtraOffersOnTheWay) {
         WaitForCompleteScreen();
         EXPECT_GT(CoinManager::Instance()->coins(), walletBefore);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("LEVEL", -1), normal);
-        // From level 3 on the player holds three keys: the chest room's complete screen,
-        // whose NEXT leads on like the plain one (offers included).
-        if (normal >= 3) {
-            EXPECT_EQ(game->uiID, 55);
+        // The third key opens the chest room over the complete screen: the keys are spent
+        // there, and NEXT leads on like the plain one (offers included).
+        if (game->uiID == 55) {
+            ++chestRooms;
+            SpendTheKeysInTheChestRoom();
+            EXPECT_EQ(game->uiID, 5);
         }
         Tap("Complete/Lower/Next", 1.0);
         EXPECT_EQ(game->gameState(), GameState::Create);
@@ -116,6 +128,7 @@ TEST_F(Session, LevelsOneToSixInARowWithTheExtraOffersOnTheWay) {
         ++normal;
     }
     EXPECT_EQ(extraPlayed, 2) << "levels 3 and 6 offer theirs";
+    EXPECT_GE(chestRooms, 1) << "the keys of the first levels open the chest room";
     EXPECT_EQ(OtherErrors(), "");
 }
 
@@ -262,7 +275,8 @@ TEST_F(Session, TheFirstLevelRevealsTheCountersWhenItIsDone) {
 namespace {
 
 // Two keys in the wallet and the key of level 1 make three: the complete screen opens with
-// the chest room, and NEXT still leads on to the next level's start menu.
+// the chest room over it; once the keys are spent and the room is left, NEXT still leads on
+// to the next level's start menu.
 TEST_F(Session, TheThirdKeyOpensTheChestRoomCompleteScreenAndNextMovesOn) {
     engine::PlayerPrefs::SetInt(KeyManager::KEYS_KEY, 2);
     Boot(0);
@@ -272,6 +286,8 @@ TEST_F(Session, TheThirdKeyOpensTheChestRoomCompleteScreenAndNextMovesOn) {
     ASSERT_EQ(game->keysCurrent(), 3) << "level 1 has a key on the way";
     WaitForCompleteScreen();
     EXPECT_EQ(game->uiID, 55);
+    SpendTheKeysInTheChestRoom();
+    EXPECT_EQ(game->uiID, 5);
     EXPECT_TRUE(Shown("Complete/Lower/Next"));
     Tap("Complete/Lower/Next", 1.0);
     EXPECT_EQ(game->uiID, 0);

@@ -88,6 +88,7 @@ CIRRUS_REFLECT(GameManager) {
         .Method("BreakCamera", &GameManager::BreakCamera)
         .Method("SetBall", &GameManager::SetBall)
         .Method("SetTrail", &GameManager::SetTrail)
+        .Method("ChestRoomClosed", &GameManager::ChestRoomClosed)
         .Method("SetSky", &GameManager::SetSky)
         .Method("SetBallScaleBig", &GameManager::SetBallScaleBig)
         .Method("SetBallScaleSmall", &GameManager::SetBallScaleSmall)

@@ -149,6 +149,9 @@ public:
     // Skins (GameManagerSkins.cpp): put a catalogue ball or trail on the player's ball.
     void SetBall(engine::GameObject* ball);
     void SetTrail(engine::GameObject* trail);
+    // The chest room closed (every chest open with no key left, or declined): the key bars
+    // show the wallet's keys again and the complete screen comes back (menu 5).
+    void ChestRoomClosed();
     // The saved sky (LevelThemeManager.levelThemeSkyHDRCurrrent).
     void SetSky(int skyId);
     // Size gates (GameManagerBallSize.cpp): the ball's size change, with the unlock sound

@@ -72,10 +72,11 @@ void GameManager::keysCurrent(int v) {
 }
 
 void GameManager::RedrawKeyBar() {
-    for (auto& icon : keyIcons)
-        if (icon) icon->spriteName(keysSprite_Empty);
-    for (int i = 0; i < _keysCurrent && i < static_cast<int>(keyIcons.size()); ++i)
-        if (keyIcons[static_cast<size_t>(i)]) keyIcons[static_cast<size_t>(i)]->spriteName(keysSprite_Fill);
+    // keyIcons lists the key bars (the top bar's, the complete screen's) three icons each.
+    for (size_t i = 0; i < keyIcons.size(); ++i)
+        if (keyIcons[i])
+            keyIcons[i]->spriteName(static_cast<int>(i % 3) < _keysCurrent ? keysSprite_Fill
+                                                                           : keysSprite_Empty);
 }
 
 void GameManager::CheckPoint(engine::GameObject* go) {
