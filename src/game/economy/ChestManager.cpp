@@ -281,8 +281,10 @@ engine::Routine ChestManager::AddCoinComplateWait(float time) {
 }
 
 void ChestManager::Get3Keys() {
-    if (KeyManager* wallet = KeyManager::Instance()) wallet->AddKeys(3);
-    PlayerPrefs::Save();
+    {
+        PlayerPrefs::Batch batch;  // keys paid for with a video are kept at once
+        if (KeyManager* wallet = KeyManager::Instance()) wallet->AddKeys(3);
+    }
     CheckForBtnOnorOff();
     Show(GetKeyBtn, false);
     RefreshKeys();

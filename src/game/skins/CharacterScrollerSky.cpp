@@ -137,9 +137,11 @@ void CharacterScrollerSky::UnlockCharacter() {
     CoinManager* wallet = CoinManager::Instance();
     // The button is off while the coins are short; a tap that slips through buys nothing.
     if (!sky || !wallet || wallet->coins() < sky->price) return;
-    sky->Unlock();
-    wallet->AddCoins(-sky->price);
-    engine::PlayerPrefs::Save();
+    {
+        engine::PlayerPrefs::Batch batch;  // the sky and its price reach the disk together
+        sky->Unlock();
+        wallet->AddCoins(-sky->price);
+    }
     if (GameManager* game = GameManager::Instance()) game->CoinsAddManegerOrUI(-sky->price, true, true);
     PlayUnlock();
     if (AppMetrica* metrica = AppMetrica::Instance())

@@ -200,9 +200,13 @@ void SkinGridUI::UnlockRandom(bool rewarded) {
     const char* unlockType = nullptr;
     if (candidates.size() == 1) {
         SkinButtonUI* c = candidates.front();
-        if (Character* skin = SkinAt(c->id)) skin->Unlock();
-        Pay(unlockType, rewarded);
-        ChooseSingle(c->id, !rewarded);
+        {
+            // The skin, the coins and the choice reach the disk together.
+            engine::PlayerPrefs::Batch batch;
+            if (Character* skin = SkinAt(c->id)) skin->Unlock();
+            Pay(unlockType, rewarded);
+            ChooseSingle(c->id, !rewarded);
+        }
         for (auto& b : skinButtons)
             if (b) Show(b->selectImg, false);
         Show(c->selectImg, true);
@@ -210,8 +214,6 @@ void SkinGridUI::UnlockRandom(bool rewarded) {
         if (unlockRandomBtn) unlockRandomBtn->Enable();
         if (unlockRandomRewBtn) unlockRandomRewBtn->Enable();
         Show(lockPanel, false);
-        // The purchase reaches the disk before anything else can happen.
-        engine::PlayerPrefs::Save();
         Report(c->id, unlockType);
         PlayUnlock(0.5f, false);
         return;
@@ -221,10 +223,13 @@ void SkinGridUI::UnlockRandom(bool rewarded) {
     for (SkinButtonUI* c : candidates) ids.push_back(c->id);
     std::vector<int> hops = HopSequence(ids);
     const int prize = hops.back();
-    if (Character* skin = SkinAt(prize)) skin->Unlock();
-    Pay(unlockType, rewarded);
-    MakeCurrent(prize);
-    engine::PlayerPrefs::Save();
+    {
+        // Owned, paid and worn on disk before the hops only show it.
+        engine::PlayerPrefs::Batch batch;
+        if (Character* skin = SkinAt(prize)) skin->Unlock();
+        Pay(unlockType, rewarded);
+        MakeCurrent(prize);
+    }
     _animating = true;
     _prize = prize;
     _anim = StartCoroutine(UnlockRandomAnim(std::move(hops), 0.05f));

@@ -11,6 +11,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/skins/Character.h"
 #include "game/skins/CharacterManager.h"
+#include "game/skins/CharacterScrollerSky.h"
 #include "game/skins/CharacterScrollerTrail.h"
 
 using namespace com::quivo::game;
@@ -48,6 +49,34 @@ TEST_F(Shop, TheTrailTabRollsADummyWearingTheWornBallAndTrail) {
     EXPECT_TRUE(trailShown->GetComponent<engine::ParticleSystem>()->isPlaying());
     EXPECT_FALSE(game->movingBall->transform()->GetChild(1)->gameObject()->activeSelf())
         << "the player's ball hides while the dummy shows the trail";
+}
+
+// The video buttons pay through their advert placements (the test advert service shows and
+// rewards every video).
+TEST_F(Shop, VideoButtonsUnlockARandomBallAndTryASky) {
+    BootAt(3);
+    ctx.Simulate(12.0);  // the first adverts load 10 s after the service starts
+    Tap("MainUI/SkinsButton", 1.0);
+    auto owned = [] {
+        GameObject* balls = CharacterManager::Instance()->charactersPrefab.get();
+        int n = 0;
+        for (int i = 0; i < balls->transform()->childCount(); ++i)
+            n += balls->transform()->GetChild(i)->gameObject()->GetComponent<Character>()->IsUnlocked();
+        return n;
+    };
+    const int coins = CoinManager::Instance()->coins();
+    const int before = owned();
+    Tap("SkinsPanel/Window/BallsTab/Video", 3.0);
+    EXPECT_EQ(owned(), before + 1);
+    EXPECT_EQ(CoinManager::Instance()->coins(), coins) << "a video pays, not coins";
+
+    Tap("SkinsPanel/Window/TabSkies", 1.0);
+    Tap("SkinsPanel/Window/SkiesTab/Next", 0.5);
+    ASSERT_TRUE(Shown("SkinsPanel/Window/SkiesTab/TryAds"));
+    auto* sky = ctx.scene().FindObjectOfType<CharacterScrollerSky>();
+    Tap("SkinsPanel/Window/SkiesTab/TryAds", 1.0);
+    EXPECT_EQ(sky->tryCharacterId, sky->currentCharacterIndex);
+    EXPECT_FALSE(Shown("SkinsPanel/Window/SkiesTab/TryAds")) << "the sky is being tried";
 }
 
 }  // namespace
