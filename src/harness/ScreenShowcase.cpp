@@ -196,6 +196,7 @@ bool Reach(Driver& d, GameManager& game, const std::string& name, std::string& e
         if (auto* tabs =
                 engine::Runtime::Current()->scene().FindObjectOfType<com::quivo::game::SkinShopTabs>())
             tabs->ShowTab(name == "skins_trails" ? 1 : 2);
+        d.Seconds(0.2f);
         if (name == "skins_skies")
             if (auto* sky = engine::Runtime::Current()
                                 ->scene()

@@ -292,7 +292,6 @@ bool WriteCatalogue(const std::string& assets) {
                                  {"colors", {{"_Color", "#ffffff"}}},
                                  {"textures", {{"_MainTex", "skins/sprites/" + t.sprite}}},
                                  {"floats", {{"_Cull", 0}, {"_Fog", 1}, {"_ZWrite", 0}}}};
-        if (t.additive) material["floats"]["_Blend"] = 1;
         if (!WriteJson(trails / (stem + ".json"), material)) return false;
         trailChildren.push_back({{"name", stem},
                                  {"components",

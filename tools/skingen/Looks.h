@@ -23,13 +23,12 @@ struct TrailLook {
     Rgb colorStart, colorEnd;     // colour over life (alpha included)
     Rgb startColor, startColor2;  // random start tint between the two
     float sizeMin, sizeMax, lifeMin, lifeMax;
-    float rate = 1.0f;      // particles per unit of distance (times 8 while rolling)
-    bool additive = false;  // glowing blend
-    bool stretch = false;   // sparks drawn along their motion
-    float speed = 0.0f;     // start speed (a spray)
-    float gravity = 0.0f;   // pull on the particles
-    float grow = 1.0f;      // size at the end of life relative to the start
-    bool useAir = true;     // keeps emitting in the air
+    float rate = 1.0f;     // particles per unit of distance (times 8 while rolling)
+    bool stretch = false;  // sparks drawn along their motion
+    float speed = 0.0f;    // start speed (a spray)
+    float gravity = 0.0f;  // pull on the particles
+    float grow = 1.0f;     // size at the end of life relative to the start
+    bool useAir = true;    // keeps emitting in the air
     bool isFree = false;
 };
 

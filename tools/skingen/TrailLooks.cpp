@@ -19,25 +19,25 @@ std::vector<TrailLook> Make() {
     std::vector<TrailLook> t;
     auto add = [&](TrailLook look) { t.push_back(std::move(look)); };
     //    name            sprite   colour over life                              start tints
-    //    sizes         lifetimes   rate add stretch speed gravity grow air
+    //    sizes         lifetimes   rate stretch speed gravity grow air
     add({"TRAIL_CLOUD", "puff", A("#ffffff", 0.75f), A("#ffffff", 0), A("#ffffff", 1), A("#e8f1ff", 1), 0.3f,
-         0.42f, 0.35f, 0.5f, 1.0f, false, false, 0, 0, 1.4f, true, true});
+         0.42f, 0.35f, 0.5f, 1.0f, false, 0, 0, 1.4f, true, true});
     add({"TRAIL_FIRE", "puff", A("#ffd36b", 1), A("#ff3b1a", 0), A("#ffffff", 1), A("#ffe08a", 1), 0.34f,
-         0.46f, 0.3f, 0.45f, 1.3f, true, false, 0.4f, -0.25f, 0.35f, true, false});
+         0.46f, 0.3f, 0.45f, 1.3f, false, 0.4f, -0.25f, 0.35f, true, false});
     add({"TRAIL_RAINBOW", "dot", A("#ffffff", 0.9f), A("#ffffff", 0), A("#ff4f7b", 1), A("#2fc6ff", 1), 0.28f,
-         0.36f, 0.5f, 0.7f, 1.4f, false, false, 0, 0, 0.6f, true, false});
+         0.36f, 0.5f, 0.7f, 1.4f, false, 0, 0, 0.6f, true, false});
     add({"TRAIL_STARS", "star", A("#fff6b0", 1), A("#ffb319", 0), A("#ffffff", 1), A("#ffe27a", 1), 0.3f,
-         0.45f, 0.5f, 0.8f, 0.7f, true, false, 0.6f, 0.15f, 0.5f, true, false});
+         0.45f, 0.5f, 0.8f, 0.7f, false, 0.6f, 0.15f, 0.5f, true, false});
     add({"TRAIL_HEARTS", "heart", A("#ffffff", 1), A("#ffffff", 0), A("#ff4f7b", 1), A("#ff8fb1", 1), 0.28f,
-         0.4f, 0.5f, 0.8f, 0.6f, false, false, 0.5f, -0.1f, 0.8f, true, false});
+         0.4f, 0.5f, 0.8f, 0.6f, false, 0.5f, -0.1f, 0.8f, true, false});
     add({"TRAIL_SPARKS", "spark", A("#fff3c4", 1), A("#ff8a1c", 0), A("#ffffff", 1), A("#ffd23f", 1), 0.06f,
-         0.1f, 0.25f, 0.4f, 2.0f, true, true, 3.0f, 0.6f, 0.6f, false, false});
+         0.1f, 0.25f, 0.4f, 2.0f, true, 3.0f, 0.6f, 0.6f, false, false});
     add({"TRAIL_BUBBLES", "ring", A("#ffffff", 0.9f), A("#ffffff", 0), A("#9fe6ff", 1), A("#d9f6ff", 1),
-         0.18f, 0.34f, 0.6f, 0.9f, 0.8f, false, false, 0.4f, -0.15f, 1.3f, true, false});
+         0.18f, 0.34f, 0.6f, 0.9f, 0.8f, false, 0.4f, -0.15f, 1.3f, true, false});
     add({"TRAIL_SMOKE", "puff", A("#8a8f99", 0.6f), A("#5a5f66", 0), A("#ffffff", 1), A("#d0d4da", 1), 0.36f,
-         0.5f, 0.6f, 0.9f, 0.9f, false, false, 0.2f, -0.05f, 2.2f, true, false});
+         0.5f, 0.6f, 0.9f, 0.9f, false, 0.2f, -0.05f, 2.2f, true, false});
     add({"TRAIL_NEON", "dot", A("#ffffff", 1), A("#7a2fd0", 0), A("#22f2ff", 1), A("#8a3ffc", 1), 0.2f, 0.24f,
-         0.6f, 0.7f, 2.5f, true, false, 0, 0, 0.7f, true, false});
+         0.6f, 0.7f, 2.5f, false, 0, 0, 0.7f, true, false});
     return t;
 }
 

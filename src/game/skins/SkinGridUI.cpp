@@ -96,6 +96,7 @@ void SkinGridUI::Start() {
     OnRefresh(true);
     PriceStep();
     JumpToCurrentPage();
+    _jumpPending = true;
 }
 
 void SkinGridUI::OnEnable() {
@@ -105,7 +106,15 @@ void SkinGridUI::OnEnable() {
     JumpToCurrentPage();
 }
 
-void SkinGridUI::Update() { PriceStep(); }
+void SkinGridUI::Update() {
+    // The paged view settles on its own first page when it starts; show the worn skin's page
+    // once it has.
+    if (_jumpPending) {
+        _jumpPending = false;
+        JumpToCurrentPage();
+    }
+    PriceStep();
+}
 
 void SkinGridUI::RefreshMarks() {
     if (_animating) return;

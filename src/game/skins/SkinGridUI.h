@@ -95,7 +95,8 @@ private:
     void FinishAnimation();
 
     bool _animating = false;
-    int _prize = -1;  // of the running animation
+    bool _jumpPending = false;  // the first page jump waits one frame for the paged view
+    int _prize = -1;            // of the running animation
     engine::Coroutine _anim;
 };
 
