@@ -463,18 +463,38 @@ TEST_F(Screens, TheChoosersVideoButtonUnlocksTheTypeSwipedTo) {
 TEST_F(Screens, ASpinOnTheChooserLandsOnAnotherTypeAndPlaysIt) {
     Boot(9);  // a challenge offer (page 2)
     ASSERT_TRUE(Shown("ExtraLevelChooser"));
-    Tap("ExtraLevelChooser/Window/Spin");
+    auto* spinner = game->extraLevelButtonUI->spinnerList.get();
+    auto* row = game->extraLevelButtonUI->scrollSnap.get();
+    int changed = 0;
+    row->onPanelChanged.AddListener([&changed](int) { ++changed; });
+    Tap("ExtraLevelChooser/Window/Spin", 0.0);
+    const double start = engine::Time::timeAsDouble();
+    ctx.StepFrame();  // the tap
+    ASSERT_TRUE(spinner->spin);
+    ctx.StepFrame();
     EXPECT_FALSE(Shown("ExtraLevelChooser/Window/Play")) << "no play while the row spins";
-    for (int i = 0; i < 60 * 20 && game->extraLevelButtonUI->spinnerList->spin; ++i) ctx.StepFrame();
-    ASSERT_FALSE(game->extraLevelButtonUI->spinnerList->spin) << "the spin stopped";
+    // The ramp: half a second up to full speed, then the target is chosen and unlocked.
+    double chosenAt = -1.0;
+    for (int i = 0; i < 60 * 20 && spinner->spin; ++i) {
+        ctx.StepFrame();
+        if (chosenAt < 0 && spinner->target >= 0) {
+            chosenAt = engine::Time::timeAsDouble() - start;
+            EXPECT_FLOAT_EQ(spinner->spinSpeed, com::quivo::game::ExtraLevelSpinner::kTopSpeed);
+        }
+    }
+    ASSERT_FALSE(spinner->spin) << "the spin stopped";
+    EXPECT_NEAR(chosenAt, 0.5, 0.05);
+    // Slowed once at each of the five other panels before stopping on the target.
+    EXPECT_NEAR(spinner->spinSpeed, 10.0f / std::pow(1.15f, 5.0f), 1e-3f);
+    EXPECT_EQ(changed, 1) << "one panel-changed event, at the stop";
     const int won = game->extraLevelButtonUI->currentPanel;
-    EXPECT_TRUE(won == 1 || won == 3 || won == 4) << won;
-    EXPECT_EQ(game->extraLevelButtonUI->ShownPanel(), won) << "the row rests on the type won";
+    EXPECT_TRUE(won == 1 || won == 3 || won == 4) << won << ": the first spin's pool";
+    EXPECT_EQ(row->NearestPanel(), won) << "the row rests on the type won";
+    EXPECT_NEAR(row->PanelDistanceFromCenter(won), 0.0f, 0.5f);
     EXPECT_EQ(LevelManager::Instance()->GetCardExtraLevelType(), won + 1);
     ctx.Simulate(0.2);
     EXPECT_TRUE(Shown("ExtraLevelChooser/Window/Play"));
     EXPECT_TRUE(Shown("ExtraLevelChooser/Window/Back")) << "a spin always shows the way out";
-    if (won == 3) return;  // no race levels ship yet
     Tap("ExtraLevelChooser/Window/Play");
     EXPECT_EQ(static_cast<int>(game->levelType), won + 1);
 }

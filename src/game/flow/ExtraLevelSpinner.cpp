@@ -82,8 +82,8 @@ void ExtraLevelSpinner::Update() {
         return;
     }
     spin = false;
-    row->JumpToPanel(target);
     row->currentPanel(target);
+    row->JumpToPanel(target);  // settles the row exactly; no second change event
     row->snapping = true;
     row->RaisePanelChanged();
 }
