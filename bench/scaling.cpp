@@ -59,10 +59,10 @@ void BM_StepAtScale(benchmark::State& state) {
             state.ResumeTiming();
         }
         for (const engine::PointerEvent& e : bot->Frame(*g.game->movingBall)) engine::Input::Push(e);
-        const auto start = std::chrono::steady_clock::now();
+        // Thread CPU time: a busy machine preempting the run does not count as a slow step.
+        const double start = ThreadMicros();
         g.runtime->Frame(step);
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(ThreadMicros() - start);
     }
     g.Counters(state);
     state.counters["p50_us"] = Percentile(micros, 0.50);

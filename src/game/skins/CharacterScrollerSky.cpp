@@ -110,7 +110,7 @@ void CharacterScrollerSky::ButtonStatus() {
     if (!current && !owned && sky) {
         if (unlockCoinText) {
             std::string price = std::to_string(sky->price);
-            if (unlockCoinText->text() != price) unlockCoinText->text(std::move(price));
+            if (unlockCoinText->text() != price) unlockCoinText->text(price);
         }
         Enable(unlockButton, Coins() >= sky->price);
     }

@@ -152,7 +152,7 @@ void SkinGridUI::PriceStep() {
     coinMin = Price();
     if (coinText) {
         std::string shown = std::to_string(coinMin);
-        if (coinText->text() != shown) coinText->text(std::move(shown));
+        if (coinText->text() != shown) coinText->text(shown);
     }
 }
 

@@ -17,7 +17,7 @@ void SkinUnlockSlider::Redraw() {
     if (!text) return;
     // The percent sign comes first.
     std::string shown = "%" + std::to_string(value);
-    if (text->text() != shown) text->text(std::move(shown));
+    if (text->text() != shown) text->text(shown);
 }
 
 }  // namespace com::quivo::game
