@@ -61,7 +61,8 @@ bool PaintSprite(const SpriteLook& sprite, const fs::path& png) {
             float a = 0;
             for (int s = 0; s < 4; ++s) {
                 const float px = (x + 0.25f + 0.5f * (s % 2)) / kSpriteSize * 2 - 1;
-                const float py = 1 - (y + 0.25f + 0.5f * static_cast<float>(s / 2)) / kSpriteSize * 2;
+                const float row = static_cast<float>(s >> 1);  // the sample's row in the pixel
+                const float py = 1 - (y + 0.25f + 0.5f * row) / kSpriteSize * 2;
                 a += Clamp01(sprite.coverage(px, py)) * 0.25f;
             }
             canvas.at(x, y) = {1, 1, 1, a};
