@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -119,9 +120,8 @@ struct LaidOut {
 };
 LaidOut lastPass;
 
-void LayOutEveryCanvas(int screenWidth, int screenHeight) {
+void LayOutEveryCanvas(std::vector<Canvas*> canvases, int screenWidth, int screenHeight) {
     // Roots first so nested canvases see their parents placed.
-    auto canvases = Canvas::ActiveCanvases();
     std::stable_partition(canvases.begin(), canvases.end(),
                           [](const Canvas* c) { return c->isRootCanvas(); });
     for (Canvas* c : canvases) c->UpdateLayout(screenWidth, screenHeight);
@@ -137,18 +137,18 @@ struct Placement {
     bool operator==(const Placement& o) const { return position == o.position && sizeDelta == o.sizeDelta; }
 };
 
-std::vector<Placement> Placements() {
+std::vector<Placement> Placements(const std::vector<Canvas*>& canvases) {
     std::vector<Placement> out;
-    for (Canvas* c : Canvas::ActiveCanvases())
+    for (Canvas* c : canvases)
         for (RectTransform* rt : c->gameObject()->GetComponentsInChildren<RectTransform>(true))
             out.push_back({rt, rt->transform()->localPosition(), rt->_sizeDelta});
     return out;
 }
 
-void CheckSkippedPass(int screenWidth, int screenHeight) {
-    const auto before = Placements();
-    LayOutEveryCanvas(screenWidth, screenHeight);
-    const auto after = Placements();
+void CheckSkippedPass(const std::vector<Canvas*>& canvases, int screenWidth, int screenHeight) {
+    const auto before = Placements(canvases);
+    LayOutEveryCanvas(canvases, screenWidth, screenHeight);
+    const auto after = Placements(canvases);
     for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
         if (!(before[i] == after[i])) {
             Log::Error("Interface layout was stale at '" + before[i].rect->gameObject()->name() +
@@ -159,24 +159,27 @@ void CheckSkippedPass(int screenWidth, int screenHeight) {
 #endif
 }  // namespace
 
-static bool NothingChangedSince(const LaidOut& pass, int screenWidth, int screenHeight) {
+static bool NothingChangedSince(const LaidOut& pass, const std::vector<Canvas*>& canvases, int screenWidth,
+                                int screenHeight) {
     if (pass.epoch != RectTransform::layoutEpoch() || pass.width != screenWidth ||
         pass.height != screenHeight)
         return false;
-    for (Canvas* c : Canvas::ActiveCanvases())
+    for (Canvas* c : canvases)
         if (c->settingsChanged()) return false;
     return true;
 }
 
 void Canvas::UpdateAllLayouts(int screenWidth, int screenHeight) {
-    if (NothingChangedSince(lastPass, screenWidth, screenHeight)) {
+    // One list serves the check and the pass: building it sorts every canvas.
+    auto canvases = ActiveCanvases();
+    if (NothingChangedSince(lastPass, canvases, screenWidth, screenHeight)) {
 #ifndef NDEBUG
-        CheckSkippedPass(screenWidth, screenHeight);
+        CheckSkippedPass(canvases, screenWidth, screenHeight);
         lastPass.epoch = RectTransform::layoutEpoch();
 #endif
         return;
     }
-    LayOutEveryCanvas(screenWidth, screenHeight);
+    LayOutEveryCanvas(std::move(canvases), screenWidth, screenHeight);
     // What the pass itself moved is laid out already.
     lastPass = {RectTransform::layoutEpoch(), screenWidth, screenHeight};
 }
