@@ -9,6 +9,7 @@
 #pragma GCC diagnostic pop
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -81,10 +82,14 @@ void Animation::OnEnable() {
 
 bool Animation::Culled() {
     if (cullingType != AnimationCullingType::BasedOnRenderers) return false;
-    if (!_drawnFound) {  // the look under an animated object does not change
+    // Gathered again only when objects or components came or went under the object;
+    // destroyed renderers read empty on their own.
+    const std::uint64_t content = transform()->contentChanges();
+    if (_drawnAt != content) {
+        _drawn.clear();
         for (Component* c : GetComponentsInChildren<Component>(true))
             if (c->seenLastFrame()) _drawn.emplace_back(c);
-        _drawnFound = true;
+        _drawnAt = content;
     }
     bool any = false;
     for (const Ref<Component>& c : _drawn)

@@ -2,7 +2,9 @@
 // A player of named clips on one object (and its children): play by name, stop, sample a
 // clip at any time, end poses. One clip plays at a time; playing another replaces it.
 // Time runs on scaled game time × speed, so a paused game (time scale 0) freezes it.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,8 @@ private:
     AnimationBinder binder;
     float _time = 0.0f;
     bool _playing = false;
-    std::vector<Ref<Component>> _drawn;  // renderers under the object, for culling
-    bool _drawnFound = false;
+    std::vector<Ref<Component>> _drawn;     // renderers under the object, for culling
+    std::optional<std::uint64_t> _drawnAt;  // the subtree's contentChanges() when gathered
 };
 
 }  // namespace engine

@@ -50,6 +50,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     c->_gameObject = this;
     _components.push_back(std::move(component));
     ForgetLookups();
+    _transform->MarkContentChanged();
     if (_scene) _scene->RefreshComponent(c);
     return c;
 }

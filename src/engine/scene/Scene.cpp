@@ -91,6 +91,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     if (parent) {
         t->_parent = parent;
         parent->_children.push_back(t);
+        parent->MarkContentChanged();
     } else {
         _roots.push_back(t);
     }

@@ -16,6 +16,10 @@ void Transform::MarkDirty() {
     for (Transform* c : _children) c->MarkDirty();
 }
 
+void Transform::MarkContentChanged() {
+    for (Transform* t = this; t; t = t->_parent) ++t->_contentChanges;
+}
+
 const Matrix4x4& Transform::WorldMatrix() const {
     if (_worldDirty) {
         Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
@@ -73,8 +77,10 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     Transform* oldParent = _parent;
+    if (oldParent) oldParent->MarkContentChanged();
     _parent = p;
     SiblingList().push_back(this);
+    if (_parent) _parent->MarkContentChanged();
     MarkDirty();
     NotifyHierarchyChanged(oldParent);
 

@@ -106,6 +106,10 @@ public:
     // pose, or its parent): whoever copies the pose elsewhere compares it with the value it
     // saw last and skips the copy when nothing moved.
     std::uint64_t changes() const { return _changes; }
+    // Moves when what the subtree holds may have changed: an object joined or left it, or a
+    // component was added to one of its objects. Whoever keeps a list gathered from the
+    // subtree (the renderers under an animation) gathers it again when this moved.
+    std::uint64_t contentChanges() const { return _contentChanges; }
     Matrix4x4 worldToLocalMatrix() const { return WorldMatrix().inverse(); }
 
 private:
@@ -117,6 +121,8 @@ private:
     void MarkDirty();
     // Tells this object's components and those of its old and new parent.
     void NotifyHierarchyChanged(Transform* oldParent);
+    // This node and every ancestor: their subtrees' content changed.
+    void MarkContentChanged();
     const Matrix4x4& WorldMatrix() const;
     const Quaternion& WorldRotation() const;
 
@@ -129,6 +135,7 @@ private:
     mutable Quaternion _worldRotation;
     mutable bool _worldDirty = true;
     std::uint64_t _changes = 0;
+    std::uint64_t _contentChanges = 0;
 };
 
 }  // namespace engine

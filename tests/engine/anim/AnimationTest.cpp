@@ -238,6 +238,34 @@ TEST_F(ChestScene, ADecorativeClipWritesNoPoseWhileNothingUnderItIsDrawn) {
     EXPECT_FLOAT_EQ(chest->transform()->localPosition().y, 3.0f);
 }
 
+TEST_F(ChestScene, ADecorativeClipWatchesTheRenderersUnderItAsTheyComeAndGo) {
+    anim->cullingType = AnimationCullingType::BasedOnRenderers;
+    anim->AddClip(ClipFrom(kOpen, AnimationWrap::Loop));
+    ASSERT_TRUE(anim->Play("Open"));
+    auto poseMoves = [&] {
+        const float before = chest->transform()->localPosition().y;
+        ctx.Simulate(0.1);
+        return chest->transform()->localPosition().y != before;
+    };
+    GameObject* gem = ctx.Create("Gem", lid->transform());
+    EXPECT_TRUE(poseMoves()) << "nothing drawn under it yet";
+
+    Drawn* look = gem->AddComponent<Drawn>();  // a renderer on a grandchild, added later
+    EXPECT_FALSE(poseMoves()) << "its new renderer is out of sight";
+
+    gem->transform()->SetParent(nullptr);
+    EXPECT_TRUE(poseMoves()) << "the renderer left: nothing under it draws";
+
+    gem->transform()->SetParent(lid->transform());
+    EXPECT_FALSE(poseMoves()) << "the renderer came back";
+
+    look->seen = true;
+    EXPECT_TRUE(poseMoves());
+    look->seen = false;
+    DestroyImmediate(gem);
+    EXPECT_TRUE(poseMoves()) << "the renderer is gone";
+}
+
 TEST_F(ChestScene, AnObjectWithoutRenderersAlwaysAnimates) {
     anim->cullingType = AnimationCullingType::BasedOnRenderers;  // an interface panel, say
     anim->AddClip(ClipFrom(kOpen, AnimationWrap::Loop));
