@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,29 @@ struct Screens : cirrus::test::InterfaceFixture {
              {"SkinsPanel", "SettingsPanel", "LevelsPanel", "ExtraLevelChooser", "PauseMenu", "OutOfLives"})
             EXPECT_FALSE(Shown(panel)) << panel;
     }
+    // The look progress dot i (0..4) shows: "passed", "current N", "ahead N" or "badge"
+    // ("+"-joined when more than one is on).
+    std::string DotLook(int i) {
+        const std::string dot = "MainUI/Progress/Dots/Dot_" + std::to_string(i) + "/";
+        std::string seen;
+        for (const std::string look : {"Ahead", "Current", "Passed", "Badge"}) {
+            if (!On(dot + look)) continue;
+            seen += seen.empty() ? "" : "+";
+            if (look == "Ahead" || look == "Current")
+                seen += (look == "Ahead" ? "ahead " : "current ") + TextOf(dot + look + "/Number");
+            else
+                seen += look == "Passed" ? "passed" : "badge";
+        }
+        return seen;
+    }
+    // The extra-type icons switched on beside the dots, as "Type_N" names.
+    std::vector<std::string> ExtraIconsOn() {
+        std::vector<std::string> on;
+        for (int i = 0; i < 6; ++i)
+            if (On("MainUI/Progress/Extra/Icons/Type_" + std::to_string(i)))
+                on.push_back("Type_" + std::to_string(i));
+        return on;
+    }
 };
 
 TEST_F(Screens, EveryScreenIsPlacedWithTheChildrenTheGameAddresses) {
@@ -111,21 +135,7 @@ TEST_P(StartMenuDots, ShowTheProgressIndex) {
     const DotsCase& c = GetParam();
     Boot(c.levelIndex);
     EXPECT_EQ(TextOf("MainUI/LevelLabel/Number"), std::to_string(c.levelIndex + 1));
-    const char* lookNames[] = {"Ahead", "Current", "Passed", "Badge"};
-    for (int i = 0; i < 5; ++i) {
-        const std::string dot = "MainUI/Progress/Dots/Dot_" + std::to_string(i) + "/";
-        std::string seen;
-        for (const char* look : lookNames) {
-            if (!On(dot + look)) continue;
-            seen += seen.empty() ? "" : "+";
-            const std::string name = look;
-            if (name == "Ahead" || name == "Current")
-                seen += (name == "Ahead" ? "ahead " : "current ") + TextOf(dot + look + "/Number");
-            else
-                seen += name == "Passed" ? "passed" : "badge";
-        }
-        EXPECT_EQ(seen, c.looks[static_cast<size_t>(i)]) << "dot " << i;
-    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(DotLook(i), c.looks[static_cast<size_t>(i)]) << "dot " << i;
     EXPECT_EQ(On("MainUI/Progress/Extra"), c.extraShown);
     if (c.extraShown) {
         EXPECT_TRUE(On("MainUI/Progress/Extra/Icons/Type_" + std::to_string(c.extraIcon)))
@@ -457,6 +467,54 @@ TEST_F(Screens, TheChoosersVideoButtonUnlocksTheTypeSwipedTo) {
     Tap("ExtraLevelChooser/Window/Play");
     EXPECT_EQ(game->levelType, LevelType::PORTAL);
 }
+
+// Unlocking a type on the chooser (a spin's win calls the one-argument form, a video's reward
+// the form that takes the page shown) turns the extra icon beside the start menu's dots to
+// that type at once, leaves the progress dots as they were, and the start menu the back
+// button leads to announces the same pick.
+struct UnlockCase {
+    const char* name;
+    LevelType type;
+    bool byVideo;  // swiped to the type's page and paid for with the video button
+};
+
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
+
+class ChooserUnlock : public Screens, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(ChooserUnlock, TurnsTheStartMenusExtraIconToThePick) {
+    const UnlockCase& c = GetParam();
+    Boot(9);  // level 10 carries a challenge offer
+    ASSERT_TRUE(Shown("ExtraLevelChooser"));
+    ASSERT_EQ(ExtraIconsOn(), std::vector<std::string>{"Type_2"}) << "the offered challenge";
+    std::vector<std::string> dots;
+    for (int i = 0; i < 5; ++i) dots.push_back(DotLook(i));
+    ExtraLevelButtonUI* chooser = game->extraLevelButtonUI.get();
+    const int panel = static_cast<int>(c.type) - 1;
+    if (c.byVideo) {
+        ctx.Simulate(12.0);  // the advert service loads its first video
+        chooser->scrollSnap->JumpToPanel(panel);
+        ctx.StepFrame();
+        Tap("ExtraLevelChooser/Window/PlayAds", 1.0);  // the scripted video pays
+    } else {
+        chooser->UnlockLevelType(static_cast<int>(c.type));
+    }
+    const std::vector<std::string> picked{"Type_" + std::to_string(panel)};
+    EXPECT_EQ(ExtraIconsOn(), picked);
+    EXPECT_EQ(LevelManager::Instance()->GetCardExtraLevelType(), static_cast<int>(c.type));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(DotLook(i), dots[static_cast<size_t>(i)]) << "dot " << i;
+
+    Tap("ExtraLevelChooser/Window/Back", 1.0);
+    ExpectStartMenu();
+    EXPECT_TRUE(On("MainUI/Progress/Extra"));
+    EXPECT_EQ(ExtraIconsOn(), picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, ChooserUnlock,
+                         ::testing::Values(UnlockCase{"SpinWinsPortal", LevelType::PORTAL, false},
+                                           UnlockCase{"SpinWinsTheLastType", LevelType::EX_LEVEL, false},
+                                           UnlockCase{"VideoPaysForBonus", LevelType::BONUS, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A spin on the chooser runs the row round, stops on a type of the odd pool that is not the
 // offered one, unlocks it for the next level and plays it.
