@@ -1,13 +1,12 @@
 #include "game/skins/BallsUpdater.h"
 
-#include <functional>
-
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/skins/Character.h"
 #include "game/skins/CharacterManager.h"
+#include "game/skins/ShownSkinCopy.h"
 
 namespace com::quivo::game {
 
@@ -38,15 +37,9 @@ void BallsUpdater::SetBall(GameObject* ball) {
     auto* current = shown->GetComponent<Character>();
     if (wanted && current && wanted->characterName == current->characterName) return;
 
-    GameObject* copy = engine::Instantiate(ball, transform());
+    GameObject* copy = CopyInPlaceOf(shown, ball);
     if (!copy) return;
-    Transform* t = copy->transform();
-    t->position(shown->transform()->position());
-    t->rotation(shown->transform()->rotation());
-    t->localScale(shown->transform()->localScale());
-    copy->name(shown->name());
-    t->SetSiblingIndex(0);
-    SetLayerRecursively(t, shown->layer());
+    SetLayerRecursively(copy->transform(), shown->layer());
     copy->SetActive(shown->activeSelf());
     engine::DestroyImmediate(shown);
 }

@@ -7,11 +7,11 @@
 #include "engine/scene/Transform.h"
 #include "game/skins/Character.h"
 #include "game/skins/CharacterManager.h"
+#include "game/skins/ShownSkinCopy.h"
 
 namespace com::quivo::game {
 
 using engine::GameObject;
-using engine::Transform;
 
 CIRRUS_REFLECT(TrailsUpdater) { t.Method("SetTrail", &TrailsUpdater::SetTrail); }
 
@@ -26,14 +26,8 @@ void TrailsUpdater::OnDestroy() { CharacterManager::TrailUpdated.Remove(this, &T
 void TrailsUpdater::SetTrail(GameObject* trail) {
     if (!trail || transform()->childCount() == 0) return;
     GameObject* shown = transform()->GetChild(0)->gameObject();
-    GameObject* copy = engine::Instantiate(trail, transform());
+    GameObject* copy = CopyInPlaceOf(shown, trail);
     if (!copy) return;
-    Transform* t = copy->transform();
-    t->position(shown->transform()->position());
-    t->rotation(shown->transform()->rotation());
-    t->localScale(shown->transform()->localScale());
-    copy->name(shown->name());
-    t->SetSiblingIndex(0);
     if (auto* skin = copy->GetComponent<Character>()) engine::DestroyImmediate(skin);
     engine::DestroyImmediate(shown);
     copy->SetActive(true);
