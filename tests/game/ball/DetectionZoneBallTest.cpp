@@ -10,6 +10,7 @@
 #include "game/ball/DetectionZone.h"
 #include "game/flow/GameFixture.h"
 #include "game/track/CurvePlatform.h"
+#include "support/ZoneScene.h"
 
 using namespace com::quivo::game;
 using cirrus::test::GameFixture;
@@ -18,27 +19,7 @@ using engine::Vector3;
 
 namespace {
 
-struct BallZoneFixture : ::testing::Test {
-    GameFixture g;
-    engine::Collider* ballCollider = g.ball->GetComponent<engine::Collider>();
-    int made = 0;
-
-    void SetUp() override {
-        g.ctx.StepFrames(10);  // past the freeze frame
-        g.game->TapToPlay();
-    }
-    DetectionZone* MakeZone(const std::function<void(DetectionZone&)>& author) {
-        engine::GameObject* go = g.ctx.Create("Zone", g.game->level->transform());
-        go->transform()->position({100.0f * static_cast<float>(++made), 500, 0});
-        go->AddComponent<engine::BoxCollider>()->isTrigger(true);
-        auto* zone = go->AddComponent<DetectionZone>();
-        author(*zone);
-        return zone;
-    }
-    void Enter(DetectionZone* zone) {
-        zone->OnTriggerEnter(ballCollider);
-        g.ctx.StepFrame();
-    }
+struct BallZoneFixture : cirrus::test::ZoneScene {
     CurvePlatform* MakePlatform(Vector3 at, Vector3 euler, int length, float angle, float directionAngle) {
         engine::GameObject* go = g.ctx.Create("RidePiece", g.game->level->transform());
         go->transform()->position(at);

@@ -7,40 +7,19 @@
 #include "game/ball/DetectionZone.h"
 #include "game/camera/SmoothFollowCamera.h"
 #include "game/flow/GameFixture.h"
+#include "support/ZoneScene.h"
 
 using namespace com::quivo::game;
 using cirrus::test::GameFixture;
 
 namespace {
 
-struct ZoneFixture : ::testing::Test {
-    GameFixture g;
-    engine::Collider* ballCollider = g.ball->GetComponent<engine::Collider>();
-    int made = 0;
-
-    void SetUp() override {
-        g.ctx.StepFrames(10);  // past the freeze frame
-        g.game->TapToPlay();
-    }
-    DetectionZone* MakeZone(const std::function<void(DetectionZone&)>& author) {
-        // Far from the ball and from each other: only the calls below make things enter.
-        engine::GameObject* go = g.ctx.Create("Zone", g.game->level->transform());
-        go->transform()->position({100.0f * static_cast<float>(++made), 500, 0});
-        go->AddComponent<engine::BoxCollider>()->isTrigger(true);
-        auto* zone = go->AddComponent<DetectionZone>();
-        author(*zone);
-        return zone;
-    }
+struct ZoneFixture : cirrus::test::ZoneScene {
     engine::Rigidbody* MakeProp() {
         engine::GameObject* go = g.ctx.Create("Prop");
         go->transform()->position({100.0f * static_cast<float>(++made), -500, 0});
         go->AddComponent<engine::BoxCollider>();
         return go->AddComponent<engine::Rigidbody>();
-    }
-    // The ball enters, and the reaction runs a frame later.
-    void Enter(DetectionZone* zone) {
-        zone->OnTriggerEnter(ballCollider);
-        g.ctx.StepFrame();
     }
 };
 
