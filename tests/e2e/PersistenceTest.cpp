@@ -18,6 +18,7 @@
 #include "game/economy/KeyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "support/DataFolderTest.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
@@ -66,16 +67,7 @@ struct GameRun {
     }
 };
 
-struct Persistence : ::testing::Test {
-    cirrus::test::TempDir data;
-    void SetUp() override { PlayerPrefs::Open(data.path()); }
-    void TearDown() override { PlayerPrefs::UseMemoryStore(); }
-    // The next process: whatever is not on disk is gone, the store is read from the folder.
-    void Restart() {
-        PlayerPrefs::Reset();
-        PlayerPrefs::Open(data.path());
-    }
-};
+using Persistence = cirrus::test::DataFolderTest;
 
 TEST_F(Persistence, TheSecondRunStartsAtLevelTwoWithTheCoinsKeysAndReplayRecordOfTheFirst) {
     int coins = 0, keys = 0;

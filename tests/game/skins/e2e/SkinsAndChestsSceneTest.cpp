@@ -25,8 +25,8 @@
 #include "game/skins/Character.h"
 #include "game/skins/CharacterManager.h"
 #include "game/skins/CharacterScrollerTrail.h"
+#include "support/DataFolderTest.h"
 #include "support/SceneTestContext.h"
-#include "support/TempDir.h"
 
 using namespace com::quivo::game;
 using engine::GameObject;
@@ -101,16 +101,7 @@ struct GameRun {
     }
 };
 
-struct PlayerData : ::testing::Test {
-    cirrus::test::TempDir data;
-    void SetUp() override { PlayerPrefs::Open(data.path()); }
-    void TearDown() override { PlayerPrefs::UseMemoryStore(); }
-    // Killed: nothing more reaches the folder; the next process reads it.
-    void Kill() {
-        PlayerPrefs::Reset();
-        PlayerPrefs::Open(data.path());
-    }
-};
+using PlayerData = cirrus::test::DataFolderTest;
 
 TEST_F(PlayerData, CoinsEarnedBuyARandomBallThatIsWornInPlayAndAfterAKill) {
     PlayerPrefs::SetInt(LevelManager::LEVEL_KEY, 3);
@@ -147,7 +138,7 @@ TEST_F(PlayerData, CoinsEarnedBuyARandomBallThatIsWornInPlayAndAfterAKill) {
         EXPECT_EQ(run.Worn(), prize) << "the new ball rolls the level";
         EXPECT_TRUE(run.game->movingBall->ball->activeInHierarchy());
     }
-    Kill();
+    Restart();  // killed: nothing more reaches the folder
     GameRun second;
     ASSERT_NE(second.game, nullptr);
     EXPECT_EQ(second.Worn(), prize);
@@ -197,7 +188,7 @@ TEST_F(PlayerData, ThreeKeysOpenTheChestRoomTheyAreSpentAndTheNextLevelStarts) {
         EXPECT_EQ(run.game->level->levelId, 2);
         coins = CoinManager::Instance()->coins();
     }
-    Kill();
+    Restart();  // killed: nothing more reaches the folder
     GameRun second;
     ASSERT_NE(second.game, nullptr);
     EXPECT_EQ(KeyManager::Instance()->keys(), 0);
