@@ -219,8 +219,8 @@ TEST_F(AdvertSession, TheAnalyticsFileHoldsTheAdvertEventsOfTheSession) {
 }
 
 // A fall the player survives shows an interstitial through the fall zone's placement, only
-// from progress index 3 and after a minute of total play. The ball drops into the level's
-// own fall zone, given the "restart" placement as the level generator is to lay it.
+// from progress index 3 and after a minute of total play, and not again within 30 s. The
+// ball drops into the shipped level's own fall zone, with the placement levelgen lays.
 struct FallCase {
     int index, minutes;
     bool shown;
@@ -240,18 +240,23 @@ TEST_P(FallAdvert, AnInterstitialFollowsAFallOnlyFromTheFourthLevelAfterAMinute)
     for (DetectionZone* zone : game->level->gameObject()->GetComponentsInChildren<DetectionZone>())
         if (zone->restartLevel) fall = zone;
     ASSERT_NE(fall, nullptr) << "the level has a fall zone";
-    auto* placement = fall->gameObject()->AddComponent<RewardCoin>();
-    placement->placement = "restart";
-    fall->restartShowAd = true;
-    fall->restartAdComp = placement;
-    const int hearts = game->health();
+    ASSERT_TRUE(fall->restartShowAd);
+    ASSERT_NE(fall->restartAdComp.get(), nullptr);
+    EXPECT_EQ(fall->restartAdComp->placement, "restart");
     auto* body = game->movingBall->GetComponent<engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
-    body->position(fall->transform()->position());
-    ctx.Simulate(1.0);
-    EXPECT_EQ(game->health(), hearts - 1) << "the fall cost a heart";
-    EXPECT_EQ(game->uiID, 1);
+    auto dropIn = [&] {
+        const int hearts = game->health();
+        body->position(fall->transform()->position());
+        ctx.Simulate(1.0);
+        EXPECT_EQ(game->health(), hearts - 1) << "the fall cost a heart";
+        EXPECT_EQ(game->uiID, 1);
+    };
+    dropIn();
     EXPECT_EQ(service->interstitialShowCount, c.shown ? 1 : 0);
+    TapToStart();
+    dropIn();  // within the cool-down
+    EXPECT_EQ(service->interstitialShowCount, c.shown ? 1 : 0) << "none within 30 s of the last";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pacing, FallAdvert,

@@ -150,7 +150,10 @@ void Judge(const Snapshot& before, const Check& after, long paid, const std::str
     if (now.level < before.level + paid)
         fail("a level the run reported as paid is not on disk (" + std::to_string(paid) + " paid)");
     if (now.keys < 0 || now.keys > 3) fail("keys outside 0..3");
-    if (now.level == before.level && (now.coins != before.coins || now.keys != before.keys))
+    // Bouncing coins pay the wallet as the ball touches them, four to a row and at most two
+    // rows a level: fewer coins than any payout, so a gain that small is a pickup.
+    const long gained = static_cast<long>(now.coins) - before.coins;
+    if (now.level == before.level && (gained >= kMinimumPayout || now.keys != before.keys))
         fail("coins or keys moved without the progress index: a half-saved payout");
     if (now.level > before.level && static_cast<long>(now.coins) - before.coins <
                                         static_cast<long>(kMinimumPayout) * (now.level - before.level))

@@ -427,11 +427,12 @@ json LevelGenerator::Generate(const LevelRecipe& recipe) {
     if (recipe.keys < 0) throw std::invalid_argument("key count must not be negative");
     for (int variation = 0; variation < kLayoutVariations; ++variation) {
         json level = Builder(recipe, static_cast<unsigned>(variation)).Build();
-        if (recipe.worldObjects) ObjectPlacement::Place(level, recipe, static_cast<unsigned>(variation));
+        if (recipe.worldObjects && !ObjectPlacement::Place(level, recipe, static_cast<unsigned>(variation)))
+            continue;
         if (!FindCrossing(level)) return level;
     }
     throw std::runtime_error(recipe.name + ": no layout from seed " + std::to_string(recipe.seed) +
-                             " keeps clear of itself");
+                             " keeps clear of itself with its objects");
 }
 
 }  // namespace com::quivo::game

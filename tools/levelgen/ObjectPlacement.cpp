@@ -78,7 +78,9 @@ public:
         }
     }
 
-    void Run(std::vector<std::string>* placed) {
+    // False when the level's newest kind found no place.
+    bool Run(std::vector<std::string>* placed) {
+        _placed = placed;
         const int n = _recipe.levelId;
         std::vector<std::string> pool;
         std::string newest;
@@ -88,17 +90,15 @@ public:
             if (kind.firstLevel == n) newest = kind.name;
         }
         // The newest kind first, then the others in turn from a place that moves with the
-        // level number, so every kind keeps coming back.
-        std::vector<std::string> wanted;
-        if (!newest.empty()) wanted.push_back(newest);
+        // level number, so every kind keeps coming back; a kind that finds no place gives
+        // its turn to the next.
+        int count = 0;
+        const bool newestIn = newest.empty() || Try(newest, count);
         const size_t size = pool.size();
-        for (size_t i = 0; static_cast<int>(wanted.size()) < ObjectPlacement::CountFor(n) && i < 2 * size;
-             ++i) {
+        for (size_t i = 0; count < ObjectPlacement::CountFor(n) && i < 2 * size; ++i) {
             const std::string& kind = pool[(static_cast<size_t>(n) * 5 + i) % size];
-            if (kind != newest || i >= size) wanted.push_back(kind);
+            if (kind != newest || i >= size) Try(kind, count);
         }
-        for (const std::string& kind : wanted)
-            if (PlaceOne(kind) && placed) placed->push_back(kind);
         if (n >= 5) OpenStretches();
         AddFinishProps();
         // Objects join the level after its platforms and pickups, before the fall zone.
@@ -107,19 +107,30 @@ public:
         children.erase(children.end() - 1);
         for (json& o : _objects) children.push_back(std::move(o));
         children.push_back(std::move(fall));
+        return newestIn;
     }
 
 private:
+    bool Try(const std::string& kind, int& count) {
+        if (!PlaceOne(kind)) return false;
+        ++count;
+        if (_placed) _placed->push_back(kind);
+        return true;
+    }
+
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_random); }
     float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_random); }
 
     // A flat straight (or, with `bends`, a gentle bend without walls) of at least `length`
     // units with a free slot, not the first or last piece.
-    Host* Find(int length, bool bends = false) {
+    // With `whole`, only a piece that holds nothing yet.
+    Host* Find(int length, bool bends = false, bool whole = false) {
         std::vector<Host*> free;
         for (size_t i = 1; i + 1 < _hosts.size(); ++i) {
             Host& h = _hosts[i];
-            if ((h.straight || (bends && h.gentle)) && h.Free() && h.length >= length) free.push_back(&h);
+            if ((h.straight || (bends && h.gentle)) && h.Free() && h.length >= length &&
+                (!whole || h.slotsUsed == 0))
+                free.push_back(&h);
         }
         if (free.empty()) return nullptr;
         return free[static_cast<size_t>(Int(0, static_cast<int>(free.size()) - 1))];
@@ -140,10 +151,23 @@ private:
 
     bool PlaceOne(const std::string& kind) {
         if (kind == "JumpPad") return PlaceJump();
-        // Pads and the gun want a straight; movers and props also sit in gentle bends.
-        const bool straightOnly = kind == "Booster" || kind == "SpeedGate" || kind == "WindTunnel";
+        if (kind == "RideTube" || kind == "RideLoop") return PlaceRide(kind);
+        if (kind == "GrowGate" && _grownAt >= 0) return false;  // one growth a level
+        // Once the shrink gate is known, a growth is always undone further on.
+        if (kind == "ShrinkGate" || (kind == "GrowGate" && _recipe.levelId >= FirstLevelOf("ShrinkGate")))
+            return PlaceSizeGates(kind);
+        // Pads, gates and the gun want a straight; movers and props also sit in gentle bends.
+        const bool straightOnly = kind == "Booster" || kind == "SpeedGate" || kind == "WindTunnel" ||
+                                  kind == "GrowGate" || kind == "BounceCoins";
         Host* h = Find(kind == "WindTunnel" || kind == "Booster" ? 5 : 4, !straightOnly);
         if (!h) return false;
+        if (kind == "GrowGate") _grownAt = static_cast<int>(h - _hosts.data());
+        PlaceInSlot(kind, h);
+        return true;
+    }
+
+    // The next free four-unit slot of the host.
+    void PlaceInSlot(const std::string& kind, Host* h) {
         const int slot = h->slotsUsed++;
         const float along = 2.0f + 4.0f * static_cast<float>(slot);
         const bool flips = kind == "WindTunnel" || kind == "GunTurret" || kind == "SwingingDoor";
@@ -167,13 +191,59 @@ private:
         }
         if (!overrides.empty()) o["overrides"] = overrides;
         _objects.push_back(std::move(o));
+    }
+
+    // A ride takes a whole straight: the ball is carried 4.4 units on and set down on the
+    // same piece, with room to land before it ends.
+    bool PlaceRide(const std::string& kind) {
+        Host* h = Find(7, false, true);
+        if (!h) return false;
+        h->slotsUsed = h->Slots();
+        _objects.push_back(Object(kind, *h, 1.5f));
+        return true;
+    }
+
+    static int FirstLevelOf(const std::string& kind) {
+        for (const auto& k : ObjectPlacement::Kinds())
+            if (kind == k.name) return k.firstLevel;
+        return 0;
+    }
+
+    // A shrink gate undoes a growth earlier on the level: both gates go in (the growth on a
+    // straight with another free one further on for the shrink), or only the shrink when the
+    // level grew already. `kind` is the one asked for; the other is named in `_placed`.
+    bool PlaceSizeGates(const std::string& kind) {
+        const int last = static_cast<int>(_hosts.size()) - 1;
+        auto freeAfter = [&](int from) {
+            std::vector<Host*> out;
+            for (int i = from + 1; i < last; ++i)
+                if (_hosts[static_cast<size_t>(i)].straight && _hosts[static_cast<size_t>(i)].Free())
+                    out.push_back(&_hosts[static_cast<size_t>(i)]);
+            return out;
+        };
+        if (_grownAt < 0) {
+            std::vector<Host*> first;
+            for (int i = 1; i < last; ++i)
+                if (_hosts[static_cast<size_t>(i)].straight && _hosts[static_cast<size_t>(i)].Free() &&
+                    !freeAfter(i).empty())
+                    first.push_back(&_hosts[static_cast<size_t>(i)]);
+            if (first.empty()) return false;
+            Host* grow = first[static_cast<size_t>(Int(0, static_cast<int>(first.size()) - 1))];
+            _grownAt = static_cast<int>(grow - _hosts.data());
+            PlaceInSlot("GrowGate", grow);
+            if (_placed && kind != "GrowGate") _placed->push_back("GrowGate");
+        }
+        const std::vector<Host*> later = freeAfter(_grownAt);
+        if (later.empty()) return kind == "GrowGate";
+        PlaceInSlot("ShrinkGate", later[static_cast<size_t>(Int(0, static_cast<int>(later.size()) - 1))]);
+        if (_placed && kind != "ShrinkGate") _placed->push_back("ShrinkGate");
         return true;
     }
 
     // A pad on a short first part of a straight, a two-unit gap, and the rest of it.
     bool PlaceJump() {
-        Host* h = Find(6);
-        if (!h || h->slotsUsed > 0) return false;
+        Host* h = Find(6, false, true);
+        if (!h) return false;
         h->slotsUsed = h->Slots();
         json& children = _level["children"];
         json& platform = children[h->child];
@@ -241,6 +311,8 @@ private:
     std::mt19937 _random;
     std::vector<Host> _hosts;
     std::vector<json> _objects;
+    std::vector<std::string>* _placed = nullptr;
+    int _grownAt = -1;  // host of the level's growth gate
     int _count = 0;
 };
 
@@ -248,9 +320,10 @@ private:
 
 const std::vector<ObjectPlacement::Kind>& ObjectPlacement::Kinds() {
     static const std::vector<Kind> kinds = {
-        {"Crates", 1},    {"Booster", 2},       {"JumpPad", 4},     {"SlidingBlock", 5},
-        {"SpeedGate", 7}, {"TurningBlock", 9},  {"WindTunnel", 11}, {"RotatingBar", 13},
-        {"Pendulum", 15}, {"SwingingDoor", 18}, {"GunTurret", 21},  {"Bombs", 24},
+        {"Crates", 1},    {"Booster", 2},   {"BounceCoins", 3},   {"JumpPad", 4},     {"SlidingBlock", 5},
+        {"SpeedGate", 7}, {"GrowGate", 8},  {"TurningBlock", 9},  {"WindTunnel", 11}, {"RotatingBar", 13},
+        {"Pendulum", 15}, {"RideTube", 16}, {"SwingingDoor", 18}, {"ShrinkGate", 19}, {"GunTurret", 21},
+        {"Bombs", 24},    {"RideLoop", 26},
     };
     return kinds;
 }
@@ -260,9 +333,9 @@ int ObjectPlacement::CountFor(int levelId) {
     return std::min(6, 1 + (levelId - 1) / 8 + (levelId >= 30 ? 1 : 0));
 }
 
-void ObjectPlacement::Place(json& level, const LevelRecipe& recipe, unsigned variation,
+bool ObjectPlacement::Place(json& level, const LevelRecipe& recipe, unsigned variation,
                             std::vector<std::string>* placed) {
-    Placer(level, recipe, variation).Run(placed);
+    return Placer(level, recipe, variation).Run(placed);
 }
 
 }  // namespace com::quivo::game

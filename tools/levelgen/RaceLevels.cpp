@@ -11,6 +11,7 @@
 #include "game/ghost/GhostRecordsFile.h"
 #include "harness/SandboxAutoplay.h"
 #include "harness/SandboxWorld.h"
+#include "levelgen/ShippedLevels.h"
 
 namespace com::quivo::game {
 
@@ -165,31 +166,41 @@ std::vector<GhostRecord> RecordGhostRuns(const json& level, const std::string& n
     return runs;
 }
 
+bool LayRaceLevel(const LevelRecipe& recipe, int number, json& level, std::vector<GhostRecord>& runs,
+                  std::string& error) {
+    try {
+        level = LevelGenerator::Generate(recipe);
+    } catch (const std::runtime_error& e) {  // no layout keeps clear of itself
+        error = e.what();
+        return false;
+    }
+    // The bot's own run must be clean; the ghosts must all finish.
+    const auto proof = cirrus::PlayLevelInSandbox(nlohmann::json::parse(level.dump()), recipe.name, {});
+    std::fprintf(stderr, "  race %d seed %u: %s%s\n", number, recipe.seed, proof.Line("race", number).c_str(),
+                 proof.error.empty() ? "" : (" " + proof.error).c_str());
+    if (!proof.finished || proof.falls > 0) {
+        error = "the bot did not finish it cleanly";
+        return false;
+    }
+    runs = RecordGhostRuns(level, recipe.name, error);
+    if (static_cast<int>(runs.size()) < RaceGhostCount(number) + 1) return false;
+    DressRaceLevel(level, number, RaceWayPoints(level));
+    level["comment"] = RecipeComment("race", recipe);
+    return true;
+}
+
 bool MakeRaceLevel(int number, unsigned seed, int attempts, const std::string& levelsDir,
                    const std::string& ghostsDir, const LevelWriter& write) {
     namespace fs = std::filesystem;
     LevelRecipe recipe = RaceLevelRecipe(number, seed);
     for (int a = 0; a < attempts; ++a, ++recipe.seed) {
         json level;
-        try {
-            level = LevelGenerator::Generate(recipe);
-        } catch (const std::runtime_error& e) {
-            std::fprintf(stderr, "  race %d seed %u: %s\n", number, recipe.seed, e.what());
-            continue;
-        }
-        // The bot's own run must be clean; the ghosts must all finish.
-        const auto proof = cirrus::PlayLevelInSandbox(nlohmann::json::parse(level.dump()), recipe.name, {});
-        std::fprintf(stderr, "  race %d seed %u: %s%s\n", number, recipe.seed,
-                     proof.Line("race", number).c_str(),
-                     proof.error.empty() ? "" : (" " + proof.error).c_str());
-        if (!proof.finished || proof.falls > 0) continue;
+        std::vector<GhostRecord> runs;
         std::string error;
-        std::vector<GhostRecord> runs = RecordGhostRuns(level, recipe.name, error);
-        if (static_cast<int>(runs.size()) < RaceGhostCount(number) + 1) {
+        if (!LayRaceLevel(recipe, number, level, runs, error)) {
             std::fprintf(stderr, "  race %d seed %u: %s\n", number, recipe.seed, error.c_str());
             continue;
         }
-        DressRaceLevel(level, number, RaceWayPoints(level));
         const std::string levelFile = (fs::path(levelsDir) / "Race" / recipe.name).string() + ".json";
         const std::string ghostFile =
             (fs::path(ghostsDir) / ("Race_" + std::to_string(number) + ".ghost")).string();

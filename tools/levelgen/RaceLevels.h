@@ -54,6 +54,11 @@ void DressRaceLevel(nlohmann::ordered_json& level, int number, const std::vector
 std::vector<GhostRecord> RecordGhostRuns(const nlohmann::ordered_json& level, const std::string& name,
                                          std::string& error);
 
+// Lays race level `number` from `recipe` (its seed as it stands): the track, the bot's clean
+// run, the ghost runs and the race dressing. False with `error` when the recipe gives none.
+bool LayRaceLevel(const LevelRecipe& recipe, int number, nlohmann::ordered_json& level,
+                  std::vector<GhostRecord>& runs, std::string& error);
+
 // Generates, proves and records race level `number`, then writes the level (through
 // `write`) under levelsDir/Race and its runs under ghostsDir. Tries up to `attempts` seeds.
 using LevelWriter = std::function<bool(const std::string& file, const nlohmann::ordered_json& level)>;

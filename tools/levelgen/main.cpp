@@ -5,6 +5,7 @@
 //   levelgen --out assets/Levels --normal 40 --bonus 3 --seed 1
 //   levelgen --type normal --level 7 --difficulty 0.4 --seed 12 --file /tmp/Level_7.json
 //   levelgen --race 5 [--ghosts assets/ghosts]    race levels and their recorded ghost runs
+//   levelgen --check --out assets/Levels --ghosts assets/ghosts   committed files = output?
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "levelgen/ExtraLevels.h"
 #include "levelgen/LevelGenerator.h"
 #include "levelgen/RaceLevels.h"
+#include "levelgen/ShippedLevels.h"
 
 namespace fs = std::filesystem;
 using com::quivo::game::LevelGenerator;
@@ -34,20 +36,11 @@ using com::quivo::game::LevelRecipe;
 
 namespace {
 
-// Keys on the first levels, so a player holds three early; later every fifth level has one.
-int KeysFor(int level) { return level <= 3 || level % 5 == 0 ? 1 : 0; }
-
 bool Write(const fs::path& file, const nlohmann::ordered_json& json) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    // One object per line: small files whose diffs show which piece changed.
     std::ofstream out(file);
-    out << "{\"name\": " << json["name"].dump() << ",\n \"components\": " << json["components"].dump()
-        << ",\n \"children\": [\n";
-    const auto& children = json["children"];
-    for (size_t i = 0; i < children.size(); ++i)
-        out << "  " << children[i].dump() << (i + 1 < children.size() ? ",\n" : "\n");
-    out << " ]}\n";
+    out << com::quivo::game::LevelFileText(json);
     return static_cast<bool>(out);
 }
 
@@ -107,9 +100,27 @@ int main(int argc, char** argv) {
     app.add_option("--file", file, "One level: write it here");
     app.add_option("--attempts", attempts, "Seeds tried per level before giving up");
     app.add_flag("--no-verify", noVerify, "Skip the autoplayer check");
+    bool check = false;
+    app.add_flag("--check", check,
+                 "Lay every level under --out (and ghost file under --ghosts) again from the recipe "
+                 "in its comment and report each file that differs");
+    bool kindsTable = false;
+    app.add_flag("--kinds-table", kindsTable,
+                 "Print the world objects of the normal levels under --out as the Markdown tables of "
+                 "docs/levels.md");
     CLI11_PARSE(app, argc, argv);
+    if (kindsTable) {
+        std::fputs(com::quivo::game::KindsTable(out).c_str(), stdout);
+        return 0;
+    }
     engine::Log::SetLevel(engine::LogLevel::Warning);
     com::quivo::game::AdSettings::Override("scripted");
+    if (check) {
+        const auto problems = com::quivo::game::CheckShippedLevels(out, ghosts);
+        for (const auto& p : problems) std::fprintf(stderr, "levelgen: %s\n", p.c_str());
+        if (problems.empty()) std::printf("every level and ghost file is what levelgen writes\n");
+        return problems.empty() ? 0 : 1;
+    }
 
     // Levels are also played through the real game from the asset tree they are written
     // into, as a new player each time, at 20, 60 and 144 fps (normal levels also at the game's
@@ -140,14 +151,7 @@ int main(int argc, char** argv) {
         return ok;
     };
     auto make = [&](bool isBonus, int n, float d, const fs::path& target) {
-        LevelRecipe recipe;
-        recipe.name = "Level_" + std::to_string(n);
-        recipe.levelId = n;
-        recipe.bonus = isBonus;
-        recipe.difficulty = d;
-        recipe.keys = isBonus ? 0 : KeysFor(n);
-        recipe.seed = seed * 1000u + static_cast<unsigned>(n) * 37u + (isBonus ? 500u : 0u);
-        recipe.worldObjects = !isBonus;
+        LevelRecipe recipe = com::quivo::game::NormalLevelRecipe(n, isBonus, d, seed);
         // A level proven in the sandbox is written and played in the game; one that fails
         // there is generated again from the next seed, and the file put back as it was when
         // no seed passes.
@@ -159,6 +163,9 @@ int main(int argc, char** argv) {
             const unsigned used = Proven(recipe, attempts - a, json, !noVerify);
             if (!used) break;
             a += static_cast<int>(used - recipe.seed) + 1;
+            LevelRecipe made = recipe;
+            made.seed = used;
+            json["comment"] = com::quivo::game::RecipeComment(isBonus ? "bonus" : "normal", made);
             if (!Write(target, json)) {
                 std::fprintf(stderr, "levelgen: cannot write %s\n", target.string().c_str());
                 return false;
@@ -190,7 +197,11 @@ int main(int argc, char** argv) {
             const unsigned used = Proven(
                 recipe, attempts, json, !noVerify, info.name,
                 [kind](const LevelRecipe& r) { return com::quivo::game::GenerateExtraLevel(kind, r); });
-            if (!used || !Write(target, json)) break;
+            if (!used) break;
+            LevelRecipe made = recipe;
+            made.seed = used;
+            json["comment"] = com::quivo::game::RecipeComment(info.name, made);
+            if (!Write(target, json)) break;
             if (!noVerify && file.empty() && !playedInGame(info.name, n)) {
                 recipe.seed = used + 1;
                 continue;

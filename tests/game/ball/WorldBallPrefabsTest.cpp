@@ -6,7 +6,10 @@
 #include <string>
 
 #include "BallRig.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/autoplay/Autoplayer.h"
+#include "game/ball/CoinController.h"
+#include "game/economy/CoinManager.h"
 
 using cirrus::test::BallRig;
 using com::quivo::game::MovingBall;
@@ -89,4 +92,22 @@ TEST(WorldBallPrefabs, TheBotRollsThroughARide) {
     }
     EXPECT_TRUE(rode);
     EXPECT_GT(rig.position().z, 13.0f) << "on past the ride";
+}
+
+// The ball prefab carries the "Player" tag the bouncing coins look for: rolled along their
+// row it takes all four, once each, into the wallet, and they go.
+TEST(WorldBallPrefabs, TheBallTakesTheBouncingCoinsIntoTheWallet) {
+    engine::PlayerPrefs::DeleteAll();
+    BallRig rig(Straight("BounceCoins", 6.0f));
+    EXPECT_TRUE(rig.ball->CompareTag("Player"));
+    auto* wallet = rig.world.scene().CreateGameObject("Coins")->AddComponent<com::quivo::game::CoinManager>();
+    const int before = wallet->coins();
+    rig.Steps(90);  // the coins pop in and bounce
+    rig.afterInput = [&](MovingBall& b) { b.body->velocity({0, b.body->velocity().y, 4.0f}); };
+    rig.Steps(150);
+    EXPECT_EQ(wallet->coins(), before + 4);
+    rig.afterInput = nullptr;
+    rig.Steps(90);
+    EXPECT_TRUE(rig.world.scene().FindObjectsOfType<com::quivo::game::CoinController>(true).empty())
+        << "taken coins shrink away";
 }

@@ -68,6 +68,7 @@ TEST(ObjectPlacement, KindsArriveOneAtATimeAndKeepComingBack) {
         const json level = Level(n);
         const auto objects = Objects(level);
         EXPECT_EQ(objects.count("FinishProps"), 1u) << "every level ends in the finish arrangement";
+        EXPECT_LE(objects.count("BounceCoins"), 2u) << "loose coins stay fewer than a payout";
         std::set<std::string> kinds;
         for (const auto& [kind, node] : objects)
             if (kind != "FinishProps") kinds.insert(kind);
@@ -122,6 +123,76 @@ TEST(ObjectPlacement, JumpPadStandsBeforeAGapAndSlidingBlocksMoveAcrossTheirPiec
             EXPECT_EQ(Vec(motions[2]["position"]), out * -1.0f) << "and back again";
         }
     }
+}
+
+// The platform (its index among the level's platforms, in track order) that passes nearest
+// to `at`, and how far along it.
+int PlatformUnder(const json& level, Vector3 at, float* along = nullptr, const json** platform = nullptr) {
+    int best = -1, index = 0;
+    float nearest = 1e9f;
+    for (const auto& child : level["children"]) {
+        Vector3 p;
+        Quaternion q;
+        if (!LevelGenerator::PointOnPlatform(child, 0.0f, p, q)) continue;
+        for (float d = 0.0f;; d += 0.1f) {
+            if (!LevelGenerator::PointOnPlatform(child, d, p, q)) break;
+            if ((p - at).magnitude() < nearest) {
+                nearest = (p - at).magnitude();
+                best = index;
+                if (along) *along = d;
+                if (platform) *platform = &child;
+            }
+            int length = 0;
+            for (const auto& c : child["components"])
+                if (c.value("type", "") == "CurvePlatform") length = c["curveData"].value("length", 1);
+            if (d + 0.1f > static_cast<float>(length)) break;
+        }
+        ++index;
+    }
+    return best;
+}
+
+int LengthOf(const json& platform) {
+    for (const auto& c : platform["components"])
+        if (c.value("type", "") == "CurvePlatform") return c["curveData"].value("length", 1);
+    return 0;
+}
+
+TEST(ObjectPlacement, AShrinkFollowsAGrowthAndARideHasItsStraightToItself) {
+    int shrinks = 0, rides = 0;
+    for (int n = 8; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        const json level = Level(n);
+        const auto objects = Objects(level);
+        int grownOn = -1;
+        for (const auto& [kind, node] : objects)
+            if (kind == "GrowGate") grownOn = PlatformUnder(level, Vec((*node)["position"]));
+        EXPECT_LE(objects.count("GrowGate"), 1u) << "one growth a level";
+        for (const auto& [kind, node] : objects) {
+            if (kind == "ShrinkGate") {
+                ++shrinks;
+                ASSERT_GE(grownOn, 0) << "a shrink gate with nothing to undo";
+                EXPECT_GT(PlatformUnder(level, Vec((*node)["position"])), grownOn)
+                    << "the shrink comes later";
+            }
+            if (kind != "RideTube" && kind != "RideLoop") continue;
+            ++rides;
+            float along = 0.0f;
+            const json* host = nullptr;
+            const int on = PlatformUnder(level, Vec((*node)["position"]), &along, &host);
+            ASSERT_NE(host, nullptr);
+            EXPECT_GE(LengthOf(*host), 7) << "room to be set down 4.4 units on";
+            EXPECT_NEAR(along, 1.5f, 0.06f);
+            for (const auto& [other, otherNode] : objects)
+                if (otherNode != node && other != "FinishProps")
+                    EXPECT_NE(PlatformUnder(level, Vec((*otherNode)["position"])), on)
+                        << other << " shares the ride's straight";
+        }
+        if (n >= 19 && grownOn >= 0)
+            EXPECT_EQ(objects.count("ShrinkGate"), 1u) << "a growth is undone from 19 on";
+    }
+    EXPECT_GE(shrinks, 3);
+    EXPECT_GE(rides, 3);
 }
 
 TEST(ObjectPlacement, ObjectsLoadAndStandOnTheDeck) {
