@@ -15,17 +15,21 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
+#include "engine/host/FrameTasks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LoadingScreenBarSystem.h"
+#include "game/services/AdSettings.h"
 #include "game/track/CurvePlatform.h"
 
 namespace cirrus::bench {
@@ -94,14 +98,20 @@ struct BenchGame {
         using namespace com::quivo::game;
         engine::Log::SetStderr(false);
         engine::PlayerPrefs::UseMemoryStore();
+        // The scripted advert service, as headless runs use: no consent dialog over the game.
+        AdSettings::Override("scripted");
         engine::Application::SetAssetRootOverride(assets);
         engine::AssetDatabase::ResetMain();
         engine::Input::Reset();
         engine::Input::SetScreenSize(540, 960);
         runtime = std::make_unique<engine::Runtime>();
+        engine::InstallEngineFrameTasks(*runtime);  // background loads land, as in the program
         ui.Install(*runtime);
         auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
         if (!scene || !scene->Instantiate(runtime->scene())) return false;
+        // The loading screen covers the game (and catches taps) until it has gone.
+        for (int i = 0; i < 1200 && runtime->scene().FindObjectOfType<LoadingScreenBarSystem>(true); ++i)
+            Frames(1);
         Frames(10);
         game = GameManager::Instance();
         LevelManager* levels = LevelManager::Instance();
@@ -122,10 +132,23 @@ struct BenchGame {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 60.0);
     }
-    void Tap() {
-        engine::Input::Push({engine::PointerEvent::Kind::Down, {270, 480}, 0});
-        engine::Input::Push({engine::PointerEvent::Kind::Up, {270, 480}, 0});
-        Frames(2);
+    // Finger taps on the tap-to-play prompt until play starts (a screen still fading out
+    // catches the first); true once the game plays.
+    bool Tap() {
+        using com::quivo::game::GameState;
+        for (int attempt = 0; attempt < 5 && game->gameState() != GameState::Play; ++attempt) {
+            if (attempt > 0) Frames(30);
+            engine::Vector2 p{270, 480};
+            if (game->tapToPlayUI)
+                if (auto* rect = game->tapToPlayUI->GetComponent<engine::RectTransform>()) {
+                    const auto corners = rect->GetWorldCorners();
+                    p = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+                }
+            engine::Input::Push({engine::PointerEvent::Kind::Down, p, 0});
+            engine::Input::Push({engine::PointerEvent::Kind::Up, p, 0});
+            Frames(2);
+        }
+        return game->gameState() == GameState::Play;
     }
     int Platforms() const {
         return static_cast<int>(game->level->gameObject()

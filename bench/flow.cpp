@@ -6,14 +6,19 @@
 //                         mesh collider, physic materials, zones, the ball on its checkpoint
 //   BM_CreateLevelLoaded  the same with the template already loaded (a rebuild: restart,
 //                         replay, next loop)
-//   BM_PlayFrame          one 1/60 s frame of the game scene while the autoplayer rolls the
-//                         ball along the level (game manager, ball, physics, zones, screens)
+//   BM_PlayFrame          one frame of exactly one fixed step (game and physics, then the
+//                         frame's update and interface) while the autoplayer rolls the ball
+//                         along the level, with p50 and p99 of the frames as counters
+//                         (thread CPU microseconds); `along` shows the ball really rolled
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchGame.h"
 #include "engine/assets/AssetDatabase.h"
@@ -73,32 +78,59 @@ void BM_CreateLevelLoaded(benchmark::State& state) {
     g.Counters(state);
 }
 
+// Thread CPU time: a busy machine preempting the run does not count as a slow step.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
 void BM_PlayFrame(benchmark::State& state) {
     BenchGame g;
     if (!g.Boot()) {
         state.SkipWithError("the game scene or its largest level did not build");
         return;
     }
-    g.Tap();
+    const double step = engine::Time::fixedDeltaTime();  // one fixed step a frame
+    if (!g.Tap()) {
+        state.SkipWithError("a tap did not start play");
+        return;
+    }
     auto bot = std::make_unique<Autoplayer>(g.game->level->gameObject());
     int restarts = 0;
+    float along = 0.0f;
+    std::vector<double> micros;
     for (auto _ : state) {
         // Frames of rolling only: a finish or a fall starts the level again, untimed.
         if (g.game->gameState() != GameState::Play) {
             state.PauseTiming();
             g.game->RestartLevel();
-            g.Frames(40);
-            g.Tap();
+            for (int i = 0; i < 40; ++i) g.runtime->Frame(step);
+            if (!g.Tap()) {
+                state.SkipWithError("a tap did not start play again");
+                return;
+            }
             bot = std::make_unique<Autoplayer>(g.game->level->gameObject());
             ++restarts;
             state.ResumeTiming();
         }
         for (const engine::PointerEvent& e : bot->Frame(*g.game->movingBall)) engine::Input::Push(e);
-        g.runtime->Frame(1.0 / 60.0);
+        const double start = ThreadMicros();
+        g.runtime->Frame(step);
+        micros.push_back(ThreadMicros() - start);
+        along = std::max(along, bot->progress());
     }
     g.Counters(state);
     state.counters["restarts"] = restarts;
-    state.counters["along"] = bot->progress();  // track units rolled in the last repetition
+    state.counters["along"] = along;  // the furthest the bot rolled, track units
+    state.counters["p50_us"] = Percentile(micros, 0.50);
+    state.counters["p99_us"] = Percentile(micros, 0.99);
 }
 
 // The game's interface in a frame where nothing on it changed (the start menu at rest):
@@ -131,6 +163,6 @@ BENCHMARK(BM_CreateLevelLoaded)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlayFrame)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1000)
+    ->Iterations(1500)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
