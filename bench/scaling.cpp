@@ -49,9 +49,11 @@ void BM_StepAtScale(benchmark::State& state) {
     g.Tap();
     auto bot = std::make_unique<Autoplayer>(g.game->level->gameObject());
     std::vector<double> micros;
+    int restarts = 0;
     for (auto _ : state) {
         if (g.game->gameState() != GameState::Play) {  // finished or fell: again, untimed
             state.PauseTiming();
+            ++restarts;
             g.game->RestartLevel();
             for (int i = 0; i < 40; ++i) g.runtime->Frame(step);
             g.Tap();
@@ -67,6 +69,7 @@ void BM_StepAtScale(benchmark::State& state) {
     g.Counters(state);
     state.counters["p50_us"] = Percentile(micros, 0.50);
     state.counters["p99_us"] = Percentile(micros, 0.99);
+    state.counters["restarts"] = restarts;  // finishes and falls, each followed by a new start
 }
 
 void BM_BuildAtScale(benchmark::State& state) {

@@ -242,6 +242,7 @@ void PhysicsWorld::GatherReports() {
     struct Gathered {
         Impl::LivePair live;
         ContactPairReport report;
+        bool asleep = false;  // neither side simulated this step: still touching, not reported
     };
     std::map<Impl::PairKey, Gathered> now;
     btDispatcher* d = _impl->dispatcher.get();
@@ -267,6 +268,10 @@ void PhysicsWorld::GatherReports() {
             now.try_emplace(key, Gathered{{key, a, b, true}, {}});
             continue;
         }
+        // A sleeping body on static geometry (or on another sleeper) keeps its pair alive
+        // without a report each step: nothing moved, and a level's resting props would
+        // otherwise cost every step a callback each.
+        const bool asleep = !mf->getBody0()->isActive() && !mf->getBody1()->isActive();
         for (int k = 0; k < mf->getNumContacts(); ++k) {
             const btManifoldPoint& cp = mf->getContactPoint(k);
             if (cp.getDistance() > kContactOffset) continue;
@@ -276,6 +281,10 @@ void PhysicsWorld::GatherReports() {
             Impl::PairKey key{a->serial(), b->serial(), sa, sb};
             auto [it, fresh] = now.try_emplace(key);
             Gathered& g = it->second;
+            if (asleep) {
+                if (fresh) g = Gathered{{key, a, b, trigger}, {}, true};
+                continue;
+            }
             if (fresh) {
                 g.live = {key, a, b, trigger};
                 g.report.a = a;
@@ -325,6 +334,11 @@ void PhysicsWorld::GatherReports() {
         while (prev != _impl->previous.end() && prev->key < key) emit(*prev++, ContactPhase::Exit, nullptr);
         const bool stay = prev != _impl->previous.end() && prev->key == key;
         if (stay) ++prev;
+        if (g.asleep) {
+            // Touching already: stays touching. Never touched awake: it enters when it wakes.
+            if (stay) current.push_back(g.live);
+            continue;
+        }
         emit(g.live, stay ? ContactPhase::Stay : ContactPhase::Enter, &g.report);
         current.push_back(g.live);
     }

@@ -125,7 +125,8 @@ void Rigidbody::SyncIn(float) {
 }
 
 void Rigidbody::SyncOut() {
-    if (!_body) return;
+    // A sleeping body did not move in the step: nothing to write back.
+    if (!_body || _body->IsSleeping()) return;
     const Vector3 p = _body->position();
     const Quaternion q = _body->rotation();
     if (!(p == _syncedPosition) || !(q == _syncedRotation)) transform()->SetPositionAndRotation(p, q);

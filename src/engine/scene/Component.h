@@ -109,7 +109,9 @@ private:
     bool _running = false;  // OnEnable ran and OnDisable has not
     bool _started = false;
     bool _destroying = false;
-    int _runIndex = -1;  // slot in the scene's update list while running
+    // Slots in the scene's run lists while running: every running component, then one list
+    // per frame hook the type overrides (-1: not in that list).
+    int _runIndex[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace engine

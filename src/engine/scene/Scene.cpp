@@ -193,20 +193,31 @@ void Scene::RefreshSubtree(GameObject* go) {
         if (k && k->_transform->_parent == go->_transform) RefreshSubtree(k.get());
 }
 
+namespace {
+// The hook each run list is for (the first holds every running component).
+constexpr std::uint8_t kHookOfList[] = {Component::kAllHooks, Component::kFixedUpdate, Component::kUpdate,
+                                        Component::kLateUpdate};
+}  // namespace
+
 void Scene::EnableComponent(Component* c) {
     c->_running = true;
-    c->_runIndex = static_cast<int>(_running.size());
-    _running.push_back(c);
+    for (int list = 0; list < kRunListCount; ++list) {
+        if (list != kAllRunning && !(c->_frameHooks & kHookOfList[list])) continue;
+        c->_runIndex[list] = static_cast<int>(_running[list].slots.size());
+        _running[list].slots.push_back(c);
+    }
     if (!c->_started) _startQueue.emplace_back(c);
     RunHook(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Scene::DisableComponent(Component* c, bool stopRoutines) {
     c->_running = false;
-    if (c->_runIndex >= 0) {
-        _running[static_cast<std::size_t>(c->_runIndex)] = nullptr;
-        ++_runningHoles;
-        c->_runIndex = -1;
+    for (int list = 0; list < kRunListCount; ++list) {
+        int& at = c->_runIndex[list];
+        if (at < 0) continue;
+        _running[list].slots[static_cast<std::size_t>(at)] = nullptr;
+        ++_running[list].holes;
+        at = -1;
     }
     if (stopRoutines && _routines.count() > 0) _routines.StopAll(c);
     RunHook(c, "OnDisable", [c] { c->OnDisable(); });
@@ -224,28 +235,29 @@ Scene::DeferActivation::~DeferActivation() {
 
 // ---- phases ----------------------------------------------------------------------------
 
-void Scene::CompactRunList() {
-    if (_runningHoles == 0) return;
+void Scene::CompactRunList(RunList list) {
+    RunSlots& run = _running[list];
+    if (run.holes == 0) return;
     std::size_t out = 0;
-    for (Component* c : _running) {
+    for (Component* c : run.slots) {
         if (!c) continue;
-        c->_runIndex = static_cast<int>(out);
-        _running[out++] = c;
+        c->_runIndex[list] = static_cast<int>(out);
+        run.slots[out++] = c;
     }
-    _running.resize(out);
-    _runningHoles = 0;
+    run.slots.resize(out);
+    run.holes = 0;
 }
 
 template <class F>
-void Scene::ForEachRunning(F f) {
-    CompactRunList();
+void Scene::ForEachRunning(RunList list, bool startedOnly, F f) {
+    CompactRunList(list);
     // Components enabled during the phase are appended and wait for the next phase.
-    std::size_t n = _running.size();
+    const std::size_t n = _running[list].slots.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _running[i];
-        if (c && c->_started) f(c);
+        Component* c = _running[list].slots[i];
+        if (c && (c->_started || !startedOnly)) f(c);
     }
-    CompactRunList();
+    CompactRunList(list);
 }
 
 void Scene::RunPendingStarts() {
@@ -263,39 +275,29 @@ void Scene::RunPendingStarts() {
 
 void Scene::FixedUpdate() {
     RunPendingStarts();
-    ForEachRunning([](Component* c) {
-        if (c->_frameHooks & Component::kFixedUpdate) RunHook(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    });
+    ForEachRunning(kFixedUpdateList, true,
+                   [](Component* c) { RunHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
 }
 
 void Scene::Update() {
     RunPendingStarts();
-    ForEachRunning([](Component* c) {
-        if (c->_frameHooks & Component::kUpdate) RunHook(c, "Update", [c] { c->Update(); });
-    });
+    ForEachRunning(kUpdateList, true, [](Component* c) { RunHook(c, "Update", [c] { c->Update(); }); });
 }
 
 void Scene::LateUpdate() {
-    ForEachRunning([](Component* c) {
-        if (c->_frameHooks & Component::kLateUpdate) RunHook(c, "LateUpdate", [c] { c->LateUpdate(); });
-    });
+    ForEachRunning(kLateUpdateList, true,
+                   [](Component* c) { RunHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-    CompactRunList();
-    std::size_t n = _running.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = _running[i])
-            RunHook(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
-    CompactRunList();
+    ForEachRunning(kAllRunning, false, [paused](Component* c) {
+        RunHook(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    });
 }
 
 void Scene::BroadcastApplicationQuit() {
-    CompactRunList();
-    std::size_t n = _running.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = _running[i]) RunHook(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-    CompactRunList();
+    ForEachRunning(kAllRunning, false,
+                   [](Component* c) { RunHook(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }); });
 }
 
 // ---- destruction -----------------------------------------------------------------------

@@ -114,17 +114,23 @@ private:
     void RemoveObject(GameObject* go);
     void DestroyGameObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
-    void CompactRunList();
+    // Run lists: every running component (broadcasts), and one per frame hook holding only
+    // the components whose type overrides it, so a phase walks what has work in it.
+    enum RunList { kAllRunning, kFixedUpdateList, kUpdateList, kLateUpdateList, kRunListCount };
+    void CompactRunList(RunList list);
     template <class F>
-    void ForEachRunning(F f);
+    void ForEachRunning(RunList list, bool startedOnly, F f);
     template <class F>
     void Walk(F f, bool includeInactive) const;
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Transform*> _roots;
-    std::vector<Component*> _running;  // slots null out on disable, compacted between phases
-    std::size_t _runningHoles = 0;
+    struct RunSlots {
+        std::vector<Component*> slots;  // null out on disable, compacted between phases
+        std::size_t holes = 0;
+    };
+    RunSlots _running[kRunListCount];
     std::vector<Ref<Component>> _startQueue;
     struct PendingDestroy {
         Ref<Object> target;

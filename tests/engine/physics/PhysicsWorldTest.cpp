@@ -182,6 +182,33 @@ TEST(PhysicsWorldTest, ContactEntersStaysAndExits) {
     EXPECT_NEAR(enterVelocity.y, -3.13f, 0.2f);
 }
 
+TEST(PhysicsWorldTest, ASleepingBodyIsNotReportedUntilItWakes) {
+    // A crate on the floor put to sleep after it landed keeps its contact (no Exit, no Stay
+    // while asleep; Stay again once woken); one asleep from its first step has never touched
+    // and enters when it wakes.
+    for (bool landedFirst : {true, false}) {
+        PhysicsWorld world;
+        auto floor = world.CreateBody(Box({0, -0.5f, 0}, {10, 1, 10}, BodyType::Static));
+        auto crate = world.CreateBody(Box({0, 0.5f, 0}, {1, 1, 1}, BodyType::Dynamic));
+        if (landedFirst) {
+            for (int i = 0; i < 5; ++i) world.Step(kDt);
+            ASSERT_NE(Find(world, crate.get(), floor.get()), nullptr);
+        }
+        crate->Sleep();
+        for (int i = 0; i < 30; ++i) {
+            world.Step(kDt);
+            EXPECT_EQ(Find(world, crate.get(), floor.get()), nullptr) << "landedFirst=" << landedFirst;
+        }
+        EXPECT_TRUE(crate->IsSleeping());
+        crate->WakeUp();
+        world.Step(kDt);
+        const ContactPairReport* r = Find(world, crate.get(), floor.get());
+        ASSERT_NE(r, nullptr) << "landedFirst=" << landedFirst;
+        EXPECT_EQ(r->phase, landedFirst ? ContactPhase::Stay : ContactPhase::Enter);
+        EXPECT_FALSE(r->points.empty());
+    }
+}
+
 TEST(PhysicsWorldTest, TriggerReportsExactEnterStayExitAndPushesNothing) {
     PhysicsWorld world;
     BodySettings zone = Box({0, 0, 5}, {4, 4, 2}, BodyType::Static);
