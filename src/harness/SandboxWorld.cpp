@@ -19,6 +19,7 @@
 #include "game/ball/DetectionZone.h"
 #include "game/ball/GravitySource.h"
 #include "game/ball/MovingBall.h"
+#include "game/foundation/BareWorld.h"
 #include "game/foundation/InputManager.h"
 
 namespace cirrus {
@@ -73,6 +74,9 @@ SandboxWorld::SandboxWorld(int width, int height) : _link(std::make_unique<Link>
     engine::Input::SetScreenSize(width, height);
     _runtime.SetInputSystem(this);
 
+    // The ball's world only: the game manager and the other managers are left out, so the
+    // zones' game effects have nothing to reach and looking for them is no error.
+    scene().CreateGameObject("BareWorld")->AddComponent<com::quivo::game::BareWorld>();
     scene().CreateGameObject("InputManager")->AddComponent<com::quivo::game::InputManager>();
     scene().CreateGameObject("Gravity")->AddComponent<com::quivo::game::GravitySource>();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One scene component per manager type, found in the active scene on first use and cached
 // while it lives. Several components of the type, or none, are authoring errors: they are
-// logged on every access and nothing is returned.
+// logged on every access and nothing is returned; a scene marked as a BareWorld (the ball
+// sandbox) has none on purpose, and finding none there is no error.
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/foundation/BareWorld.h"
 
 template <typename T>
 class SceneSingleton : public engine::Behaviour {
@@ -32,7 +34,9 @@ public:
                 engine::Log::Error("Object Name - " + typeName + " --- " + t->gameObject()->name());
             return nullptr;
         }
-        engine::Log::Error(typeName);
+        // A world built without the game leaves its managers out on purpose.
+        if (!scene || !scene->FindObjectOfType<com::quivo::game::BareWorld>(true))
+            engine::Log::Error(typeName);
         return nullptr;
     }
 

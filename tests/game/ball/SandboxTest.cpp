@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "BallRig.h"
+#include "game/ball/DetectionZone.h"
 #include "harness/Sandbox.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +75,26 @@ TEST(Sandbox, ReplaysAForwardDragAndWritesOneLinePerFixedStep) {
     int grounded = 0;
     for (const auto& l : lines) grounded += l["onGround"].get<bool>() ? 1 : 0;
     EXPECT_GE(grounded, 115);
+}
+
+// Zones the ball enters in the sandbox do what works without the game (a growth gate grows
+// the ball itself) and find no game manager for the rest, which is no error there.
+TEST(Sandbox, ZonesTheBallEntersWorkWithoutTheGameAndLogNoErrors) {
+    cirrus::test::LogCapture log;
+    cirrus::test::BallRig rig(cirrus::test::FloorLevel(R"(,
+        {"name": "CheckPoint_0", "position": [0, 0, 0]},
+        {"name": "Zones", "position": [0, 0.5, 0], "components": [
+            {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]},
+            {"type": "DetectionZone", "coinAdd": true, "coin": 10},
+            {"type": "DetectionZone", "checkPoint": true},
+            {"type": "DetectionZone", "ballScaleBig": true, "ballScaleBigMax": true}]})"));
+    const float before = rig.ball->ballRadius;
+    rig.Steps(90);
+    auto zones = rig.world.level()->GetComponentsInChildren<com::quivo::game::DetectionZone>();
+    ASSERT_EQ(zones.size(), 3u);
+    for (auto* zone : zones) EXPECT_TRUE(zone->triggerEnterBall);
+    EXPECT_GT(rig.ball->ballRadius, before) << "the gate grew the ball";
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 TEST(Sandbox, BadFilesStopWithAnError) {

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Time.h"
+#include "game/foundation/BareWorld.h"
 #include "game/foundation/TimeManager.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
@@ -45,6 +46,20 @@ TEST(SceneSingleton, NoneLogsTheTypeName) {
     LogCapture log;
     EXPECT_EQ(Jukebox::Instance(), nullptr);
     EXPECT_EQ(log.errors(), std::vector<std::string>{"Jukebox"});
+}
+
+// The ball sandbox leaves the managers out on purpose: none found there is quiet, while
+// several are still an authoring error.
+TEST(SceneSingleton, ABareWorldHasNoneWithoutAnErrorButSeveralStillAreOne) {
+    SceneTestContext ctx;
+    ctx.Create("Sandbox")->AddComponent<com::quivo::game::BareWorld>();
+    LogCapture log;
+    EXPECT_EQ(Jukebox::Instance(), nullptr);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    ctx.Create("First")->AddComponent<Jukebox>();
+    ctx.Create("Second")->AddComponent<Jukebox>();
+    EXPECT_EQ(Jukebox::Instance(), nullptr);
+    EXPECT_EQ(log.errors().size(), 3u);
 }
 
 TEST(SceneSingleton, ADestroyedInstanceIsFoundAgainInItsReplacement) {
