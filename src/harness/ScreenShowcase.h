@@ -6,8 +6,7 @@
 //   cirrus --screen pause --screenshot docs/screens/pause.png --data-dir $(mktemp -d)
 //   cirrus --screen settings            (a window opened on the settings panel)
 //
-// Names: start, play, pause, complete, outoflives, ready, settings, skins, levels, freeze,
-// race-countdown, race, race-finish (race 1, replayed so its countdown starts it).
+// Each screen is a function in the file of its part of the game (ShowcaseScreens.h).
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@ namespace cirrus {
 
 class ScreenShowcase {
 public:
-    // Every screen name, in the order scripts/screens photographs them.
+    // Every screen name, part by part (menus, play, race, adverts).
     static const std::vector<std::string>& Names();
     static bool IsKnown(const std::string& name);
 
