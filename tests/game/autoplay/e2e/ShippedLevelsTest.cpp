@@ -48,6 +48,18 @@ std::vector<ShippedLevel> FindShippedLevels() {
     return levels;
 }
 
+// The bot plays the level through the real game: it runs, finishes without a fall and pays.
+void PlayToTheFinish(const ShippedLevel& level, cirrus::AutoplayResult& result) {
+    cirrus::AutoplayOptions options;
+    options.type = level.type;
+    options.level = level.number;
+    result = cirrus::PlayGameLevel(options);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_TRUE(result.finished) << result.Line(level.type, level.number);
+    EXPECT_EQ(result.falls, 0) << result.Line(level.type, level.number);
+    EXPECT_GE(result.coins, 10) << "the payout: " << result.Line(level.type, level.number);
+}
+
 class ShippedLevels : public ::testing::TestWithParam<ShippedLevel> {};
 
 TEST_P(ShippedLevels, TheAutoplayerFinishesIt) {
@@ -55,17 +67,12 @@ TEST_P(ShippedLevels, TheAutoplayerFinishesIt) {
     std::ifstream in(level.file);
     const auto json = nlohmann::json::parse(in);
     EXPECT_EQ(json.value("name", ""), "Level_" + std::to_string(level.number)) << level.file;
-    cirrus::AutoplayOptions options;
-    options.type = level.type;
-    options.level = level.number;
-    const auto result = cirrus::PlayGameLevel(options);
-    ASSERT_TRUE(result.error.empty()) << result.error;
-    EXPECT_TRUE(result.finished) << result.Line(level.type, level.number);
-    EXPECT_EQ(result.falls, 0) << result.Line(level.type, level.number);
-    EXPECT_GE(result.coins, 10) << "the payout: " << result.Line(level.type, level.number);
+    cirrus::AutoplayResult result;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheFinish(level, result));
     EXPECT_GT(result.time, 1.0f) << "the level timer ran: " << result.Line(level.type, level.number);
-    if (level.type == "Race")
+    if (level.type == "Race") {
         EXPECT_GE(result.place, 1) << "a race ends with a place: " << result.Line(level.type, level.number);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(FindShippedLevels()),
@@ -89,14 +96,8 @@ class ShippedExLevels : public ::testing::TestWithParam<ShippedLevel> {};
 TEST_P(ShippedExLevels, TheAutoplayerFinishesIt) {
     const ShippedLevel& level = GetParam();
     ASSERT_TRUE(fs::is_regular_file(level.file)) << level.file;
-    cirrus::AutoplayOptions options;
-    options.type = level.type;
-    options.level = level.number;
-    const auto result = cirrus::PlayGameLevel(options);
-    ASSERT_TRUE(result.error.empty()) << result.error;
-    EXPECT_TRUE(result.finished) << result.Line(level.type, level.number);
-    EXPECT_EQ(result.falls, 0) << result.Line(level.type, level.number);
-    EXPECT_GE(result.coins, 10) << "the payout: " << result.Line(level.type, level.number);
+    cirrus::AutoplayResult result;
+    PlayToTheFinish(level, result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedExLevels, ::testing::ValuesIn(ExLevels()),
