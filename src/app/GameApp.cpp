@@ -121,7 +121,9 @@ int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
     settings.width = options.width;
     settings.height = options.height;
     std::string error;
-    std::unique_ptr<engine::GraphicsContext> graphics = engine::GraphicsContext::Open(settings, &error);
+    // Linked shader programs are kept with the player's data: a later start links, not compiles.
+    std::unique_ptr<engine::GraphicsContext> graphics = engine::GraphicsContext::Open(
+        settings, &error, engine::Application::persistentDataPath() + "/shaders");
     if (!graphics) {
         engine::Log::Error("cirrus: no window could be opened (" + error + "); try --headless");
         return 1;

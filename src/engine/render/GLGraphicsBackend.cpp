@@ -55,8 +55,11 @@ void SetVertexLayout() {
 
 }  // namespace
 
-GLGraphicsBackend::GLGraphicsBackend(std::string shaderHeader, std::string directory)
-    : header(std::move(shaderHeader)), shaderDirectory(std::move(directory)) {
+GLGraphicsBackend::GLGraphicsBackend(std::string shaderHeader, std::string directory,
+                                     std::string programCacheFolder)
+    : header(std::move(shaderHeader)),
+      shaderDirectory(std::move(directory)),
+      programCache(std::make_unique<GLProgramCache>(std::move(programCacheFolder))) {
     glGenVertexArrays(1, &skyVao);
     glGenVertexArrays(1, &dynamicVao);
     glGenBuffers(1, &dynamicVbo);
@@ -143,7 +146,7 @@ GLProgram* GLGraphicsBackend::Program(const std::string& name) {
     std::string vs = ReadSource(name + ".vert", 0, &error);
     std::string fs = vs.empty() ? std::string() : ReadSource(name + ".frag", 0, &error);
     std::unique_ptr<GLProgram> program;
-    if (!fs.empty()) program = GLProgram::Build(name, header + vs, header + fs, &error);
+    if (!fs.empty()) program = GLProgram::Build(name, header + vs, header + fs, &error, programCache.get());
     if (!program) {
         Log::Error("Shader '" + name + "' unusable, drawing it in magenta: " + error);
         program = GLProgram::Build(name, header + kErrorVertex, header + kErrorFragment, &error);

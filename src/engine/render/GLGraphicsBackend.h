@@ -3,7 +3,8 @@
 // whole life: uninstall it (Graphics::SetBackend(nullptr)) before the window closes.
 // Shaders come from <shaderDirectory>/<name>.vert and .frag, each prefixed with the
 // context's GLSL header; '#include "file"' lines pull in files from the same folder. A
-// shader that is missing or does not compile is logged once and drawn in magenta.
+// shader that is missing or does not compile is logged once and drawn in magenta. Given a
+// program cache folder, linked programs are kept there between runs (GLProgramCache).
 #include <epoxy/gl.h>
 
 #include <map>
@@ -12,13 +13,15 @@
 #include <unordered_map>
 
 #include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/GraphicsBackend.h"
 
 namespace engine {
 
 class GLGraphicsBackend final : public GraphicsBackend {
 public:
-    GLGraphicsBackend(std::string shaderHeader, std::string shaderDirectory);
+    GLGraphicsBackend(std::string shaderHeader, std::string shaderDirectory,
+                      std::string programCacheFolder = {});
     ~GLGraphicsBackend() override;
 
     bool isNull() const override { return false; }
@@ -71,6 +74,7 @@ private:
     std::string header;
     std::string shaderDirectory;
     std::map<std::string, std::unique_ptr<GLProgram>> programs;
+    std::unique_ptr<GLProgramCache> programCache;
     std::unordered_map<const Mesh*, MeshEntry> meshes;
     std::unordered_map<uint64_t, TextureEntry> textures;
     FrameUniforms frame;

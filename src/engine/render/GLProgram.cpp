@@ -1,5 +1,7 @@
 #include "engine/render/GLProgram.h"
 
+#include "engine/render/GLProgramCache.h"
+
 namespace engine {
 
 namespace {
@@ -23,33 +25,45 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string* error)
 
 }  // namespace
 
-std::unique_ptr<GLProgram> GLProgram::Build(const std::string& name, const std::string& vertexSource,
-                                            const std::string& fragmentSource, std::string* error) {
+GLuint GLProgram::LinkSources(const std::string& vertexSource, const std::string& fragmentSource,
+                              bool retrievable, std::string* error) {
     GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs) return nullptr;
+    if (!vs) return 0;
     GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!fs) {
         glDeleteShader(vs);
-        return nullptr;
+        return 0;
     }
-    auto program = std::make_unique<GLProgram>();
-    program->name = name;
-    program->id = glCreateProgram();
-    glAttachShader(program->id, vs);
-    glAttachShader(program->id, fs);
-    glLinkProgram(program->id);
+    GLuint id = glCreateProgram();
+    if (retrievable) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint linked = 0;
-    glGetProgramiv(program->id, GL_LINK_STATUS, &linked);
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
     if (!linked) {
         GLint length = 0;
-        glGetProgramiv(program->id, GL_INFO_LOG_LENGTH, &length);
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-        glGetProgramInfoLog(program->id, length, nullptr, log.data());
+        glGetProgramInfoLog(id, length, nullptr, log.data());
         if (error) *error = "link: " + log;
-        return nullptr;
+        glDeleteProgram(id);
+        return 0;
     }
+    return id;
+}
+
+std::unique_ptr<GLProgram> GLProgram::Build(const std::string& name, const std::string& vertexSource,
+                                            const std::string& fragmentSource, std::string* error,
+                                            GLProgramCache* cache) {
+    const GLuint linked = cache ? cache->Link(name, vertexSource, fragmentSource, error)
+                                : LinkSources(vertexSource, fragmentSource, false, error);
+    if (!linked) return nullptr;
+    auto program = std::make_unique<GLProgram>();
+    program->name = name;
+    program->id = linked;
 
     GLuint id = program->id;
     auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };

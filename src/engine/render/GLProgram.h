@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class GLProgramCache;
+
 class GLProgram {
 public:
     // Texture unit of the sun's shadow map; material samplers use units 0 .. 6.
@@ -22,9 +24,15 @@ public:
         int unit;  // samplers only
     };
 
-    // Compiles and links; on failure returns null with the GL log in error.
+    // Compiles and links (or links from cache's stored binary); on failure returns null with
+    // the GL log in error.
     static std::unique_ptr<GLProgram> Build(const std::string& name, const std::string& vertexSource,
-                                            const std::string& fragmentSource, std::string* error);
+                                            const std::string& fragmentSource, std::string* error,
+                                            GLProgramCache* cache = nullptr);
+    // The linked program object of two sources, or 0 with the log in error. retrievable asks
+    // the driver to keep the program's binary for glGetProgramBinary.
+    static GLuint LinkSources(const std::string& vertexSource, const std::string& fragmentSource,
+                              bool retrievable, std::string* error);
     ~GLProgram();
 
     std::string name;

@@ -23,13 +23,14 @@ std::string ShaderDirectory() {
 
 }  // namespace
 
-std::unique_ptr<GraphicsContext> GraphicsContext::Open(const WindowSettings& settings, std::string* error) {
+std::unique_ptr<GraphicsContext> GraphicsContext::Open(const WindowSettings& settings, std::string* error,
+                                                       const std::string& programCacheFolder) {
     auto window = Window::Create(settings, error);
     if (!window) return nullptr;
     std::unique_ptr<GraphicsContext> context(new GraphicsContext());
     context->_window = std::move(window);
-    Graphics::SetBackend(
-        std::make_unique<GLGraphicsBackend>(context->_window->shaderHeader(), ShaderDirectory()));
+    Graphics::SetBackend(std::make_unique<GLGraphicsBackend>(context->_window->shaderHeader(),
+                                                             ShaderDirectory(), programCacheFolder));
     context->SyncScreenSize();
     return context;
 }

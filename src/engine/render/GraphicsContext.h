@@ -14,9 +14,10 @@ class Texture2D;
 class GraphicsContext {
 public:
     // Shaders come from <Application::assetRoot()>/shaders, or the built-in assets when
-    // the chosen asset root has none. Null (error filled) without a GL context.
-    static std::unique_ptr<GraphicsContext> Open(const WindowSettings& settings,
-                                                 std::string* error = nullptr);
+    // the chosen asset root has none; linked programs are kept in programCacheFolder between
+    // runs when one is given. Null (error filled) without a GL context.
+    static std::unique_ptr<GraphicsContext> Open(const WindowSettings& settings, std::string* error = nullptr,
+                                                 const std::string& programCacheFolder = {});
     ~GraphicsContext();
 
     Window& window() { return *_window; }
