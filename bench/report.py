@@ -71,10 +71,15 @@ def main():
     if wrap:
         first = first_frame(run([CIRRUS, "--frames", "1", "--data-dir", data], wrap=wrap)[2])
         _, rss_window, text = run([CIRRUS, "--frames", "600", "--data-dir", data], wrap=wrap)
+        own = re.search(r"own share ([0-9.]+) MB, libraries ([0-9.]+) MB \(GL driver ([0-9.]+) MB\)", text)
         warm = first_frame(run([CIRRUS, "--frames", "1", "--data-dir", data], wrap=wrap)[2])
         rows.append(("start to first frame, window (warm / first)", f"{warm:.3f} s / {first:.3f} s",
                      "≤ 0.30 s warm"))
-        rows.append(("peak RSS, window (600 frames)", f"{rss_window:.0f} MB", "our share ≤ 60 MB"))
+        rows.append(("peak RSS, window (600 frames)", f"{rss_window:.0f} MB", ""))
+        if own:
+            rows.append(("our own share at the end (libraries' pages apart)",
+                         f"{float(own.group(1)):.0f} MB (libs {float(own.group(2)):.0f}, driver {float(own.group(3)):.0f})",
+                         "≤ 60 MB"))
     wall, _, _ = run([CIRRUS, "--screenshot", os.path.join(data, "shot.png"), "--frames", "1",
                       "--data-dir", data])
     rows.append(("start to picture, offscreen (whole run)", f"{wall:.3f} s", ""))

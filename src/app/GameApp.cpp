@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/MemoryUse.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/SceneRenderer.h"
@@ -96,6 +97,18 @@ void Shutdown(engine::Runtime& runtime) {
     engine::PlayerPrefs::FlushIfDirty();
 }
 
+// Memory at the end of a windowed run: our own share apart from the libraries' (the GL
+// driver's above all), for the benchmark report.
+void ReportMemory() {
+    const engine::MemoryUse m = engine::MemoryUse::Read();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "cirrus: memory %.1f MB resident (peak %.1f MB): own share %.1f MB, libraries %.1f MB "
+                  "(GL driver %.1f MB)",
+                  m.residentMB, m.peakMB, m.ownMB(), m.librariesMB, m.driverMB);
+    engine::Log::Info(line);
+}
+
 int RunHeadless(const AppOptions& options, const DeveloperModes& modes) {
     engine::Input::SetScreenSize(options.width, options.height);
     engine::Runtime runtime;
@@ -150,6 +163,7 @@ int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
         pacer.Wait(com::quivo::game::FrameRateSettings::targetFrameRate);
         if (options.stats && frame % 60 == 0) engine::Log::Info("render: " + FormatRenderStats());
     }
+    ReportMemory();
     Shutdown(runtime);
     engine::AudioDevice::Close();
     return 0;
