@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UiSystem.h"
@@ -10,6 +8,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "support/GameSceneBoot.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
@@ -25,12 +24,8 @@ struct GameScene : ::testing::Test {
     GameManager* game = nullptr;
 
     void SetUp() override {
-        ui.Install(ctx.runtime());
         engine::Input::Reset();
-        engine::Input::SetScreenSize(540, 960);
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        ASSERT_TRUE(scene);
-        ASSERT_TRUE(scene->Instantiate(ctx.scene()));
+        ASSERT_TRUE(cirrus::test::PlaceGameScene(ctx, ui));
         ctx.StepFrames(10);
         game = GameManager::Instance();
         ASSERT_NE(game, nullptr);

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -26,6 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/ApplovinController.h"
+#include "support/GameSceneBoot.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
@@ -43,11 +42,8 @@ struct HudScene : ::testing::Test {
     engine::Transform* interface = nullptr;
 
     void SetUp() override {
-        ui.Install(ctx.runtime());
-        engine::Input::SetScreenSize(static_cast<int>(kScreenW), static_cast<int>(kScreenH));
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        ASSERT_TRUE(scene);
-        ASSERT_TRUE(scene->Instantiate(ctx.scene()));
+        ASSERT_TRUE(
+            cirrus::test::PlaceGameScene(ctx, ui, static_cast<int>(kScreenW), static_cast<int>(kScreenH)));
         ctx.StepFrames(10);
         game = GameManager::Instance();
         ASSERT_NE(game, nullptr);

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
@@ -16,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LoadingScreenBarSystem.h"
+#include "support/GameSceneBoot.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 
@@ -34,13 +32,8 @@ struct InterfaceFixture : ::testing::Test {
     // another size is given (pixels).
     void BootAt(int level, int screenWidth = 540, int screenHeight = 960) {
         if (level > 0) engine::PlayerPrefs::SetInt("LEVEL", level);
-        ui.Install(ctx.runtime());
-        engine::Input::SetScreenSize(screenWidth, screenHeight);
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
-        for (int i = 0;
-             i < 1200 && ctx.scene().FindObjectOfType<com::quivo::game::LoadingScreenBarSystem>(true); ++i)
-            ctx.StepFrame();
+        ASSERT_TRUE(PlaceGameScene(ctx, ui, screenWidth, screenHeight));
+        WaitOutLoadingScreen(ctx);
         ctx.StepFrames(30);
         game = com::quivo::game::GameManager::Instance();
         ASSERT_NE(game, nullptr);

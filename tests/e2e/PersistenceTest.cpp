@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -19,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "support/DataFolderTest.h"
+#include "support/GameSceneBoot.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
@@ -35,10 +34,7 @@ struct GameRun {
     GameManager* game = nullptr;
 
     GameRun() {
-        ui.Install(ctx.runtime());
-        engine::Input::SetScreenSize(540, 960);
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        if (scene && scene->Instantiate(ctx.scene())) ctx.StepFrames(10);
+        if (cirrus::test::PlaceGameScene(ctx, ui)) ctx.StepFrames(10);
         game = GameManager::Instance();
     }
     // A tap, the bot to the finish; true once the payout is in (false if it never came).

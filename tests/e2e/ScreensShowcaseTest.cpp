@@ -5,8 +5,6 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -16,6 +14,7 @@
 #include "game/flow/GameManager.h"
 #include "harness/HarnessModes.h"
 #include "harness/ScreenShowcase.h"
+#include "support/GameSceneBoot.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
@@ -40,10 +39,7 @@ TEST_P(ScreensShowcase, DrivesTheRealGameIntoTheScreen) {
     cirrus::test::LogCapture log;
     cirrus::test::SceneTestContext ctx;
     engine::UiSystem ui;
-    ui.Install(ctx.runtime());
-    engine::Input::SetScreenSize(540, 960);
-    auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-    ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
+    ASSERT_TRUE(cirrus::test::PlaceGameScene(ctx, ui));
 
     std::string error;
     ASSERT_TRUE(cirrus::ScreenShowcase::Drive(ctx.runtime(), c.name, error)) << error;
@@ -82,11 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScreensShowcaseOffer, ALevelThatOpensTheChooserStillReachesPlay) {
     cirrus::test::SceneTestContext ctx;
     engine::UiSystem ui;
-    ui.Install(ctx.runtime());
-    engine::Input::SetScreenSize(540, 960);
     engine::PlayerPrefs::SetInt("LEVEL", 2);
-    auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-    ASSERT_TRUE(scene && scene->Instantiate(ctx.scene()));
+    ASSERT_TRUE(cirrus::test::PlaceGameScene(ctx, ui));
     std::string error;
     ASSERT_TRUE(cirrus::ScreenShowcase::Drive(ctx.runtime(), "play", error)) << error;
     GameManager* game = GameManager::Instance();

@@ -19,6 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
+#include "support/GameSceneBoot.h"
 #include "support/LogCapture.h"
 #include "support/SceneTestContext.h"
 #include "support/TempDir.h"
@@ -246,13 +247,7 @@ struct GameSceneLoading : ::testing::Test {
     SceneTestContext ctx;
     engine::UiSystem ui;
 
-    void SetUp() override {
-        ui.Install(ctx.runtime());
-        engine::Input::SetScreenSize(540, 960);
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        ASSERT_TRUE(scene);
-        ASSERT_TRUE(scene->Instantiate(ctx.scene()));
-    }
+    void SetUp() override { ASSERT_TRUE(cirrus::test::PlaceGameScene(ctx, ui)); }
     LoadingScreenBarSystem* loading() { return ctx.scene().FindObjectOfType<LoadingScreenBarSystem>(); }
     void Tap() {
         engine::Input::Push({engine::PointerEvent::Kind::Down, {270, 480}, 0});

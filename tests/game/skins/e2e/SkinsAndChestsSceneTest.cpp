@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,11 +19,11 @@
 #include "game/economy/KeyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LoadingScreenBarSystem.h"
 #include "game/skins/Character.h"
 #include "game/skins/CharacterManager.h"
 #include "game/skins/CharacterScrollerTrail.h"
 #include "support/DataFolderTest.h"
+#include "support/GameSceneBoot.h"
 #include "support/SceneTestContext.h"
 
 using namespace com::quivo::game;
@@ -43,13 +41,9 @@ struct GameRun {
 
     GameRun() {
         Character::ClearStatusCache();  // a new process reads every status again
-        ui.Install(ctx.runtime());
         engine::Input::Reset();
-        engine::Input::SetScreenSize(540, 960);
-        auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
-        if (!scene || !scene->Instantiate(ctx.scene())) return;
-        for (int i = 0; i < 1200 && ctx.scene().FindObjectOfType<LoadingScreenBarSystem>(true); ++i)
-            ctx.StepFrame();
+        if (!cirrus::test::PlaceGameScene(ctx, ui)) return;
+        cirrus::test::WaitOutLoadingScreen(ctx);
         ctx.StepFrames(30);
         game = GameManager::Instance();
         if (game) interface = game->tapToPlayUI->transform()->parent();
