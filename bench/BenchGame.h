@@ -29,6 +29,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingScreenBarSystem.h"
+#include "game/flow/MenuId.h"
 #include "game/services/AdSettings.h"
 #include "game/track/CurvePlatform.h"
 
@@ -36,7 +37,17 @@ namespace cirrus::bench {
 
 namespace fs = std::filesystem;
 
-// Number of the shipped normal level with the most track (sum of platform lengths).
+// Track units of a level file (sum of platform lengths).
+inline int TrackUnits(const fs::path& file) {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int length = 0;
+    for (size_t at = text.find("\"length\":"); at != std::string::npos; at = text.find("\"length\":", at + 1))
+        length += std::atoi(text.c_str() + at + 9);
+    return length;
+}
+
+// Number of the shipped normal level with the most track.
 inline int LargestNormalLevel(int& trackLength) {
     int best = 0;
     trackLength = 0;
@@ -44,12 +55,7 @@ inline int LargestNormalLevel(int& trackLength) {
          fs::directory_iterator(fs::path(engine::BuildInfo::defaultAssets()) / "Levels/Normal")) {
         const std::string stem = entry.path().stem().string();
         if (entry.path().extension() != ".json" || stem.rfind("Level_", 0) != 0) continue;
-        std::ifstream in(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int length = 0;
-        for (size_t at = text.find("\"length\":"); at != std::string::npos;
-             at = text.find("\"length\":", at + 1))
-            length += std::atoi(text.c_str() + at + 9);
+        const int length = TrackUnits(entry.path());
         if (length > trackLength) {
             trackLength = length;
             best = std::stoi(stem.substr(6));
@@ -116,6 +122,13 @@ struct BenchGame {
         game = GameManager::Instance();
         LevelManager* levels = LevelManager::Instance();
         levelNumber = LargestNormalLevel(trackLength);
+        // CIRRUS_BENCH_LEVEL=N measures normal level N instead (the one with the most objects,
+        // say).
+        if (const char* chosen = std::getenv("CIRRUS_BENCH_LEVEL")) {
+            levelNumber = std::atoi(chosen);
+            trackLength = TrackUnits(fs::path(engine::BuildInfo::defaultAssets()) / "Levels/Normal" /
+                                     ("Level_" + std::to_string(levelNumber) + ".json"));
+        }
         if (!game || !levels || levelNumber == 0) return false;
         int index = 0;
         for (const auto& list : levels->levelIdLists)
@@ -133,11 +146,17 @@ struct BenchGame {
         for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 60.0);
     }
     // Finger taps on the tap-to-play prompt until play starts (a screen still fading out
-    // catches the first); true once the game plays.
+    // catches the first; an extra-level offer is declined as the bot does); true once the
+    // game plays.
     bool Tap() {
         using com::quivo::game::GameState;
+        namespace MenuId = com::quivo::game::MenuId;
         for (int attempt = 0; attempt < 5 && game->gameState() != GameState::Play; ++attempt) {
             if (attempt > 0) Frames(30);
+            if (game->uiID == MenuId::ExtraLevelChooser) {  // an extra level offered: declined
+                game->SetMenuUI(MenuId::Start);
+                Frames(30);
+            }
             engine::Vector2 p{270, 480};
             if (game->tapToPlayUI)
                 if (auto* rect = game->tapToPlayUI->GetComponent<engine::RectTransform>()) {

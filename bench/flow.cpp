@@ -99,7 +99,7 @@ void BM_PlayFrame(benchmark::State& state) {
     }
     const double step = engine::Time::fixedDeltaTime();  // one fixed step a frame
     if (!g.Tap()) {
-        state.SkipWithError("a tap did not start play");
+        state.SkipWithError(("a tap did not start play (menu " + std::to_string(g.game->uiID) + ")").c_str());
         return;
     }
     auto bot = std::make_unique<Autoplayer>(g.game->level->gameObject());

@@ -1,5 +1,6 @@
 // Every shipped level is played to the finish by the autoplayer through the real game (the
-// game scene, a tap, the finger, the finish and the payout), each as its own test.
+// game scene, a tap, the finger, the finish and the payout), each as its own test: at the
+// game's own pacing and at 20, 60 and 144 frames a second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,9 +26,28 @@ struct ShippedLevel {
     std::string type;  // folder name
     int number;
     std::string file;
+    int fps = 0;  // 0: the game's own pacing
 };
 
-void PrintTo(const ShippedLevel& level, std::ostream* os) { *os << level.file; }
+void PrintTo(const ShippedLevel& level, std::ostream* os) {
+    *os << level.file << (level.fps ? " at " + std::to_string(level.fps) + " fps" : "");
+}
+
+// Each level once per frame rate the bot must cope with.
+std::vector<ShippedLevel> AtEveryFrameRate(const std::vector<ShippedLevel>& levels) {
+    std::vector<ShippedLevel> out;
+    for (const ShippedLevel& level : levels)
+        for (int fps : {0, 20, 60, 144}) {
+            out.push_back(level);
+            out.back().fps = fps;
+        }
+    return out;
+}
+
+std::string TestName(const ShippedLevel& level) {
+    return level.type + "_" + std::to_string(level.number) +
+           (level.fps ? "_at" + std::to_string(level.fps) : "");
+}
 
 std::vector<ShippedLevel> FindShippedLevels() {
     std::vector<ShippedLevel> levels;
@@ -45,7 +65,7 @@ std::vector<ShippedLevel> FindShippedLevels() {
     std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
         return a.type != b.type ? a.type < b.type : a.number < b.number;
     });
-    return levels;
+    return AtEveryFrameRate(levels);
 }
 
 // The bot plays the level through the real game: it runs, finishes without a fall and pays.
@@ -53,6 +73,7 @@ void PlayToTheFinish(const ShippedLevel& level, cirrus::AutoplayResult& result) 
     cirrus::AutoplayOptions options;
     options.type = level.type;
     options.level = level.number;
+    options.frameRate = level.fps;
     result = cirrus::PlayGameLevel(options);
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_TRUE(result.finished) << result.Line(level.type, level.number);
@@ -76,9 +97,7 @@ TEST_P(ShippedLevels, TheAutoplayerFinishesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(FindShippedLevels()),
-                         [](const auto& info) {
-                             return info.param.type + "_" + std::to_string(info.param.number);
-                         });
+                         [](const auto& info) { return TestName(info.param); });
 
 // Extra levels are normal levels the catalogue lists; each is played as the extra level.
 std::vector<ShippedLevel> ExLevels() {
@@ -88,7 +107,7 @@ std::vector<ShippedLevel> ExLevels() {
         levels.push_back(
             {"ex_level", static_cast<int>(i) + 1,
              std::string(CIRRUS_TEST_ASSETS) + "/Levels/Normal/Level_" + std::to_string(list[i]) + ".json"});
-    return levels;
+    return AtEveryFrameRate(levels);
 }
 
 class ShippedExLevels : public ::testing::TestWithParam<ShippedLevel> {};
@@ -101,7 +120,7 @@ TEST_P(ShippedExLevels, TheAutoplayerFinishesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedExLevels, ::testing::ValuesIn(ExLevels()),
-                         [](const auto& info) { return "ex_level_" + std::to_string(info.param.number); });
+                         [](const auto& info) { return TestName(info.param); });
 
 // The scene's per-type counts are the shipped files, and over the first 30 levels the cards
 // offer every extra type that has levels.
