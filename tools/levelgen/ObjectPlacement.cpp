@@ -82,20 +82,28 @@ public:
     bool Run(std::vector<std::string>* placed) {
         _placed = placed;
         const int n = _recipe.levelId;
-        std::vector<std::string> pool;
+        std::vector<std::string> pool, returning;
         std::string newest;
         for (const auto& kind : ObjectPlacement::Kinds()) {
             if (kind.firstLevel > n) continue;
             pool.push_back(kind.name);
             if (kind.firstLevel == n) newest = kind.name;
+            if (n > kind.firstLevel && (n - kind.firstLevel) % 7 == 0) returning.push_back(kind.name);
         }
-        // The newest kind first, then the others in turn from a place that moves with the
-        // level number, so every kind keeps coming back; a kind that finds no place gives
-        // its turn to the next.
+        // The newest kind first, then those back for their seventh, fourteenth, ... level,
+        // then the others in turn from a place that moves with the level number, so every
+        // kind keeps coming back; a kind that finds no place gives its turn to the next.
         int count = 0;
+        const int wanted = ObjectPlacement::CountFor(n);
         const bool newestIn = newest.empty() || Try(newest, count);
+        // Kinds that take a whole piece go first, before the others fill the long straights.
+        std::stable_partition(returning.begin(), returning.end(), [](const std::string& kind) {
+            return kind == "RideTube" || kind == "RideLoop" || kind == "JumpPad";
+        });
+        for (const std::string& kind : returning)
+            if (count < wanted) Try(kind, count);
         const size_t size = pool.size();
-        for (size_t i = 0; count < ObjectPlacement::CountFor(n) && i < 2 * size; ++i) {
+        for (size_t i = 0; count < wanted && i < 2 * size; ++i) {
             const std::string& kind = pool[(static_cast<size_t>(n) * 5 + i) % size];
             if (kind != newest || i >= size) Try(kind, count);
         }
@@ -152,16 +160,14 @@ private:
     bool PlaceOne(const std::string& kind) {
         if (kind == "JumpPad") return PlaceJump();
         if (kind == "RideTube" || kind == "RideLoop") return PlaceRide(kind);
-        if (kind == "GrowGate" && _grownAt >= 0) return false;  // one growth a level
-        // Once the shrink gate is known, a growth is always undone further on.
-        if (kind == "ShrinkGate" || (kind == "GrowGate" && _recipe.levelId >= FirstLevelOf("ShrinkGate")))
-            return PlaceSizeGates(kind);
-        // Pads, gates and the gun want a straight; movers and props also sit in gentle bends.
-        const bool straightOnly = kind == "Booster" || kind == "SpeedGate" || kind == "WindTunnel" ||
-                                  kind == "GrowGate" || kind == "BounceCoins";
+        // One growth a level, always undone further on: a big ball would roll over the
+        // finish's bumper.
+        if (kind == "GrowGate" || kind == "ShrinkGate") return _grownAt < 0 && PlaceSizeGates(kind);
+        // Pads, coins and the gun want a straight; movers and props also sit in gentle bends.
+        const bool straightOnly =
+            kind == "Booster" || kind == "SpeedGate" || kind == "WindTunnel" || kind == "BounceCoins";
         Host* h = Find(kind == "WindTunnel" || kind == "Booster" ? 5 : 4, !straightOnly);
         if (!h) return false;
-        if (kind == "GrowGate") _grownAt = static_cast<int>(h - _hosts.data());
         PlaceInSlot(kind, h);
         return true;
     }
@@ -194,38 +200,38 @@ private:
     }
 
     // A ride takes a whole straight: the ball is carried 4.4 units on and set down on the
-    // same piece, with room to land before it ends.
+    // same piece, with room to land before it ends (1.1 units on a straight of 7 or more,
+    // 0.6 on one of 6).
     bool PlaceRide(const std::string& kind) {
+        float along = 1.5f;
         Host* h = Find(7, false, true);
+        if (!h) {
+            h = Find(6, false, true);
+            along = 1.0f;
+        }
         if (!h) return false;
         h->slotsUsed = h->Slots();
-        _objects.push_back(Object(kind, *h, 1.5f));
+        _objects.push_back(Object(kind, *h, along));
         return true;
     }
 
-    static int FirstLevelOf(const std::string& kind) {
-        for (const auto& k : ObjectPlacement::Kinds())
-            if (kind == k.name) return k.firstLevel;
-        return 0;
-    }
+    // The growth gate on a straight (or gentle bend) with another free one further on, and
+    // the shrink gate on that one. `kind` is the one asked for; the other is named in `_placed`.
+    // A gate stands on a flat straight or a gentle bend without walls.
+    static bool Gate(const Host& h) { return (h.straight || h.gentle) && h.Free(); }
 
-    // A shrink gate undoes a growth earlier on the level: both gates go in (the growth on a
-    // straight with another free one further on for the shrink), or only the shrink when the
-    // level grew already. `kind` is the one asked for; the other is named in `_placed`.
     bool PlaceSizeGates(const std::string& kind) {
         const int last = static_cast<int>(_hosts.size()) - 1;
         auto freeAfter = [&](int from) {
             std::vector<Host*> out;
             for (int i = from + 1; i < last; ++i)
-                if (_hosts[static_cast<size_t>(i)].straight && _hosts[static_cast<size_t>(i)].Free())
-                    out.push_back(&_hosts[static_cast<size_t>(i)]);
+                if (Gate(_hosts[static_cast<size_t>(i)])) out.push_back(&_hosts[static_cast<size_t>(i)]);
             return out;
         };
-        if (_grownAt < 0) {
+        {
             std::vector<Host*> first;
             for (int i = 1; i < last; ++i)
-                if (_hosts[static_cast<size_t>(i)].straight && _hosts[static_cast<size_t>(i)].Free() &&
-                    !freeAfter(i).empty())
+                if (Gate(_hosts[static_cast<size_t>(i)]) && !freeAfter(i).empty())
                     first.push_back(&_hosts[static_cast<size_t>(i)]);
             if (first.empty()) return false;
             Host* grow = first[static_cast<size_t>(Int(0, static_cast<int>(first.size()) - 1))];
@@ -234,7 +240,6 @@ private:
             if (_placed && kind != "GrowGate") _placed->push_back("GrowGate");
         }
         const std::vector<Host*> later = freeAfter(_grownAt);
-        if (later.empty()) return kind == "GrowGate";
         PlaceInSlot("ShrinkGate", later[static_cast<size_t>(Int(0, static_cast<int>(later.size()) - 1))]);
         if (_placed && kind != "ShrinkGate") _placed->push_back("ShrinkGate");
         return true;
@@ -320,10 +325,10 @@ private:
 
 const std::vector<ObjectPlacement::Kind>& ObjectPlacement::Kinds() {
     static const std::vector<Kind> kinds = {
-        {"Crates", 1},    {"Booster", 2},   {"BounceCoins", 3},   {"JumpPad", 4},     {"SlidingBlock", 5},
-        {"SpeedGate", 7}, {"GrowGate", 8},  {"TurningBlock", 9},  {"WindTunnel", 11}, {"RotatingBar", 13},
-        {"Pendulum", 15}, {"RideTube", 16}, {"SwingingDoor", 18}, {"ShrinkGate", 19}, {"GunTurret", 21},
-        {"Bombs", 24},    {"RideLoop", 26},
+        {"Crates", 1},       {"Booster", 2},   {"BounceCoins", 3}, {"JumpPad", 4},       {"SlidingBlock", 5},
+        {"SpeedGate", 7},    {"GrowGate", 8},  {"ShrinkGate", 8},  {"TurningBlock", 9},  {"WindTunnel", 11},
+        {"RotatingBar", 13}, {"Pendulum", 15}, {"RideTube", 16},   {"SwingingDoor", 18}, {"GunTurret", 21},
+        {"Bombs", 24},       {"RideLoop", 26},
     };
     return kinds;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // ObjectPlacement: dresses a laid normal level with the world's objects. Each kind first
 // appears on its own level (gravity props on level 1, boosters on 2, bouncing coins on 3, a
-// jump pad over a gap on 4, the first mover on 5, a growth gate on 8, the tube ride on 16, a
-// shrink gate after a growth on 19, the gun turret on 21, bombs on 24, the loop ride on 26)
-// and stays in the pool after that; a level holds more objects the further on it is, the newest kind always
-// among them. From level 5 some straights lose their kerbs or narrow, so the ball can fall. Every level ends
-// with the finish arrangement of cubes and bombs behind the line.
+// jump pad over a gap on 4, the first mover on 5, a growth gate and the shrink gate that
+// undoes it on 8, the tube ride on 16, the gun turret on 21, bombs on 24, the loop ride on
+// 26) and stays in the pool after that; a level holds more objects the further on it is, the newest kind
+// always among them. From level 5 some straights lose their kerbs or narrow, so the ball can fall. Every
+// level ends with the finish arrangement of cubes and bombs behind the line.
 //
 // Objects sit on the flat straights between the first and the last piece. The same level
 // and seed always give the same objects; the track's own random stream is not touched.

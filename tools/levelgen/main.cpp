@@ -22,6 +22,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/flow/LevelManager.h"
 #include "game/services/AdSettings.h"
 #include "harness/AutoplayRunner.h"
 #include "harness/SandboxAutoplay.h"
@@ -78,7 +79,7 @@ unsigned Proven(LevelRecipe recipe, int attempts, nlohmann::ordered_json& level,
 int main(int argc, char** argv) {
     CLI::App app{"Cirrus level generator"};
     std::string out = "assets/Levels", type = "normal", file;
-    int normal = 0, bonus = 0, race = 0, level = 1, attempts = 12;
+    int normal = 0, bonus = 0, race = 0, level = 1, attempts = 24;
     std::string ghosts = "assets/ghosts";
     int extraCounts[3] = {0, 0, 0};  // super bonus, challenge, portal
     unsigned seed = 1;
@@ -170,7 +171,13 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "levelgen: cannot write %s\n", target.string().c_str());
                 return false;
             }
-            if (inGame && !playedInGame(isBonus ? "bonus" : "normal", n, true)) {
+            // A normal level the catalogue also lists as an extra level is played as that too
+            // (it starts from another menu, so movers meet the ball at other moments).
+            const auto& extra = com::quivo::game::LevelManager{}.exLevelIdList;
+            const auto listed = std::find(extra.begin(), extra.end(), n);
+            if (inGame && (!playedInGame(isBonus ? "bonus" : "normal", n, true) ||
+                           (!isBonus && listed != extra.end() &&
+                            !playedInGame("ex_level", static_cast<int>(listed - extra.begin()) + 1)))) {
                 recipe.seed = used + 1;
                 continue;
             }

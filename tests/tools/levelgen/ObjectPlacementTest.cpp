@@ -181,15 +181,15 @@ TEST(ObjectPlacement, AShrinkFollowsAGrowthAndARideHasItsStraightToItself) {
             const json* host = nullptr;
             const int on = PlatformUnder(level, Vec((*node)["position"]), &along, &host);
             ASSERT_NE(host, nullptr);
-            EXPECT_GE(LengthOf(*host), 7) << "room to be set down 4.4 units on";
-            EXPECT_NEAR(along, 1.5f, 0.06f);
+            EXPECT_GE(along, 0.9f) << "room to roll in";
+            EXPECT_LE(along + 4.4f, static_cast<float>(LengthOf(*host)) - 0.5f)
+                << "set down 4.4 units on, before the straight ends";
             for (const auto& [other, otherNode] : objects)
                 if (otherNode != node && other != "FinishProps")
                     EXPECT_NE(PlatformUnder(level, Vec((*otherNode)["position"])), on)
                         << other << " shares the ride's straight";
         }
-        if (n >= 19 && grownOn >= 0)
-            EXPECT_EQ(objects.count("ShrinkGate"), 1u) << "a growth is undone from 19 on";
+        if (grownOn >= 0) EXPECT_EQ(objects.count("ShrinkGate"), 1u) << "a growth is always undone";
     }
     EXPECT_GE(shrinks, 3);
     EXPECT_GE(rides, 3);
