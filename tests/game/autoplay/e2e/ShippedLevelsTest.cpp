@@ -65,7 +65,7 @@ std::vector<ShippedLevel> FindShippedLevels() {
     std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
         return a.type != b.type ? a.type < b.type : a.number < b.number;
     });
-    return AtEveryFrameRate(levels);
+    return levels;
 }
 
 // The bot plays the level through the real game: it runs, finishes without a fall and pays.
@@ -96,7 +96,7 @@ TEST_P(ShippedLevels, TheAutoplayerFinishesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(FindShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(AtEveryFrameRate(FindShippedLevels())),
                          [](const auto& info) { return TestName(info.param); });
 
 // Extra levels are normal levels the catalogue lists; each is played as the extra level.
