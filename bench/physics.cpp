@@ -11,6 +11,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsScene.h"
@@ -18,11 +19,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/platform/BuildInfo.h"
-#include "engine/render/Mesh.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/track/CurvePlatform.h"
 #include "support/SweepKit.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Time.h"
 
 namespace {
 

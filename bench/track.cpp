@@ -7,9 +7,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/platform/BuildInfo.h"
-#include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
 #include "support/SweepKit.h"
 

@@ -6,7 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/GraphicsContext.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 namespace cirrus {
 

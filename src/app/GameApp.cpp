@@ -25,7 +25,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/FrameRateSettings.h"
 #include "game/services/AdSettings.h"

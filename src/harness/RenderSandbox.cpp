@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/track/CurvePlatform.h"
 #include "game/track/PlatformShape.h"
 

@@ -1,10 +1,10 @@
 #include "harness/SandboxView.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"

@@ -12,9 +12,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/runtime/FrameSystems.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;

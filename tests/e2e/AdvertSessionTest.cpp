@@ -11,7 +11,7 @@
 #include "InterfaceFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"
 #include "game/economy/CoinManager.h"

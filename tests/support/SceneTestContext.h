@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 
 namespace cirrus::test {
 

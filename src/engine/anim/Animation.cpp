@@ -7,9 +7,9 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/reflect/TypeRegistry.h"
 #pragma GCC diagnostic pop
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

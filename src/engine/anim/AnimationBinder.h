@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {

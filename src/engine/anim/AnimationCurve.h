@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/reflect/FieldOps.h"
+
 namespace engine {
 
 struct Keyframe {
@@ -56,6 +58,16 @@ public:
 private:
     float EvaluateInside(float time) const;
     std::vector<Keyframe> _keys;
+};
+
+// Curves as fields: a list of keys, each [time, value], [time, value, inTangent, outTangent]
+// or {"time", "value", "inTangent", "outTangent"}; or {"keys": [...], "preWrapMode": 0,
+// "postWrapMode": 0}. A tangent may be "inf" or "-inf" (a step).
+template <>
+struct FieldTraits<AnimationCurve> : ValueTraits<AnimationCurve> {
+    static std::string Name() { return "AnimationCurve"; }
+    static bool Read(const Json& j, AnimationCurve& v, LoadContext& ctx);
+    static Json Write(const AnimationCurve& v);
 };
 
 }  // namespace engine

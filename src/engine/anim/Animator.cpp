@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 // GCC 12 reports a false -Wrestrict inside the reflection's error-message building
 // (GCC bug 105329); nothing overlaps there.
 #pragma GCC diagnostic push

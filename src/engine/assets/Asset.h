@@ -22,3 +22,6 @@ private:
 };
 
 }  // namespace engine
+
+// Asset fields' kind, wherever an asset type is seen (after the class it needs).
+#include "engine/assets/AssetFields.h"

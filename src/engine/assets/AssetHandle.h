@@ -57,3 +57,6 @@ private:
 };
 
 }  // namespace engine
+
+// Asset fields' kind, wherever an asset type is seen (after the class it needs).
+#include "engine/assets/AssetFields.h"

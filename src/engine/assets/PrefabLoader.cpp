@@ -47,6 +47,11 @@ public:
     std::unordered_map<std::string, GameObject*> ids;
     GameObject* self = nullptr;
 
+    std::shared_ptr<Asset> LoadAsset(std::string_view path, std::type_index type,
+                                     std::string& error) override {
+        return LoadContentAsset(path, type, error);
+    }
+
     bool ResolveRef(std::string_view text, RefTarget& out, std::string& error) override {
         if (text.empty() || text[0] != '@') {
             error = "a reference starts with '@'";

@@ -2,8 +2,8 @@
 // Where the player's ears are: put one on the camera. Each frame it moves the device's
 // listener to its object's pose. The most recently enabled listener is the one heard;
 // when it goes off, another enabled one takes over.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 

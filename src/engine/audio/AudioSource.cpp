@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

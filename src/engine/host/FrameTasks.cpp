@@ -3,7 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 // Disabling the component or its object takes the shape out of the world.
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 

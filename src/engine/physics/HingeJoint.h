@@ -6,9 +6,9 @@
 // Changes to motor and limits made through the setters apply at once.
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 

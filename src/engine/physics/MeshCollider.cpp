@@ -1,9 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/mesh/MeshFilter.h"
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/MeshFilter.h"
 
 namespace engine {
 

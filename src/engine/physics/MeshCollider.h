@@ -7,8 +7,8 @@
 // baked in. On a dynamic Rigidbody the mesh collides as the hull of its vertices.
 #include <memory>
 
+#include "engine/mesh/Mesh.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Vector.h"
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 namespace engine {
 

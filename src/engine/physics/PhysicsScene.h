@@ -13,10 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/FrameSystems.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 

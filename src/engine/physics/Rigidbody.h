@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -1,7 +1,11 @@
 #pragma once
 // Field kinds: how one C++ field type reads from JSON, copies (re-pointing references) and
 // writes back. FieldTraits<F> is specialised per kind; OpsFor<F>() gives the type-erased
-// form the registry stores. Adding a kind = one FieldTraits specialisation.
+// form the registry stores. Adding a kind = one FieldTraits specialisation. Kinds of types
+// from higher layers are specialised beside those types, in headers their types' own headers
+// include, so no file sees the type without its kind: object references in
+// engine/scene/RefField.h, assets in engine/assets/AssetFields.h, curves in
+// engine/anim/AnimationCurve.h.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,16 +13,12 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/assets/Asset.h"
-#include "engine/assets/AssetHandle.h"
 #include "engine/core/Color.h"
 #include "engine/core/JsonNumbers.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/reflect/SerializeContext.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 
@@ -45,10 +45,10 @@ template <class F>
 struct HasOwnFieldKind<std::vector<F>> : std::true_type {};
 template <class T>
 struct HasOwnFieldKind<std::shared_ptr<T>> : std::true_type {};
+// The scene layer gives references their kind (engine/scene/RefField.h); without it a Ref
+// field fails to compile instead of passing for a record.
 template <class T>
 struct HasOwnFieldKind<Ref<T>> : std::true_type {};
-template <class T>
-struct HasOwnFieldKind<AssetHandle<T>> : std::true_type {};
 
 namespace detail {
 std::string JsonKindName(const Json& j);
@@ -219,109 +219,24 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : ValueTraits<E> {
     static Json Write(E v) { return static_cast<int>(v); }
 };
 
-// References: "@id" (object, or its Transform / component of the field's type), "@id:Type"
-// (a component by type name), "@" (the object itself), null (empty).
-template <class T>
-struct FieldTraits<Ref<T>> {
-    static std::string Name() { return "reference"; }
-    static bool Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.Reset();
-            return true;
-        }
-        LoadContext::RefTarget target;
-        if (!detail::ReadRefTarget(j, ctx, target)) return false;
-        T* p = nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) {
-            p = target.gameObject;
-        } else if constexpr (std::is_same_v<T, Object>) {
-            p = target.component ? static_cast<Object*>(target.component) : target.gameObject;
-        } else if constexpr (std::is_same_v<T, Transform>) {
-            p = target.gameObject->transform();
-        } else {
-            p = target.component ? dynamic_cast<T*>(target.component)
-                                 : target.gameObject->template GetComponent<T>();
-        }
-        if (!p) {
-            // Appended piecewise: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
-            std::string message = "'";
-            message += j.get<std::string>();
-            message += "' does not name an object of the field's type";
-            ctx.Error(message);
-            return false;
-        }
-        v = Ref<T>(p);
-        return true;
-    }
-    static void Copy(const Ref<T>& s, Ref<T>& d, const CopyContext& ctx) {
-        T* p = s.get();
-        d = Ref<T>(p ? static_cast<T*>(ctx.Remap(p)) : nullptr);
-    }
-    static Json Write(const Ref<T>& v) { return detail::WriteRef(v.get()); }
-};
-
-namespace detail {
-std::shared_ptr<Asset> ReadAsset(const Json& j, std::type_index type, LoadContext& ctx, bool& isNull);
-}
-
-// Assets: "asset:path" loaded (once, at load) through the asset database; null for none.
-// Fields are AssetHandle<T> (keeps the path) or std::shared_ptr<T>, T an Asset kind.
-template <class T>
-struct FieldTraits<AssetHandle<T>> : ValueTraits<AssetHandle<T>> {
-    static std::string Name() { return "asset"; }
-    static bool Read(const Json& j, AssetHandle<T>& v, LoadContext& ctx) {
-        bool isNull = false;
-        std::shared_ptr<Asset> a = detail::ReadAsset(j, typeid(T), ctx, isNull);
-        if (isNull) {
-            v.Reset();
-            return true;
-        }
-        auto typed = std::dynamic_pointer_cast<T>(a);
-        if (a && !typed) ctx.Error("asset '" + a->path() + "' is not of the field's kind");
-        if (!typed) return false;
-        v = AssetHandle<T>(std::move(typed));
-        return true;
-    }
-    static Json Write(const AssetHandle<T>& v) { return v.empty() ? Json() : Json(v.reference()); }
-};
-
 // A shared_ptr to a type that is not an asset kind (a mesh built in code) is copied by
-// Instantiate but cannot be named in content: only null reads.
-template <class T>
-struct FieldTraits<std::shared_ptr<T>> : ValueTraits<std::shared_ptr<T>> {
-    static std::string Name() { return std::is_base_of_v<Asset, T> ? "asset" : "shared object (code only)"; }
+// Instantiate but cannot be named in content: only null reads. The asset layer specialises
+// SharedFieldTraits for its kinds.
+template <class T, class Enable = void>
+struct SharedFieldTraits : ValueTraits<std::shared_ptr<T>> {
+    static std::string Name() { return "shared object (code only)"; }
     static bool Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-        if constexpr (std::is_base_of_v<Asset, T>) {
-            AssetHandle<T> h;
-            if (!FieldTraits<AssetHandle<T>>::Read(j, h, ctx)) return false;
-            v = h.shared();
+        if (j.is_null()) {
+            v.reset();
             return true;
-        } else {
-            if (j.is_null()) {
-                v.reset();
-                return true;
-            }
-            ctx.Error("this field is set by code and cannot be loaded from content");
-            return false;
         }
+        ctx.Error("this field is set by code and cannot be loaded from content");
+        return false;
     }
-    static Json Write(const std::shared_ptr<T>& v) {
-        if constexpr (std::is_base_of_v<Asset, T>)
-            return v ? Json(AssetPath::ToReference(v->path())) : Json();
-        else
-            return Json();
-    }
+    static Json Write(const std::shared_ptr<T>&) { return Json(); }
 };
-
-// Curves: a list of keys, each [time, value], [time, value, inTangent, outTangent] or
-// {"time", "value", "inTangent", "outTangent"}; or {"keys": [...], "preWrapMode": 0,
-// "postWrapMode": 0}. A tangent may be "inf" or "-inf" (a step).
-template <>
-struct FieldTraits<AnimationCurve> : ValueTraits<AnimationCurve> {
-    static std::string Name() { return "AnimationCurve"; }
-    static bool Read(const Json& j, AnimationCurve& v, LoadContext& ctx);
-    static Json Write(const AnimationCurve& v);
-};
+template <class T>
+struct FieldTraits<std::shared_ptr<T>> : SharedFieldTraits<T> {};
 
 template <class F>
 struct FieldTraits<std::vector<F>> {

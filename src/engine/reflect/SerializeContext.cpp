@@ -1,18 +1,6 @@
 #include "engine/reflect/SerializeContext.h"
 
-#include "engine/assets/AssetDatabase.h"
-
 namespace engine {
-
-namespace {
-AssetLoader& LoaderSlot() {
-    static AssetLoader loader;
-    return loader;
-}
-}  // namespace
-
-void SetAssetLoader(AssetLoader loader) { LoaderSlot() = std::move(loader); }
-const AssetLoader& GetAssetLoader() { return LoaderSlot(); }
 
 void LoadContext::Error(std::string_view message) {
     std::string line = file.empty() ? std::string("<memory>") : file;
@@ -51,10 +39,8 @@ std::string LoadContext::fieldPath() const {
 
 std::shared_ptr<Asset> LoadContext::LoadAsset(std::string_view path, std::type_index type,
                                               std::string& error) {
-    if (const AssetLoader& loader = GetAssetLoader()) return loader(path, type, error);
-    std::shared_ptr<Asset> asset = AssetDatabase::Main().Load(type, std::string(path), &error);
-    if (!asset && error.empty()) error = "asset '" + std::string(path) + "' could not be loaded";
-    return asset;
+    error = "asset '" + std::string(path) + "': this content cannot refer to assets";
+    return nullptr;
 }
 
 }  // namespace engine

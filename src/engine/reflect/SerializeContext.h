@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -18,13 +18,6 @@ class GameObject;
 class Component;
 
 class Asset;
-
-// Loads an asset by path (no extension, under assets/) as the given type; returns null and
-// fills error when it cannot. Without an installed loader, AssetDatabase::Main() loads.
-using AssetLoader =
-    std::function<std::shared_ptr<Asset>(std::string_view path, std::type_index type, std::string& error)>;
-void SetAssetLoader(AssetLoader loader);
-const AssetLoader& GetAssetLoader();
 
 class LoadContext {
 public:
@@ -48,7 +41,8 @@ public:
     };
     // Resolves "@id", "@id:Type" or "@" (the object being loaded). Fills error on failure.
     virtual bool ResolveRef(std::string_view text, RefTarget& out, std::string& error) = 0;
-    // Loads "asset:path"'s path through the installed AssetLoader (or the main database).
+    // Loads "asset:path"'s path (asset fields, engine/assets/AssetFields.h). Contexts that
+    // read content with assets override it; this one has none to give.
     virtual std::shared_ptr<Asset> LoadAsset(std::string_view path, std::type_index type, std::string& error);
 
 private:

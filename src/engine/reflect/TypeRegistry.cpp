@@ -97,9 +97,7 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
     return it->second;
 }
 
-const TypeInfo* TypeRegistry::Of(const Component* c) {
-    return c ? Find(std::type_index(typeid(*c))) : nullptr;
-}
+const TypeInfo* TypeRegistry::Of(const Object* o) { return o ? Find(std::type_index(typeid(*o))) : nullptr; }
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> out;
@@ -110,11 +108,11 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     return out;
 }
 
-bool TypeRegistry::CopyFields(const Component* src, Component* dst, const CopyContext& ctx) {
+bool TypeRegistry::CopyFields(const Object* src, Object* dst, const CopyContext& ctx) {
     const TypeInfo* t = Of(src);
-    if (!t || Of(dst) != t || !t->fromComponent) return false;
-    void* s = t->fromComponent(const_cast<Component*>(src));
-    void* d = t->fromComponent(dst);
+    if (!t || Of(dst) != t || !t->fromObject) return false;
+    void* s = t->fromObject(const_cast<Object*>(src));
+    void* d = t->fromObject(dst);
     for (const FieldInfo& f : t->fields()) f.ops->Copy(f.access(s), f.access(d), ctx);
     return true;
 }

@@ -38,8 +38,8 @@ class TypeRegistry {
 public:
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
-    // Registered type of a live component (its most derived type), or nullptr.
-    static const TypeInfo* Of(const Component* c);
+    // Registered type of a live scene object (its most derived type), or nullptr.
+    static const TypeInfo* Of(const Object* o);
     static std::vector<const TypeInfo*> All();
 
     template <class T>
@@ -47,7 +47,7 @@ public:
 
     // Copies every registered field of src onto dst (same registered type), with refs
     // re-pointed through ctx. Returns false when the type is not registered.
-    static bool CopyFields(const Component* src, Component* dst, const CopyContext& ctx);
+    static bool CopyFields(const Object* src, Object* dst, const CopyContext& ctx);
     // Sets fields from a JSON object {"field": value, ...}; "type" is skipped. Unknown names
     // and wrong kinds are errors in ctx.
     static bool ReadFields(const TypeInfo& type, void* object, const Json& j, LoadContext& ctx);
@@ -193,7 +193,8 @@ bool TypeRegistry::Register(const char* name, void (*describe)(TypeBuilder<T>&))
     if constexpr (std::is_base_of_v<Component, T>) {
         info.isComponent = true;
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info.addTo = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+            // Generic so GameObject need only be whole where a type registers.
+            info.addTo = [](auto& go) -> Component* { return go.template AddComponent<T>(); };
         info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
     }
     if constexpr (std::is_base_of_v<Object, T>)

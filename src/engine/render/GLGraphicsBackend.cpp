@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 

@@ -1,8 +1,8 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/mesh/Mesh.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/NullGraphicsBackend.h"
 
 namespace engine {

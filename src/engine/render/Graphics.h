@@ -4,8 +4,8 @@
 // counted the same way for both backends.
 #include <memory>
 
+#include "engine/mesh/Mesh.h"
 #include "engine/render/GraphicsBackend.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

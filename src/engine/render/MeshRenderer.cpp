@@ -1,8 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawItem.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

@@ -7,9 +7,9 @@
 #include "engine/core/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawItem.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <tuple>
 
+#include "engine/mesh/MeshFilter.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
 

@@ -3,7 +3,7 @@
 // face outwards (the winding rule of Mesh.h) and are centred on the origin.
 #include <memory>
 
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 namespace engine {
 

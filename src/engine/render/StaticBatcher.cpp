@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

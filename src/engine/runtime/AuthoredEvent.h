@@ -14,11 +14,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/reflect/ArgValue.h"
 #include "engine/reflect/FieldOps.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/Event.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 

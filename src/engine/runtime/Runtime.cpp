@@ -3,7 +3,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

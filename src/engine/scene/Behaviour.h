@@ -1,9 +1,9 @@
 #pragma once
 // Behaviour: a component with an enabled flag and routines (C++20 coroutines, see
-// engine/runtime/Routine.h). Disabling a behaviour stops its updates but not its routines;
+// engine/time/Routine.h). Disabling a behaviour stops its updates but not its routines;
 // deactivating or destroying its object stops both.
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 

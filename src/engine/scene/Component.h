@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

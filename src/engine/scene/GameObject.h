@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -175,3 +175,6 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 }
 
 }  // namespace engine
+
+// The field kind of Ref<T>, which needs GameObject whole.
+#include "engine/scene/RefField.h"

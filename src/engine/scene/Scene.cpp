@@ -5,9 +5,9 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/HookGuard.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

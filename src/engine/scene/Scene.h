@@ -13,9 +13,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 // release over the same object. It also advances the buttons' tint fades.
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RaiseDetached.h"
 #include "engine/ui/RectTransform.h"
 

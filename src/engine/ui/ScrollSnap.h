@@ -8,9 +8,9 @@
 // content's anchored position follows it. Game code that drives the row itself (a spinning
 // chooser) turns `snapping` off and moves it with MoveContent, reading how far each page's
 // centre is from the viewport's with PanelDistanceFromCenter.
+#include "engine/core/Ref.h"
 #include "engine/runtime/AuthoredEvent.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RaiseDetached.h"
 

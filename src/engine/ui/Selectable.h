@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {

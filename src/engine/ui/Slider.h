@@ -2,8 +2,8 @@
 // A value between minValue and maxValue shown by a fill rectangle and a handle, set by
 // pressing or dragging along it. Changing the value (by code or by the pointer) raises
 // onValueChanged with the new value; SetValueWithoutNotify changes it silently.
+#include "engine/core/Ref.h"
 #include "engine/runtime/AuthoredEvent.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

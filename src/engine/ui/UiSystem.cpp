@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSprites.h"
 

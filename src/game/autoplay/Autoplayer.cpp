@@ -7,9 +7,9 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/BallSteering.h"
 #include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"

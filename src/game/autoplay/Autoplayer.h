@@ -9,9 +9,9 @@
 // The pieces of rides (zones that carry the ball) are left out.
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/platform/Input.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;

@@ -4,8 +4,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "game/ball/MovingBall.h"
 
 namespace com::quivo::game {

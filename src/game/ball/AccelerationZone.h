@@ -3,8 +3,8 @@
 // gate (`fixDirectionSpeed`: the whole velocity replaced) or a wind tunnel (`onWind`: the ball
 // keeps its forward steering in the air while inside). It acts on entry and in every step a
 // body stays inside.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Collider;

@@ -3,10 +3,10 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/MovingBall.h"
 
 namespace com::quivo::game {

@@ -3,9 +3,9 @@
 // zone's ball-enter event), jumps: it rises and falls back, homes in on its target (the
 // ball), shrinks and spins faster, then disappears. This object's parent is the item's
 // anchor; `rotateParent` spins and travels, `positionParent` rises and shrinks.
-#include "engine/runtime/Routine.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 class GameObject;

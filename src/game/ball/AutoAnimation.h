@@ -9,9 +9,9 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "game/ball/LoopState.h"
 #include "game/ball/Motion.h"
 

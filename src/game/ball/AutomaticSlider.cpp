@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 namespace com::quivo::game {
 

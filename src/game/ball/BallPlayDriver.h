@@ -5,8 +5,8 @@
 // LateUpdated. The game manager takes over this job in the full game.
 #include <functional>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace com::quivo::game {
 

@@ -3,9 +3,9 @@
 // with a CustomGravityRigidbody, which grows in as it leaves the muzzle, falls under the
 // game's gravity or flies straight at a fixed velocity, and goes back to the pool as soon as
 // something (a catching zone, the fall zone) switches it off.
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "game/foundation/PoolManager.h"
 
 namespace com::quivo::game {

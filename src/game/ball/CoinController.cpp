@@ -3,10 +3,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/economy/CoinManager.h"
 #include "game/presentation/SoundManager.h"
 

@@ -2,8 +2,8 @@
 // A coin that pops in, bounces and spins until the player's ball takes it (one coin to the
 // wallet, the coin sound, a swell and shrink) or something tagged "DeathPlane" removes it.
 // GoUp sends it up out of sight and parks it under the coin wallet's object.
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Routine.h"
 
 namespace com::quivo::game {
 

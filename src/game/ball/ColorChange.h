@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class MeshRenderer;

@@ -1,8 +1,8 @@
 #pragma once
 // A finish cube that takes a random pair of the current theme's cube materials: one for the
 // big cube, its partner for the small cubes around it.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Transform;

@@ -3,12 +3,12 @@
 // animation event), it wakes every prop within bombRadius and blows it away, and sets off
 // every other bomb in reach after a zero-second wait, so a chain goes off bomb by bomb,
 // each bomb once. An unarmed bomb (isBomb false) does nothing.
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/AuthoredEvent.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "game/ball/ExplosionSoundType.h"
 
 namespace com::quivo::game {

@@ -3,11 +3,11 @@
 // ball hits it, something hits it faster than 0.1 units/s, or a zone, bullet or bomb wakes
 // it; from then on it falls by the game's gravity (CustomGravity), at most 25 units/s. Waking
 // plays its sound, raises activeEvent and, for a bomb prop, blows itself away.
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/AuthoredEvent.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "game/ball/ExplosionSoundType.h"
 
 namespace com::quivo::game {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Material.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/CustomGravityRigidbody.h"
 

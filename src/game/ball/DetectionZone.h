@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/runtime/AuthoredEvent.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "game/ball/MovingBall.h"
 #include "game/camera/PortalLinks.h"
 #include "game/track/CurvePlatform.h"

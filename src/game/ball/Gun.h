@@ -4,9 +4,9 @@
 // calls every projectile back to the pool.
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 class GameObject;

@@ -3,8 +3,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 namespace com::quivo::game {
 

@@ -2,8 +2,8 @@
 // Drives a hinged door or pendulum with the joint's motor: it swings with a slowly rising
 // speed towards one limit, stops 1° short of it, pauses, and swings back.
 #include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class HingeJoint;

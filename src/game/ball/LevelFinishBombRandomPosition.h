@@ -1,8 +1,8 @@
 #pragma once
 // The bombs at the finish: a random six or more of the authored bombs are shown, each
 // jittered sideways and set at a random depth, so every finish smashes differently.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;

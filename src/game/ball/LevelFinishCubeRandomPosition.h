@@ -1,8 +1,8 @@
 #pragma once
 // The cubes at the finish: dealt at random to a row of depth slots a quarter unit apart,
 // filled from both ends towards the middle, one cube per slot.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;

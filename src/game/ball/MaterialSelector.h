@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Material;

@@ -17,8 +17,8 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "game/track/CurveSample.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 // MovingBall's visible roll: the skin object turns with the ball's motion over the ground,
 // either freely or kept aligned so that it spins about its own up axis.
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/MovingBall.h"
 
 namespace com::quivo::game {

@@ -3,9 +3,9 @@
 #include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/MovingBall.h"
 
 namespace com::quivo::game {

@@ -2,9 +2,9 @@
 // velocity change of this step, and the contact evaluation that fills the state for the next.
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/BallGameLink.h"
 #include "game/ball/CustomGravity.h"
 #include "game/ball/MovingBall.h"

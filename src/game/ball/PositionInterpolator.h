@@ -1,9 +1,9 @@
 #pragma once
 // Moves a body along a straight offset: Interpolate(t) puts it at its starting position plus
 // `to` × t (t not clamped), usually driven by an AutomaticSlider's value event.
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Rigidbody;

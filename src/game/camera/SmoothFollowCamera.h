@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Camera;

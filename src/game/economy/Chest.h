@@ -3,9 +3,9 @@
 // decides what happens. An open chest shows its `securePanel`; its prize view
 // (`bestPrizePrefab`) shows the coins or the trail it held; a coin chest pays through its
 // coin-fly panel (`coins`), whose last icon calls AddCoinComplate when the coins have landed.
-#include "engine/runtime/Routine.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "game/economy/RewardType.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Routine.h"
 #include "game/economy/CoinFly.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"

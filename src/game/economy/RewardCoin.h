@@ -12,10 +12,10 @@
 // Binding a button: see docs/ads.md.
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/runtime/AuthoredEvent.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 class GameObject;

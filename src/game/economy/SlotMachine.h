@@ -7,8 +7,8 @@
 // without reward lets the pointer swing again (OnSpin).
 //
 // coinscollected is set by the payout and counted down by the claim's coin flight.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Animation;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/assets/AssetRequest.h"
-#include "engine/runtime/Routine.h"
+#include "engine/time/Routine.h"
 #include "game/flow/LevelReferance.h"
 #include "game/flow/LevelType.h"
 

@@ -4,9 +4,9 @@
 // be declined) or the challenge list it closes that. Elsewhere it does nothing.
 //
 // Lifetime: a scene component next to GameManager.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 
 namespace com::quivo::game {
 

@@ -8,9 +8,9 @@
 // Lifetime: a scene component on the challenge list screen.
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class ScrollSnap;

@@ -3,9 +3,9 @@
 // with its state objects and hands its taps to the list.
 //
 // Lifetime: a scene component on the button, set up once by its list.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Button;

@@ -2,8 +2,8 @@
 // ExlevelId: the label of the next extra level on the chooser's extra-level page, "Level 8"
 // in the player's language, with the number of the normal level it replays. Redrawn each
 // time it is shown.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Text;

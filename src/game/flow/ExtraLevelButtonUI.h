@@ -5,9 +5,9 @@
 // shown, a spin button that spins the row to win another type, and a back button.
 //
 // Lifetime: a scene component on the chooser screen.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class ScrollSnap;

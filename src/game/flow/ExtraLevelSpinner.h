@@ -6,9 +6,9 @@
 // target. The pools are built again for a new progress index or once they run dry.
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 class ScrollSnap;

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/runtime/Event.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "game/flow/GameBallLink.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Level.h"

@@ -1,8 +1,8 @@
 // GameManager: the praise banner (Exelent), the info banner (Info) and the coin banner
 // (CoinInfo) that pop up during play.
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CoinText.h"
 #include "game/flow/GameManager.h"

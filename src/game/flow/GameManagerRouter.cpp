@@ -8,9 +8,9 @@
 // finish) and the return from the complete screen applies the start menu's switches.
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"

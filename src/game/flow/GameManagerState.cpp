@@ -1,9 +1,9 @@
 // GameManager: the game state, pause, the tap that starts play, the restart after a fall and
 // the completion sequence.
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/MovingBall.h"
 #include "game/economy/RewardCoin.h"
 #include "game/flow/GameManager.h"

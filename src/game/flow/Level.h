@@ -1,8 +1,8 @@
 #pragma once
 // The component on the root of every level template.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 #include "game/flow/LevelType.h"
 
 namespace com::quivo::game {

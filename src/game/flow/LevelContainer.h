@@ -3,8 +3,8 @@
 // set); the game itself finds its levels by path.
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "game/flow/Level.h"
 
 namespace com::quivo::game {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 #include "game/flow/LevelIdList.h"
 #include "game/flow/LevelReferance.h"
 #include "game/flow/levelExtraManager.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/assets/AssetRequest.h"
+#include "engine/core/Ref.h"
 #include "engine/runtime/AuthoredEvent.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
 
 namespace engine {

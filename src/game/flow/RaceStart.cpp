@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "game/flow/GameManager.h"
 
 namespace com::quivo::game {

@@ -5,9 +5,9 @@
 // any other level starts at once.
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/runtime/AuthoredEvent.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Animation;

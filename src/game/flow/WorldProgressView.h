@@ -6,9 +6,9 @@
 // Layout it expects: `worldText` gets "WORLD n" (n from 1); each child of `steps` is one
 // level of the world with child 0 shown when that level is passed and child 1 when it is
 // the current one (both hidden for the levels ahead).
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Text;

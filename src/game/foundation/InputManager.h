@@ -3,8 +3,8 @@
 // left mouse button) went down, is held or went up this frame, where it is on the screen,
 // where that is in the touch camera's viewport, and the ray it casts into the world.
 #include "engine/core/Ray.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Ref.h"
 #include "game/foundation/SceneSingleton.h"
 
 namespace com::quivo::game {

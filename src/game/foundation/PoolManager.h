@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 #include "game/foundation/ObjectPool.h"
 
 namespace com::quivo::game {

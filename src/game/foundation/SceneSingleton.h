@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "game/foundation/BareWorld.h"
 

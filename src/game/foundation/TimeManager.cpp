@@ -5,7 +5,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "game/foundation/StoredInt.h"
 
 namespace com::quivo::game {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "game/ghost/GhostFrame.h"
 #include "game/ghost/GhostPosition.h"
 

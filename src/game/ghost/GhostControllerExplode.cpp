@@ -2,9 +2,9 @@
 // checkpoint a second later and blinks for `time` seconds, during which nothing can blow it
 // up again.
 #include "engine/core/Mathf.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ball/ExplosionSoundType.h"
 #include "game/ball/MovingBall.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/runtime/Event.h"
-#include "engine/scene/Ref.h"
 #include "game/foundation/SceneSingleton.h"
 #include "game/presentation/LevelTheme.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/FrameRateSettings.h"
 #include "game/presentation/ScreenResolutionManager.h"

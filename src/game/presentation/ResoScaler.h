@@ -4,9 +4,9 @@
 // and a height between the screen's aspect and 16:9 (`timer` blends, 0 = the screen's).
 // The program's drawable is already sized by ScreenResolutionManager, so the camera draws
 // straight into it; renderWidth/renderHeight report the size for the frame.
+#include "engine/core/Ref.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Camera;

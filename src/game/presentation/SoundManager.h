@@ -7,9 +7,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
 #include "engine/runtime/Event.h"
-#include "engine/runtime/Routine.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "game/foundation/SceneSingleton.h"
 
 namespace com::quivo::game {

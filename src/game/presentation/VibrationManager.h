@@ -2,7 +2,7 @@
 // Short haptic taps through the platform's haptics, with a persistent on/off switch
 // ("VIBRATION": 1 on, 0 off, absent = on) and a 0.06 s cool-down so a burst of events
 // gives one tap.
-#include "engine/runtime/Routine.h"
+#include "engine/time/Routine.h"
 #include "game/foundation/SceneSingleton.h"
 
 namespace com::quivo::game {

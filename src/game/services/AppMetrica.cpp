@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/JsonLinesAnalytics.h"
 

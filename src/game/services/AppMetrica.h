@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "game/flow/LevelDatas.h"
 #include "game/services/AnalyticsEvent.h"
 

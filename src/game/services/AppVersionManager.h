@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/Routine.h"
+#include "engine/time/Routine.h"
 #include "game/foundation/SceneSingleton.h"
 #include "game/services/AppUpdateService.h"
 

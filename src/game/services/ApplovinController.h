@@ -14,10 +14,10 @@
 // itself. The service is a component on the controller's object.
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/runtime/Event.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "game/services/AdSettings.h"
 
 namespace engine {

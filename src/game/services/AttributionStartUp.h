@@ -4,8 +4,8 @@
 // answer). This build has no attribution service: the start-up only logs what it would do.
 #include <string>
 
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Routine.h"
 
 namespace com::quivo::game {
 

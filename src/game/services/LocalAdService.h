@@ -14,8 +14,8 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 #include "game/services/AdService.h"
 #include "game/services/AdSettings.h"
 #include "game/services/RealtimeQueue.h"

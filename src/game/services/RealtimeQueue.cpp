@@ -1,6 +1,6 @@
 #include "game/services/RealtimeQueue.h"
 
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 namespace com::quivo::game {
 

@@ -4,9 +4,9 @@
 // prices of a random unlock.
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 #include "game/foundation/SceneSingleton.h"
 
 namespace com::quivo::game {

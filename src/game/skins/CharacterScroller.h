@@ -12,10 +12,10 @@
 // preview pose blended by `selectionCharacter` (0 play pose .. 1 preview pose).
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 class GameObject;

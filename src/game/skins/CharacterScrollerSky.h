@@ -4,8 +4,8 @@
 // owned sky, buy a locked one, or try one for the current level. A tried sky stays in the
 // level until the progress index changes; the next time the browser opens after that, it
 // shows the saved sky again.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;

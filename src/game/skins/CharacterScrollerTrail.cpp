@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/MovingBall.h"
 #include "game/camera/SmoothFollowCamera.h"
 #include "game/flow/GameManager.h"

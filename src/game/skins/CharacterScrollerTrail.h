@@ -4,8 +4,8 @@
 // hidden meanwhile, so the trail can be seen streaming; the camera takes its trail preview
 // pose blended by `selectionCharacter`.
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 #include "game/foundation/SceneSingleton.h"
 
 namespace com::quivo::game {

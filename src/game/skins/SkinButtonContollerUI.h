@@ -2,7 +2,7 @@
 // SkinButtonContollerUI: the ball grid of the shop (27 balls, three pages of nine). The ball
 // carousel shows and applies the choice; the ball the level-progress unlock works towards is
 // not offered here (its cell is hidden).
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "game/skins/SkinGridUI.h"
 
 namespace com::quivo::game {

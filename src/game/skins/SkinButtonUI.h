@@ -2,8 +2,8 @@
 // SkinButtonUI: one cell of a skin grid (balls or trails). Its place on the pages gives its
 // catalogue index; a tap goes to the owning grid. `lockImg` marks a locked skin, `selectImg`
 // the worn one; trail cells show their trail's icon inside `skins`.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Button;

@@ -11,9 +11,9 @@
 // Lifetime: on a shop screen; set up when first started, refreshed on every later enable.
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 class GameObject;

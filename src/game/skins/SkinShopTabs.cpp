@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "game/skins/CharacterScroller.h"
 #include "game/skins/CharacterScrollerSky.h"
 #include "game/skins/CharacterScrollerTrail.h"

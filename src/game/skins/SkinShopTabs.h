@@ -6,8 +6,8 @@
 // puts everything back (the worn ball, the saved or tried sky, the play camera).
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
 #pragma once
 // SkinTrailButtonContollerUI: the trail grid of the shop. `trailPrefab` holds one preview per
 // trail (child i = trail i); the chosen one is shown there and put behind the player's ball.
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 #include "game/skins/SkinGridUI.h"
 
 namespace com::quivo::game {

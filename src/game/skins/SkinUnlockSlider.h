@@ -1,8 +1,8 @@
 #pragma once
 // SkinUnlockSlider: the percentage label of the level-progress ball unlock ("%75"); the
 // screen's clips drive `value`.
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Text;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector.h"
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 namespace com::quivo::Utils {
 

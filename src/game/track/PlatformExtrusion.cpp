@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 #include "game/track/SplineExpressions.h"
 
 using engine::Mathf;

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Mesh;

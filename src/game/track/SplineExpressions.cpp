@@ -1,7 +1,7 @@
 #include "game/track/SplineExpressions.h"
 
 #include "engine/core/Mathf.h"
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 #include "game/track/Spline.h"
 
 using engine::Mesh;

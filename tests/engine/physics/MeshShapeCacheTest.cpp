@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/mesh/Mesh.h"
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/TriangleMeshShape.h"
-#include "engine/render/Mesh.h"
 
 using namespace engine;
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/physics/BulletInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TriangleMeshShape.h"
-#include "engine/render/Mesh.h"
 #include "game/track/CurvePlatform.h"
 #include "support/SweepKit.h"
 #include "support/TestPaths.h"

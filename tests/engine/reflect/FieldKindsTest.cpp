@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/reflect/FieldOps.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // event bindings, and load errors that say where the problem is.
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/PrefabLoader.h"

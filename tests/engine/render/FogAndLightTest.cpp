@@ -1,10 +1,10 @@
 // Linear fog and the sun on lit surfaces, on the offscreen GL path.
 #include <gtest/gtest.h>
 
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"

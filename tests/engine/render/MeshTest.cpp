@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 // clear only depth, and screen capture into a render texture — on the offscreen GL path.
 #include <gtest/gtest.h>
 
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"

@@ -1,9 +1,9 @@
 // Batching by material, headless: the null backend counts draws exactly as GL would.
 #include <gtest/gtest.h>
 
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"

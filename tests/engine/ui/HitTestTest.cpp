@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"

@@ -10,10 +10,10 @@
 
 #include "engine/platform/Input.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
 #include "harness/SandboxAutoplay.h"

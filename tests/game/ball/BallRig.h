@@ -10,9 +10,9 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/BallPlayDriver.h"
 #include "game/ball/MovingBall.h"
 #include "harness/SandboxWorld.h"

@@ -8,7 +8,7 @@
 #include "BallRig.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "game/ball/AccelerationPlatform.h"
 #include "game/ball/AccelerationZone.h"
 #include "support/SceneTestContext.h"

@@ -7,9 +7,9 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/Bullet.h"
 #include "game/ball/CustomGravityRigidbody.h"
 #include "game/ball/Spark.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CameraRigFixture.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 using namespace engine;
 using namespace com::quivo::game;

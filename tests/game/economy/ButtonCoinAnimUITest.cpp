@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/assets/PrefabLoader.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CoinFly.h"
 #include "game/economy/CoinIconRig.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ball/DetectionZone.h"
 #include "game/flow/GameFixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "game/flow/MenuRouterFixture.h"
 #include "game/services/ScriptedAdService.h"
 #include "support/LogCapture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/QualitySettings.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ApplicationTargetFPS.h"
 #include "game/presentation/FrameRateSettings.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "game/services/LocalAdService.h"
 #include "support/SceneTestContext.h"
 

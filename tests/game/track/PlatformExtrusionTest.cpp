@@ -5,9 +5,9 @@
 
 #include "TrackTestUtil.h"
 #include "engine/core/Log.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/track/CurvePlatform.h"

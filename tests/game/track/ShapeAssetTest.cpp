@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 #include "game/track/CurvePlatform.h"
 #include "game/track/PlatformExtrusion.h"
 #include "support/LogCapture.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "TrackTestUtil.h"
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 #include "game/track/CurvePlatform.h"
 #include "game/track/MeshUtility.h"
 #include "game/track/Spline.h"

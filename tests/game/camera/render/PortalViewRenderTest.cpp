@@ -3,11 +3,11 @@
 // camera that clears only depth.
 #include <gtest/gtest.h>
 
+#include "engine/mesh/MeshFilter.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"

@@ -3,7 +3,7 @@
 // share. The mesh is shared: track platforms hand theirs here after sweeping it.
 #include <memory>
 
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

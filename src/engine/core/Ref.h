@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "engine/core/Assert.h"
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

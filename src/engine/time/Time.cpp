@@ -1,4 +1,4 @@
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "engine/runtime/Routine.h"
+#include "engine/time/Routine.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

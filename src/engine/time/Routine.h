@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
