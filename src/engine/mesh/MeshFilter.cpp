@@ -10,6 +10,7 @@ Mesh* MeshFilter::mesh() {
 }  // namespace engine
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

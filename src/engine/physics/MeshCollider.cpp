@@ -4,6 +4,7 @@
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/TriangleMeshShape.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

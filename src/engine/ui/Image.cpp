@@ -6,6 +6,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 

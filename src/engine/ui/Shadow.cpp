@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {

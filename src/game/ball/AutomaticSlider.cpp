@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
 namespace com::quivo::game {

@@ -1,6 +1,7 @@
 #include "game/ball/BallPlayDriver.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "game/ball/MovingBall.h"
 
 namespace com::quivo::game {

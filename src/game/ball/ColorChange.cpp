@@ -4,6 +4,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
 
 std::shared_ptr<engine::MaterialPropertyBlock> ColorChange::matProp;
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "game/ball/CustomGravity.h"
 
 namespace com::quivo::game {

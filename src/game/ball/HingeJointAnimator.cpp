@@ -3,6 +3,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 

@@ -1,6 +1,7 @@
 #include "game/ball/WayPoint.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace com::quivo::game {

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/scene/GameObject.h"
 #include "game/presentation/FrameRateSettings.h"
 
 namespace com::quivo::game {

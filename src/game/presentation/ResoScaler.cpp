@@ -6,6 +6,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "game/presentation/ScreenResolutionManager.h"
 
 namespace com::quivo::game {

@@ -1,6 +1,7 @@
 #include "game/services/ScriptedAdService.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 
 namespace com::quivo::game {
 

@@ -1,6 +1,7 @@
 #include "game/skins/ButtonColors.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/RunState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 
 namespace com::quivo::game {
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
 
 namespace com::quivo::game {
 

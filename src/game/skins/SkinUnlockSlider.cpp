@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/skins/SkinRandomUI.h"
 

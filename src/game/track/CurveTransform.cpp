@@ -1,6 +1,7 @@
 #include "game/track/CurveTransform.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 
 namespace com::quivo::BezierCurve {
 

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/reflect/FieldOps.h"
+#include "engine/scene/GameObject.h"
 
 namespace {
 
