@@ -15,7 +15,7 @@
 // lives is a failed run.
 #include <string>
 
-#include "game/flow/LevelType.h"
+#include "game/foundation/LevelType.h"
 
 namespace cirrus {
 

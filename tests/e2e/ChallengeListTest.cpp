@@ -9,7 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelType.h"
+#include "game/foundation/LevelType.h"
 
 using com::quivo::game::GameState;
 using com::quivo::game::LevelManager;

@@ -7,11 +7,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/ball/BallGameLink.h"
 #include "game/ball/CustomGravityRigidbody.h"
 #include "game/ball/MovingBall.h"
 #include "game/camera/SmoothFollowCamera.h"
 #include "game/economy/RewardCoin.h"
-#include "game/flow/GameManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/VibrationManager.h"
 
@@ -116,9 +116,9 @@ void DetectionZone::TriggerEnterBall() {
     if (!gameObject()->activeInHierarchy() || !enabled()) return;
     auto* own = GetComponent<Collider>();
     if (!own || !own->enabled()) return;
-    GameManager* game = GameManager::Instance();
-    MovingBall* ball = game && game->movingBall ? game->movingBall.get()
-                                                : engine::Scene::active()->FindObjectOfType<MovingBall>();
+    BallGameLink* game = BallGameLink::Playing();
+    MovingBall* ball =
+        game && game->ball() ? game->ball() : engine::Scene::active()->FindObjectOfType<MovingBall>();
     if (!ball) return;
     if (auto* ballCollider = ball->GetComponent<Collider>())
         StartCoroutine(Enter(engine::Ref<Collider>(ballCollider)));
@@ -138,7 +138,7 @@ engine::Routine DetectionZone::Enter(engine::Ref<Collider> other) {
 
 void DetectionZone::BallReactions(MovingBall* ball) {
     SizeReactions(ball);
-    GameManager* game = GameManager::Instance();
+    BallGameLink* game = BallGameLink::Playing();
     if (!game) {
         // A bare world (the sandbox) still gives rides.
         if (useSplineAnimation) StartRide(ball);
@@ -166,13 +166,13 @@ void DetectionZone::BallReactions(MovingBall* ball) {
     } else if (portalAdd && first) {
         game->AddPortal();
     } else if (gameComplate && first) {
-        game->GameComplete(useCustomGameComplateTime ? customGameComplateTime : 3.5f);
-        game->superBonusRewardMultiply = superBonusRewardMultiply;
+        game->GameComplete(useCustomGameComplateTime ? customGameComplateTime : 3.5f,
+                           superBonusRewardMultiply);
     } else if (cameraBreak) {
         game->BreakCamera(cameraBreakTarget.get());
     } else if (cameraLockRotationY) {
-        if (game->movingBall && game->movingBall->smoothFollowCamera)
-            game->movingBall->smoothFollowCamera->LockRotateY(true);
+        if (MovingBall* player = game->ball(); player && player->smoothFollowCamera)
+            player->smoothFollowCamera->LockRotateY(true);
     } else if (useSplineAnimation) {
         StartRide(ball);
     }
@@ -226,11 +226,11 @@ engine::Routine DetectionZone::DisableLater(engine::Ref<GameObject> go) {
 }
 
 void DetectionZone::HealthUp() {
-    if (GameManager* game = GameManager::Instance()) game->HealthUp();
+    if (BallGameLink* game = BallGameLink::Playing()) game->HealthUp();
 }
 
 void DetectionZone::HealthDown() {
-    if (GameManager* game = GameManager::Instance()) game->HealthDown();
+    if (BallGameLink* game = BallGameLink::Playing()) game->HealthDown();
 }
 
 namespace {

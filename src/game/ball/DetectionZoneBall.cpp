@@ -2,9 +2,9 @@
 // entries, whose path is baked from the zone's platforms when the zone is first enabled.
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/ball/BallGameLink.h"
 #include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"
-#include "game/flow/GameManager.h"
 #include "game/track/CurvePlatform.h"
 
 namespace com::quivo::game {
@@ -53,7 +53,7 @@ void DetectionZone::SizeReactions(MovingBall* ball) {
     if (!ballScaleBig && !ballsScaleSmall) return;
     // Through the game manager, which adds the sound and the notice; a bare world (the
     // sandbox) changes the ball directly.
-    GameManager* game = GameManager::Instance();
+    BallGameLink* game = BallGameLink::Playing();
     if (ballScaleBig) {
         if (game) {
             if (ballScaleBigMax)

@@ -4,18 +4,18 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/ball/BallGameLink.h"
 #include "game/ball/DetectionZone.h"
 #include "game/ball/MovingBall.h"
 #include "game/camera/SmoothFollowCamera.h"
-#include "game/flow/GameManager.h"
 
 namespace com::quivo::game {
 
 namespace {
 
 SmoothFollowCamera* PlayCamera() {
-    GameManager* game = GameManager::Instance();
-    MovingBall* ball = game ? game->movingBall.get() : nullptr;
+    BallGameLink* game = BallGameLink::Playing();
+    MovingBall* ball = game ? game->ball() : nullptr;
     return ball ? ball->smoothFollowCamera.get() : nullptr;
 }
 
@@ -48,10 +48,10 @@ bool DetectionZone::RegisterPortal(SmoothFollowCamera& camera) {
 }
 
 void DetectionZone::PortalCheckPointReset() {
-    GameManager* game = GameManager::Instance();
-    if (!game || !game->level) return;
+    BallGameLink* game = BallGameLink::Playing();
+    if (!game || !game->level()) return;
     bool any = false;
-    for (DetectionZone* zone : game->level->gameObject()->GetComponentsInChildren<DetectionZone>()) {
+    for (DetectionZone* zone : game->level()->GetComponentsInChildren<DetectionZone>()) {
         if (!zone->usePortal) continue;
         SetCollidersEnabled(zone->gameObject(), true);
         any = true;

@@ -13,7 +13,7 @@
 #include "engine/assets/AssetRequest.h"
 #include "engine/time/Routine.h"
 #include "game/flow/LevelReferance.h"
-#include "game/flow/LevelType.h"
+#include "game/foundation/LevelType.h"
 
 namespace com::quivo::game {
 

@@ -18,8 +18,8 @@ void GameBallLink::PortalCheckPointReset(engine::GameObject* checkPoint) {
     if (auto* zone = checkPoint->GetComponent<DetectionZone>()) zone->PortalCheckPointReset();
 }
 
-void GameBallLink::RestartAnimations(bool useCameraFirsRotation) {
-    AutoAnimation::RestartAll(level(), useCameraFirsRotation);
+void GameBallLink::RestartAnimations(bool useCameraFirstRotation) {
+    AutoAnimation::RestartAll(level(), useCameraFirstRotation);
 }
 
 bool GameBallLink::IsAnimatedObstacle(engine::GameObject* object) {
@@ -27,6 +27,28 @@ bool GameBallLink::IsAnimatedObstacle(engine::GameObject* object) {
 }
 
 void GameBallLink::ShowInfoMenuUI(int id) { game.ShowInfoMenuUI(id); }
+
+MovingBall* GameBallLink::ball() { return game.movingBall.get(); }
+void GameBallLink::SetBallScaleBig(float radius) { game.SetBallScaleBig(radius); }
+void GameBallLink::SetBallScaleSmall(float radius) { game.SetBallScaleSmall(radius); }
+void GameBallLink::SetBallScaleBigAdd(float radius) { game.SetBallScaleBigAdd(radius); }
+void GameBallLink::SetBallScaleSmallAdd(float radius) { game.SetBallScaleSmallAdd(radius); }
+void GameBallLink::RestartEvent() { game.RestartEvent(); }
+void GameBallLink::Restart(RewardCoin* rewardCoin) { game.Restart(rewardCoin); }
+void GameBallLink::CheckPoint(engine::GameObject* go) { game.CheckPoint(go); }
+void GameBallLink::CoinsAddManegerOrUI(int coin, bool ui, bool skins) {
+    game.CoinsAddManegerOrUI(coin, ui, skins);
+}
+void GameBallLink::AddKey() { game.AddKey(); }
+void GameBallLink::AddBall() { game.AddBall(); }
+void GameBallLink::AddPortal() { game.AddPortal(); }
+void GameBallLink::GameComplete(float time, int superBonusRewardMultiply) {
+    game.GameComplete(time);
+    game.superBonusRewardMultiply = superBonusRewardMultiply;
+}
+void GameBallLink::BreakCamera(engine::Transform* target) { game.BreakCamera(target); }
+void GameBallLink::HealthUp() { game.HealthUp(); }
+void GameBallLink::HealthDown() { game.HealthDown(); }
 
 engine::GameObject* GameManager::FirstCheckPoint() {
     if (!level) return nullptr;

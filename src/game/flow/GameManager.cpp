@@ -152,7 +152,10 @@ void GameManager::levelId(int v) {
 
 InputManager* GameManager::inputManager() { return InputManager::Instance(); }
 
-void GameManager::Awake() { StartUp(); }
+void GameManager::Awake() {
+    BallGameLink::Playing(&ballLink);  // the level's zones report to this game
+    StartUp();
+}
 
 void GameManager::StartUp() {
     SoundManager* sound = SoundManager::Instance();
@@ -206,6 +209,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
+    if (BallGameLink::Playing() == &ballLink) BallGameLink::Playing(nullptr);
     if (movingBall && movingBall->gameLink == &ballLink) movingBall->gameLink = nullptr;
 }
 

@@ -29,8 +29,8 @@
 #include "game/flow/GameState.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelDatas.h"
-#include "game/flow/LevelType.h"
 #include "game/flow/MenuClips.h"
+#include "game/foundation/LevelType.h"
 #include "game/foundation/SceneSingleton.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "game/flow/LevelType.h"
+#include "game/foundation/LevelType.h"
 
 namespace com::quivo::game {
 

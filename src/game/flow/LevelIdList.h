@@ -2,7 +2,7 @@
 // Authored play-order records of the level catalogue.
 #include <vector>
 
-#include "game/flow/LevelType.h"
+#include "game/foundation/LevelType.h"
 
 namespace com::quivo::game {
 

@@ -77,8 +77,8 @@ void LoadingScreenBarSystem::Fill(float amount) {
 }
 
 void LoadingScreenBarSystem::Complete() {
-    if (complated) return;
-    complated = true;
+    if (completed) return;
+    completed = true;
     complateEvents.Invoke();
 }
 

@@ -65,7 +65,7 @@ private:
     // Raises complateEvents the first time only.
     void Complete();
 
-    bool complated = false;
+    bool completed = false;
     std::shared_ptr<engine::AssetRequest> loadRequest;     // the background load in flight
     std::shared_ptr<engine::RenderTexture> screenTexture;  // kept alive while it is captured into
 };

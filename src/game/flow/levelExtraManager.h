@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "game/flow/LevelReferance.h"
-#include "game/flow/LevelType.h"
+#include "game/foundation/LevelType.h"
 
 namespace com::quivo::game {
 
