@@ -23,7 +23,7 @@ const CLI::Validator kFinite(
 
 }  // namespace
 
-int ParseAppOptions(int argc, char** argv, AppOptions& o, const std::vector<std::string>& screens) {
+int ParseAppOptions(int argc, char** argv, AppOptions& o, const std::vector<std::string>* screens) {
     CLI::App app{"Cirrus: roll the ball along the sky tracks to the finish."};
     bool version = false;
     app.add_flag("--version", version, "Print the version and quit");
@@ -45,9 +45,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, const std::vector<std:
         ->check(CLI::Range(-1, 1000));
     app.add_option("--theme", o.theme, "Level theme dressing the render sandbox (with --scene sandbox)")
         ->check(CLI::Range(-1, 1000));
-    app.add_option("--screen", o.screen,
-                   "Drive the game into a screen first (with --screenshot: its picture)")
-        ->check(CLI::IsMember(screens));
+    auto* screen = app.add_option("--screen", o.screen,
+                                  "Drive the game into a screen first (with --screenshot: its picture)");
+    if (screens) screen->check(CLI::IsMember(*screens));
     app.add_option("--ads", o.ads,
                    "Advert service: off, local (adverts on screen) or scripted (instant, never blocks); "
                    "default local in a window, scripted headless and for the bot")

@@ -50,7 +50,9 @@ struct AppOptions {
 
 // Parses argv; returns an exit code >= 0 when the program should stop at once
 // (--help, --version, a bad option), or -1 to go on. --screen takes only the names in
-// screens (the harnesses' screens; none without them).
-int ParseAppOptions(int argc, char** argv, AppOptions& out, const std::vector<std::string>& screens = {});
+// screens (the harnesses' screens); without a list any name passes here, for cirrus-dev to
+// check.
+int ParseAppOptions(int argc, char** argv, AppOptions& out,
+                    const std::vector<std::string>* screens = nullptr);
 
 }  // namespace cirrus

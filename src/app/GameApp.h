@@ -17,7 +17,7 @@ namespace cirrus {
 
 // What the developer harnesses add to the program (src/harness): the screens --screen can
 // drive into and the modes (--sandbox, --autoplay, --screenshot) that run instead of the
-// game. The program alone only plays; main hands it the harnesses' modes.
+// game. cirrus alone only plays; cirrus-dev's main hands it the harnesses' modes.
 struct DeveloperModes {
     std::vector<std::string> screens;
     // Drives a booted game into a named screen; false with error filled when it cannot.

@@ -1,13 +1,14 @@
 // The cirrus program: command line, then the game in a window or headless. The developer
-// harnesses (sandbox, bot, screenshots, screens) are handed in as extra modes.
+// modes (sandbox, bot, screenshots, screens) are cirrus-dev's: cirrus hands such a command
+// line to the cirrus-dev beside it.
 #include "app/AppOptions.h"
+#include "app/DeveloperProgram.h"
 #include "app/GameApp.h"
-#include "harness/HarnessModes.h"
 
 int main(int argc, char** argv) {
-    const cirrus::DeveloperModes modes = cirrus::HarnessModes();
     cirrus::AppOptions options;
-    int code = cirrus::ParseAppOptions(argc, argv, options, modes.screens);
+    int code = cirrus::ParseAppOptions(argc, argv, options);
     if (code >= 0) return code;
-    return cirrus::RunGame(options, modes);
+    if (cirrus::WantsDeveloperProgram(options)) return cirrus::StartDeveloperProgram(argv);
+    return cirrus::RunGame(options);
 }

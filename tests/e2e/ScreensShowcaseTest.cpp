@@ -102,11 +102,11 @@ TEST(ScreensShowcaseNames, TheCommandLineTakesOnlyKnownScreens) {
     const char* good[] = {"cirrus", "--screen", "outoflives"};
     const std::vector<std::string> screens = cirrus::HarnessModes().screens;
     cirrus::AppOptions o;
-    EXPECT_EQ(cirrus::ParseAppOptions(3, const_cast<char**>(good), o, screens), -1);
+    EXPECT_EQ(cirrus::ParseAppOptions(3, const_cast<char**>(good), o, &screens), -1);
     EXPECT_EQ(o.screen, "outoflives");
     const char* bad[] = {"cirrus", "--screen", "credits"};
     cirrus::AppOptions o2;
-    EXPECT_GT(cirrus::ParseAppOptions(3, const_cast<char**>(bad), o2, screens), 0);
+    EXPECT_GT(cirrus::ParseAppOptions(3, const_cast<char**>(bad), o2, &screens), 0);
 }
 
 TEST(ScreensShowcaseNames, AHeadlessRunDrivesIntoTheScreenThenRunsItsFrames) {
