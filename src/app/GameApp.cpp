@@ -8,25 +8,20 @@
 #include <memory>
 #include <string>
 
-#include "app/AppInput.h"
 #include "app/FramePacer.h"
 #include "app/RenderStatsText.h"
+#include "app/RunHost.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/host/FrameTasks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/MemoryUse.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/time/Time.h"
-#include "engine/ui/UiSystem.h"
 #include "game/presentation/FrameRateSettings.h"
 #include "game/services/AdSettings.h"
 
@@ -110,61 +105,51 @@ void ReportMemory() {
 }
 
 int RunHeadless(const AppOptions& options, const DeveloperModes& modes) {
-    engine::Input::SetScreenSize(options.width, options.height);
-    engine::Runtime runtime;
-    AppInput input(nullptr);
-    runtime.SetInputSystem(&input);
-    engine::InstallEngineFrameTasks(runtime);
-    engine::UiSystem ui;  // taps reach the screens after the input poll
-    ui.Install(runtime);
-    if (!BootScene(runtime, options, modes)) return 1;
+    RunSettings run;
+    run.width = options.width;
+    run.height = options.height;
+    std::string error;
+    std::unique_ptr<RunHost> host = RunHost::Open(run, error);  // headless: nothing to fail
+    if (!host || !BootScene(host->runtime(), options, modes)) return 1;
     int frames = options.frames >= 0 ? options.frames : 600;
     for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
-        runtime.Frame();
+        host->Frame();
         if (i == 0) ReportFirstFrame();
     }
     engine::Log::Info("cirrus: ran " + std::to_string(frames) + " frames, game time " +
                       std::to_string(engine::Time::time()) + " s");
-    Shutdown(runtime);
+    Shutdown(host->runtime());
     return 0;
 }
 
 int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
-    engine::WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
+    RunSettings run;
+    run.surface = RunSurface::Window;
+    run.width = options.width;
+    run.height = options.height;
+    run.frameTime = std::nullopt;  // real time in a window
     std::string error;
     // Linked shader programs are kept with the player's data: a later start links, not compiles.
-    std::unique_ptr<engine::GraphicsContext> graphics = engine::GraphicsContext::Open(
-        settings, &error, engine::Application::persistentDataPath() + "/shaders");
-    if (!graphics) {
+    run.programCacheFolder = engine::Application::persistentDataPath() + "/shaders";
+    std::unique_ptr<RunHost> host = RunHost::Open(run, error);
+    if (!host) {
         engine::Log::Error("cirrus: no window could be opened (" + error + "); try --headless");
         return 1;
     }
-    graphics->SyncScreenSize();
     engine::AudioDevice::Open();  // OpenAL Soft; silent (null) without a sound card
     engine::Haptics::Open();      // taps rumble a game controller when one is plugged in
-    engine::Runtime runtime;
-    runtime.frameTime(std::nullopt);  // real time in a window
-    AppInput input(graphics.get());
-    engine::SceneRenderer renderer;
-    runtime.SetInputSystem(&input);
-    engine::InstallEngineFrameTasks(runtime);
-    runtime.SetRenderSystem(&renderer);
-    engine::UiSystem ui;  // screens: taps after the input poll, drawn over the scene
-    ui.Install(runtime);
-    if (!BootScene(runtime, options, modes)) return 1;
+    if (!BootScene(host->runtime(), options, modes)) return 1;
     FramePacer pacer;
     for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
         if (options.frames >= 0 && frame >= options.frames) break;
-        runtime.Frame();
-        graphics->Present();
+        host->Frame();
         if (frame == 0) ReportFirstFrame();
         pacer.Wait(com::quivo::game::FrameRateSettings::targetFrameRate);
         if (options.stats && frame % 60 == 0) engine::Log::Info("render: " + FormatRenderStats());
     }
     ReportMemory();
-    Shutdown(runtime);
+    Shutdown(host->runtime());
+    host.reset();
     engine::AudioDevice::Close();
     return 0;
 }

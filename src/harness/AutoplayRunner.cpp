@@ -13,23 +13,20 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppInput.h"
 #include "app/FramePacer.h"
+#include "app/RunHost.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
-#include "engine/host/FrameTasks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
 #include "game/economy/Chest.h"
@@ -89,32 +86,19 @@ public:
     }
 
     bool Open(std::string& error) {
-        if (!_options.headless) {
-            engine::WindowSettings settings;
-            settings.width = _options.width;
-            settings.height = _options.height;
-            _graphics = engine::GraphicsContext::Open(settings, &error);
-            if (!_graphics) {
-                error = "no window could be opened (" + error + "); try --headless";
-                return false;
-            }
-        }
         engine::Input::Reset();
-        engine::Input::SetScreenSize(_options.width, _options.height);
-        if (_graphics) _graphics->SyncScreenSize();
-        _runtime = std::make_unique<engine::Runtime>();
-        _input = std::make_unique<AppInput>(_graphics.get());
-        _runtime->SetInputSystem(_input.get());
-        engine::InstallEngineFrameTasks(*_runtime);
-        if (_graphics) {
-            _runtime->frameTime(std::nullopt);
-            _renderer = std::make_unique<engine::SceneRenderer>();
-            _runtime->SetRenderSystem(_renderer.get());
-        } else {
-            _runtime->frameTime(FrameSeconds());
+        RunSettings run;
+        run.surface = _options.headless ? RunSurface::Headless : RunSurface::Window;
+        run.width = _options.width;
+        run.height = _options.height;
+        run.frameTime = _options.headless ? std::optional<double>(HeadlessFrameSeconds()) : std::nullopt;
+        _host = RunHost::Open(run, error);
+        if (!_host) {
+            error = "no window could be opened (" + error + "); try --headless";
+            return false;
         }
-        _ui = std::make_unique<engine::UiSystem>();
-        _ui->Install(*_runtime);
+        _runtime = &_host->runtime();
+        _graphics = _host->graphics();
 
         auto scene = engine::AssetDatabase::Main().Load<engine::Prefab>("scenes/Game");
         if (!scene || !scene->Instantiate(_runtime->scene())) {
@@ -126,19 +110,18 @@ public:
     }
 
     // Length of the coming frame in seconds: fixed headless, unknown (-1) in a window.
-    double FrameSeconds() const {
-        if (_graphics) return -1.0;
+    double FrameSeconds() const { return _graphics ? -1.0 : HeadlessFrameSeconds(); }
+    double HeadlessFrameSeconds() const {
         return _options.frameRate > 0 ? 1.0 / _options.frameRate : 1.0 / 60.0;
     }
 
     // One frame (shown and paced in a window); false once the window was closed.
     bool Step() {
         const auto t0 = std::chrono::steady_clock::now();
-        _runtime->Frame();
+        _host->Frame();
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++frameCount;
         if (!_graphics) return true;
-        _graphics->Present();
         _pacer.Wait(_options.frameRate > 0 ? _options.frameRate
                                            : com::quivo::game::FrameRateSettings::targetFrameRate);
         return !engine::Application::quitRequested();
@@ -163,11 +146,9 @@ public:
 
 private:
     AutoplayOptions _options;
-    std::unique_ptr<engine::GraphicsContext> _graphics;  // outlives everything drawn into it
-    std::unique_ptr<engine::Runtime> _runtime;
-    std::unique_ptr<AppInput> _input;
-    std::unique_ptr<engine::SceneRenderer> _renderer;
-    std::unique_ptr<engine::UiSystem> _ui;
+    std::unique_ptr<RunHost> _host;
+    engine::Runtime* _runtime = nullptr;           // the host's
+    engine::GraphicsContext* _graphics = nullptr;  // the host's window; null headless
     FramePacer _pacer;
     bool _booted = false;
 };

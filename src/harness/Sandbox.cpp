@@ -7,14 +7,12 @@
 #include <optional>
 #include <sstream>
 
-#include "app/AppInput.h"
+#include "app/RunHost.h"
 #include "engine/core/Log.h"
-#include "engine/host/FrameTasks.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ScriptedPointer.h"
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/ball/BallPlayDriver.h"
@@ -67,18 +65,26 @@ int RunSandbox(const SandboxOptions& options) {
     SandboxTelemetry telemetry;
     if (!options.telemetry.empty() && !telemetry.Open(options.telemetry, error)) return Fail(error);
 
-    // The window (when asked for) outlives the world drawn into it.
-    std::unique_ptr<engine::GraphicsContext> graphics;
-    if (!options.headless) {
-        engine::WindowSettings settings;
-        settings.width = options.width;
-        settings.height = options.height;
-        settings.offscreen = options.offscreen;
-        graphics = engine::GraphicsContext::Open(settings, &error);
-        if (!graphics) return Fail("no window could be opened (" + error + "); try --headless");
+    // A window (or offscreen frames): real time in a window, the mouse steering (or the
+    // script, when given), the engine's frame tasks; headless, the ball tests' host.
+    std::unique_ptr<RunHost> host;
+    if (options.headless) {
+        host = SandboxWorld::HeadlessHost(options.width, options.height);
+    } else {
+        RunSettings run;
+        run.surface = options.offscreen ? RunSurface::Offscreen : RunSurface::Window;
+        run.width = options.width;
+        run.height = options.height;
+        // Offscreen frames are fixed 1/60 s ones, as many as headless runs take.
+        run.frameTime = options.offscreen ? std::optional<double>(SandboxWorld::kFixedStep) : std::nullopt;
+        run.interface = false;
+        host = RunHost::Open(run, error);
+        if (!host) return Fail("no window could be opened (" + error + "); try --headless");
+        if (!options.input.empty())
+            host->input()->SetScript(std::make_unique<engine::ScriptedPointer>(pointer));
     }
-
-    SandboxWorld world(options.width, options.height);
+    engine::GraphicsContext* graphics = host->graphics();
+    SandboxWorld world(std::move(host));
     world.SetPointer(options.input.empty() ? nullptr : &pointer);
     if (!world.LoadLevel(levelJson, options.file, error)) return Fail(error);
     if (!world.CreateBall(options.ballPrefab, error)) return Fail(error);
@@ -100,16 +106,7 @@ int RunSandbox(const SandboxOptions& options) {
     if (graphics) {
         // Real time in the window: the mouse steers (or the script, when given), the
         // follow camera watches, until the time is up or the window is closed.
-        graphics->SyncScreenSize();
         SandboxView::Build(world);
-        AppInput input(graphics.get());
-        if (!options.input.empty()) input.SetScript(std::make_unique<engine::ScriptedPointer>(pointer));
-        engine::SceneRenderer renderer;
-        world.runtime().SetInputSystem(&input);
-        engine::InstallEngineFrameTasks(world.runtime());
-        world.runtime().SetRenderSystem(&renderer);
-        if (!options.offscreen) world.runtime().frameTime(std::nullopt);
-        // Offscreen frames are fixed 1/60 s ones, as many as headless runs take.
         const int frames = static_cast<int>(std::lround(options.seconds / SandboxWorld::kFixedStep));
         for (int frame = 0; !engine::Application::quitRequested(); ++frame) {
             if (options.offscreen ? frame >= frames : engine::Time::time() >= options.seconds) break;
@@ -119,8 +116,6 @@ int RunSandbox(const SandboxOptions& options) {
                 world.runtime().Frame();
             graphics->Present();
         }
-        world.runtime().SetRenderSystem(nullptr);
-        world.runtime().SetInputSystem(nullptr);
     } else {
         world.Simulate(options.seconds);
     }

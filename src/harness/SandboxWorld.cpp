@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/ScriptedPointer.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -49,8 +50,8 @@ public:
         return any ? any->gameObject() : FindByName(root);
     }
     void PortalCheckPointReset(GameObject*) override {}
-    void RestartAnimations(bool useCameraFirsRotation) override {
-        com::quivo::game::AutoAnimation::RestartAll(_world.level(), useCameraFirsRotation);
+    void RestartAnimations(bool useCameraFirstRotation) override {
+        com::quivo::game::AutoAnimation::RestartAll(_world.level(), useCameraFirstRotation);
     }
     bool IsAnimatedObstacle(GameObject* object) override {
         return com::quivo::game::AutoAnimation::IsAnimatedObstacle(object);
@@ -68,11 +69,27 @@ private:
     SandboxWorld& _world;
 };
 
-SandboxWorld::SandboxWorld(int width, int height) : _link(std::make_unique<Link>(*this)) {
+std::unique_ptr<RunHost> SandboxWorld::HeadlessHost(int width, int height) {
+    RunSettings run;
+    run.width = width;
+    run.height = height;
+    run.frameTime = kFixedStep;
+    run.input = false;
+    run.frameTasks = false;
+    run.interface = false;
+    std::string error;
+    return RunHost::Open(run, error);
+}
+
+SandboxWorld::SandboxWorld(int width, int height) : SandboxWorld(HeadlessHost(width, height)) {}
+
+SandboxWorld::SandboxWorld(std::unique_ptr<RunHost> host)
+    : _host(std::move(host)), _link(std::make_unique<Link>(*this)) {
     engine::Time::fixedDeltaTime(kFixedStep);
     engine::Input::Reset();
-    engine::Input::SetScreenSize(width, height);
-    _runtime.SetInputSystem(this);
+    engine::Input::SetScreenSize(_host->settings().width, _host->settings().height);
+    if (engine::GraphicsContext* graphics = _host->graphics()) graphics->SyncScreenSize();
+    if (!_host->input()) runtime().SetInputSystem(this);
 
     // The ball's world only: the game manager and the other managers are left out, so the
     // zones' game effects have nothing to reach and looking for them is no error.
@@ -83,7 +100,7 @@ SandboxWorld::SandboxWorld(int width, int height) : _link(std::make_unique<Link>
 
 SandboxWorld::~SandboxWorld() {
     if (MovingBall* b = ball()) b->gameLink = nullptr;
-    _runtime.SetInputSystem(nullptr);
+    if (!_host->input()) runtime().SetInputSystem(nullptr);
 }
 
 void SandboxWorld::Poll() {

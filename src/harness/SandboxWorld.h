@@ -12,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "app/RunHost.h"
 #include "engine/core/Ref.h"
 #include "engine/runtime/FrameSystems.h"
 #include "engine/runtime/Runtime.h"
@@ -34,12 +35,18 @@ public:
 
     // Screen size in pixels: the scripted finger's viewport units are scaled to it.
     explicit SandboxWorld(int width = 540, int height = 960);
+    // On a host of the caller's (a window or an offscreen context, RunHost::Open). Without
+    // input of its own the world feeds the finger itself.
+    explicit SandboxWorld(std::unique_ptr<RunHost> host);
+    // The headless host of the ball tests: 1/60 s frames, no frame tasks, no screens.
+    static std::unique_ptr<RunHost> HeadlessHost(int width, int height);
     ~SandboxWorld() override;
     SandboxWorld(const SandboxWorld&) = delete;
     SandboxWorld& operator=(const SandboxWorld&) = delete;
 
-    engine::Runtime& runtime() { return _runtime; }
-    engine::Scene& scene() { return _runtime.scene(); }
+    engine::Runtime& runtime() { return _host->runtime(); }
+    engine::Scene& scene() { return _host->scene(); }
+    RunHost& host() { return *_host; }
 
     // A finger replayed at the start of every frame (not owned; null for none).
     void SetPointer(engine::ScriptedPointer* pointer) { _pointer = pointer; }
@@ -54,7 +61,7 @@ public:
     com::quivo::game::MovingBall* ball() const;
     com::quivo::game::BallPlayDriver* driver() const;
 
-    void StepFrame() { _runtime.Frame(kFixedStep); }
+    void StepFrame() { _host->runtime().Frame(kFixedStep); }
     // Whole frames until `seconds` of game time have passed.
     void Simulate(float seconds);
 
@@ -62,7 +69,7 @@ private:
     class Link;
     void Poll() override;
 
-    engine::Runtime _runtime;
+    std::unique_ptr<RunHost> _host;
     engine::ScriptedPointer* _pointer = nullptr;
     engine::Ref<engine::GameObject> _level;
     engine::Ref<com::quivo::game::MovingBall> _ball;

@@ -5,13 +5,12 @@
 #include <memory>
 
 #include "app/RenderStatsText.h"
+#include "app/RunHost.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/UiSystem.h"
 #include "harness/RenderSandbox.h"
 
 namespace cirrus {
@@ -34,21 +33,20 @@ bool WriteScreenshot(engine::GraphicsContext& graphics, const std::string& path,
 
 int RunScreenshot(const ScreenshotRequest& request, const SceneBooter& boot) {
     std::string error;
-    engine::WindowSettings settings;
-    settings.width = request.width;
-    settings.height = request.height;
-    settings.offscreen = true;
-    auto graphics = engine::GraphicsContext::Open(settings, &error);
-    if (!graphics) {
+    RunSettings run;
+    run.surface = RunSurface::Offscreen;
+    run.width = request.width;
+    run.height = request.height;
+    run.frameTime = 1.0 / 60.0;  // the same picture every run
+    run.input = false;
+    run.frameTasks = false;
+    run.interface = true;  // the screens are part of the picture
+    std::unique_ptr<RunHost> host = RunHost::Open(run, error);
+    if (!host) {
         engine::Log::Error("cirrus: no offscreen GL context for the screenshot (" + error + ")");
         return 1;
     }
-    engine::Runtime runtime;
-    runtime.frameTime(1.0 / 60.0);  // the same picture every run
-    engine::SceneRenderer renderer;
-    runtime.SetRenderSystem(&renderer);
-    engine::UiSystem ui;  // the screens are part of the picture
-    ui.Install(runtime);
+    engine::Runtime& runtime = host->runtime();
     if (!boot || !boot(runtime)) {
         engine::Log::Info("cirrus: screenshot of the render sandbox");
         RenderSandboxOptions options;
@@ -57,8 +55,8 @@ int RunScreenshot(const ScreenshotRequest& request, const SceneBooter& boot) {
         options.rolling = request.frames > 1;
         BuildRenderSandbox(runtime.scene(), options);
     }
-    for (int i = 0; i < std::max(1, request.frames); ++i) runtime.Frame();
-    bool ok = WriteScreenshot(*graphics, request.path, &error);
+    for (int i = 0; i < std::max(1, request.frames); ++i) host->Frame();
+    bool ok = WriteScreenshot(*host->graphics(), request.path, &error);
     if (request.stats) std::printf("%s\n", FormatRenderStats().c_str());
     if (!ok) {
         engine::Log::Error("cirrus: screenshot failed: " + error);

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace cirrus::test {
 
+// Headless and bare: the tests add the systems they exercise (interface, input) themselves.
 SceneTestContext::SceneTestContext(double frameTime) : _frameTime(frameTime) {
-    _runtime.frameTime(frameTime);
+    RunSettings run;
+    run.width = run.height = 0;
+    run.frameTime = frameTime;
+    run.input = false;
+    run.frameTasks = false;
+    run.interface = false;
+    std::string error;
+    _host = RunHost::Open(run, error);
 }
 
 void SceneTestContext::Simulate(double seconds) {

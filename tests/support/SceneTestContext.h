@@ -7,9 +7,11 @@
 //   auto* ball = go->AddComponent<MovingBall>();
 //   ctx.StepFrame();                            // one frame: Start, fixed steps, Update, ...
 //   ctx.Simulate(2.0f);                         // two seconds of frames
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/RunHost.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
@@ -21,15 +23,15 @@ class SceneTestContext {
 public:
     explicit SceneTestContext(double frameTime = 1.0 / 60.0);
 
-    engine::Runtime& runtime() { return _runtime; }
-    engine::Scene& scene() { return _runtime.scene(); }
+    engine::Runtime& runtime() { return _host->runtime(); }
+    engine::Scene& scene() { return _host->scene(); }
     double frameTime() const { return _frameTime; }
 
     engine::GameObject* Create(const std::string& name = "GameObject", engine::Transform* parent = nullptr) {
         return scene().CreateGameObject(name, parent);
     }
 
-    void StepFrame() { _runtime.Frame(_frameTime); }
+    void StepFrame() { _host->runtime().Frame(_frameTime); }
     void StepFrames(int n) {
         for (int i = 0; i < n; ++i) StepFrame();
     }
@@ -37,7 +39,7 @@ public:
     void Simulate(double seconds);
 
 private:
-    engine::Runtime _runtime;
+    std::unique_ptr<RunHost> _host;
     double _frameTime;
 };
 
