@@ -6,6 +6,8 @@ namespace cirrus::test {
 
 const char* SourceDir() { return CIRRUS_TEST_SOURCE_ROOT; }
 
+const char* ProgramDir() { return CIRRUS_TEST_PROGRAM_DIR; }
+
 const char* AssetsDir() {
     static const std::string dir = std::string(SourceDir()) + "/assets";
     return dir.c_str();
