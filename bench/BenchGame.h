@@ -5,12 +5,15 @@
 // while the ball plays only the first copy.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
@@ -36,6 +39,21 @@
 namespace cirrus::bench {
 
 namespace fs = std::filesystem;
+
+// Thread CPU time in microseconds: a busy machine preempting the run does not count as a
+// slow frame.
+inline double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+// The p-th quantile (0..1) of the samples.
+inline double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
 
 // Track units of a level file (sum of platform lengths).
 inline int TrackUnits(const fs::path& file) {

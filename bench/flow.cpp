@@ -45,6 +45,8 @@ using namespace com::quivo::game;
 namespace {
 
 using cirrus::bench::BenchGame;
+using cirrus::bench::Percentile;
+using cirrus::bench::ThreadMicros;
 
 void BM_CreateLevel(benchmark::State& state) {
     BenchGame g;
@@ -76,19 +78,6 @@ void BM_CreateLevelLoaded(benchmark::State& state) {
         benchmark::DoNotOptimize(g.game->level.get());
     }
     g.Counters(state);
-}
-
-// Thread CPU time: a busy machine preempting the run does not count as a slow step.
-double ThreadMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
 void BM_PlayFrame(benchmark::State& state) {

@@ -20,18 +20,6 @@ namespace {
 using namespace cirrus::bench;
 using namespace com::quivo::game;
 
-double ThreadMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
-
 bool BootTiled(BenchGame& g, std::unique_ptr<TiledAssets>& assets, int copies) {
     int length = 0;
     assets = std::make_unique<TiledAssets>(LargestNormalLevel(length), copies);
