@@ -32,11 +32,19 @@ public:
     }
 };
 
-// Every component of an object, held weakly: a callback may destroy any of them.
-std::vector<Ref<Component>> Receivers(GameObject* go) {
+// The components of an object that listen for this kind of report, held weakly: a callback
+// may destroy any of them.
+void AddReceivers(GameObject* go, Component::Hook hook, std::vector<Ref<Component>>& out) {
+    if (!go || !go->activeInHierarchy()) return;
+    for (const auto& c : go->components())
+        if (c->overrides(hook)) out.emplace_back(c.get());
+}
+
+std::vector<Ref<Component>> Receivers(Collider* self, Component::Hook hook) {
     std::vector<Ref<Component>> out;
-    if (!go || !go->activeInHierarchy()) return out;
-    for (Component* c : go->GetComponents<Component>()) out.emplace_back(c);
+    AddReceivers(self->gameObject(), hook, out);
+    Rigidbody* rb = self->attachedRigidbody();
+    if (rb && rb->gameObject() != self->gameObject()) AddReceivers(rb->gameObject(), hook, out);
     return out;
 }
 
@@ -138,6 +146,8 @@ void PhysicsScene::DispatchCallbacks() {
 }
 
 void PhysicsScene::Deliver(Collider* self, Collider* other, const QueuedContact& q, bool flip) {
+    const std::vector<Ref<Component>> receivers = Receivers(self, Component::kCollisionHooks);
+    if (receivers.empty()) return;
     Collision c;
     c._collider = other;
     c._rigidbody = other->attachedRigidbody();
@@ -149,10 +159,6 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, const QueuedContact&
         for (const WorldContactPoint& p : q.points)
             c._contacts.push_back({p.point, p.normal * s, p.separation, self, other});
     }
-    std::vector<Ref<Component>> receivers = Receivers(self->gameObject());
-    Rigidbody* rb = self->attachedRigidbody();
-    if (rb && rb->gameObject() != self->gameObject())
-        for (Ref<Component>& r : Receivers(rb->gameObject())) receivers.push_back(r);
     const Ref<Collider> selfRef(self), otherRef(other);
     for (const Ref<Component>& r : receivers) {
         if (!selfRef || !otherRef) return;  // a callback destroyed one side
@@ -173,10 +179,7 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, const QueuedContact&
 }
 
 void PhysicsScene::DeliverTrigger(Collider* self, Collider* other, ContactPhase phase) {
-    std::vector<Ref<Component>> receivers = Receivers(self->gameObject());
-    Rigidbody* rb = self->attachedRigidbody();
-    if (rb && rb->gameObject() != self->gameObject())
-        for (Ref<Component>& r : Receivers(rb->gameObject())) receivers.push_back(r);
+    const std::vector<Ref<Component>> receivers = Receivers(self, Component::kTriggerHooks);
     const Ref<Collider> selfRef(self), otherRef(other);
     for (const Ref<Component>& r : receivers) {
         if (!selfRef || !otherRef) return;

@@ -89,16 +89,34 @@ public:
     // drawn; the others have no say.
     virtual std::optional<bool> seenLastFrame() const { return std::nullopt; }
 
-    // The per-frame hooks a component type overrides, so a frame skips the components (most
-    // of an interface, static props) that have nothing to do in a phase.
-    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllHooks = 7 };
+    // The per-frame and contact hooks a component type overrides, so a frame skips the
+    // components (most of an interface, static props) that have nothing to do in a phase, and
+    // a contact reaches only the components that listen for contacts or triggers.
+    enum Hook : std::uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kCollisionHooks = 8,  // any of OnCollisionEnter/Stay/Exit
+        kTriggerHooks = 16,   // any of OnTriggerEnter/Stay/Exit
+        kAllHooks = 31
+    };
     template <class T>
     static constexpr std::uint8_t HooksOf() {
         using Plain = void (Component::*)();
+        using OnCollision = void (Component::*)(const Collision&);
+        using OnTrigger = void (Component::*)(Collider*);
+        const bool collisions = !std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ||
+                                !std::is_same_v<decltype(&T::OnCollisionStay), OnCollision> ||
+                                !std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>;
+        const bool triggers = !std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
+                              !std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ||
+                              !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>;
         return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : kFixedUpdate) |
                (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kUpdate) |
-               (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kLateUpdate);
+               (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kLateUpdate) |
+               (collisions ? kCollisionHooks : 0) | (triggers ? kTriggerHooks : 0);
     }
+    bool overrides(Hook hook) const { return (_frameHooks & hook) != 0; }
 
 private:
     friend class GameObject;
