@@ -2,7 +2,6 @@
 // ground, impact sounds with sparks, the trail that hugs the ground, and the music's speed.
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -60,10 +59,7 @@ void MovingBall::UpdateSounds(int status, const engine::Collision* collision) {
 
     engine::RaycastHit hit;
     engine::AudioSource* rolling = sound ? sound->rollfxSource.get() : nullptr;
-    // Without an audio device (headless runs) nobody hears it: no ground probe for it.
-    if (rolling && engine::AudioDevice::IsNull()) {
-        rolling->volume(0.0f);
-    } else if (rolling) {
+    if (rolling) {
         float volume = 0.0f;
         if (engine::Physics::SphereCast(position, ballRadius - 0.01f, -contactNormal, hit,
                                         probeDistance + 0.01f, groundLayerMask,

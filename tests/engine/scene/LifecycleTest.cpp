@@ -288,6 +288,9 @@ struct OnlyLate : Behaviour {
 };
 struct InheritsLate : OnlyLate {};
 struct Still : engine::Component {};
+struct OnlyTriggers : engine::Component {
+    void OnTriggerExit(engine::Collider*) override {}
+};
 }  // namespace
 
 TEST(Lifecycle, EachTypeGetsOnlyTheFrameHooksItOverrides) {
@@ -295,7 +298,9 @@ TEST(Lifecycle, EachTypeGetsOnlyTheFrameHooksItOverrides) {
     static_assert(Component::HooksOf<Still>() == 0);
     static_assert(Component::HooksOf<OnlyLate>() == Component::kLateUpdate);
     static_assert(Component::HooksOf<InheritsLate>() == Component::kLateUpdate);
-    static_assert(Component::HooksOf<Recorder>() == Component::kAllHooks);
+    static_assert(Component::HooksOf<OnlyTriggers>() == Component::kTriggerHooks);
+    static_assert(Component::HooksOf<Recorder>() ==
+                  (Component::kFixedUpdate | Component::kUpdate | Component::kLateUpdate));
 
     // Skipping the others changes nothing a component can see: an inherited override runs.
     test::Journal j;
