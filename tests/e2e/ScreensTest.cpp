@@ -381,8 +381,9 @@ TEST_P(ChooserOffers, OpenOnTheOfferedTypeAndPlayIt) {
     EXPECT_GT(std::abs(centreX(pages + std::to_string((page + 1) % 6)) - 270.0f), 300.0f);
     EXPECT_TRUE(Shown("ExtraLevelChooser/Window/Play"));
     EXPECT_FALSE(Shown("ExtraLevelChooser/Window/PlayAds"));
-    if (c.type == LevelType::EX_LEVEL)  // the first extra level replays normal level 8
+    if (c.type == LevelType::EX_LEVEL) {  // the first extra level replays normal level 8
         EXPECT_EQ(TextOf(pages + "5/ExLevel"), "Level 8");
+    }
     Tap("ExtraLevelChooser/Window/Play");
     EXPECT_EQ(game->levelType, c.type);
     EXPECT_FALSE(Shown("ExtraLevelChooser"));

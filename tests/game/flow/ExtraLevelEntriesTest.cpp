@@ -37,7 +37,9 @@ TEST(ExtraLevelSpin, PoolsAlternateAndAreRebuiltForANewLevelOrWhenSpent) {
             const std::set<int>& due = count % 2 == 1 ? odd : even;
             const std::set<int>& pool = !due.empty() ? due : !odd.empty() ? odd : even;
             EXPECT_TRUE(pool.count(target)) << target;
-            if (spin == 1) EXPECT_TRUE(target == 1 || target == 4) << "from panel 3: 1 or 4";
+            if (spin == 1) {
+                EXPECT_TRUE(target == 1 || target == 4) << "from panel 3: 1 or 4";
+            }
             EXPECT_NE(target, shown);
             shown = target;
         }

@@ -42,7 +42,9 @@ TEST(RandomUnlockDraw, HopCountsAndNoSkinTwiceInARow) {
             if (c.candidates == 1) continue;
             for (size_t i = 1; i < hops.size(); ++i) EXPECT_NE(hops[i], hops[i - 1]);
             // Two candidates alternate, so the prize is the one not drawn at the fifth hop.
-            if (c.candidates == 2) EXPECT_NE(hops.back(), hops[4]);
+            if (c.candidates == 2) {
+                EXPECT_NE(hops.back(), hops[4]);
+            }
         }
     }
 }

@@ -154,9 +154,11 @@ TEST(ShippedLevelCatalogue, SceneCountsMatchTheFilesAndCardsOfferEveryType) {
         if (card.at("levelId").get<int>() <= 30) offered.insert(card.at("levelType").get<int>());
     for (const auto& k : kinds) {
         EXPECT_EQ(manager.value(k.field, 0), files[k.folder]) << k.field;
-        if (files[k.folder] > 0) EXPECT_TRUE(offered.count(k.type)) << k.folder << " is never offered";
-        if (files[k.folder] == 0)
+        if (files[k.folder] > 0) {
+            EXPECT_TRUE(offered.count(k.type)) << k.folder << " is never offered";
+        } else {
             EXPECT_FALSE(offered.count(k.type)) << k.folder << " is offered but has no levels";
+        }
     }
     EXPECT_TRUE(offered.count(6)) << "extra levels are offered";
     EXPECT_GE(files["SuperBonus"], 3);

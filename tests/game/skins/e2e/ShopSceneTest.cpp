@@ -40,10 +40,9 @@ TEST_F(Shop, TheTrailTabRollsADummyWearingTheWornBallAndTrail) {
     EXPECT_EQ(model->GetComponent<Character>()->characterName, WornBall());
     EXPECT_NE(model->GetComponent<engine::MeshRenderer>(), nullptr);
     auto cam = game->movingBall->smoothFollowCamera->transform();
-    auto p = cam->position();
-    auto f = cam->forward();
-    auto d = dummy->transform()->position();
-    auto b = game->movingBall->transform()->position();
+    const engine::Vector3 toDummy = dummy->transform()->position() - cam->position();
+    EXPECT_GT(engine::Vector3::Dot(toDummy.normalized(), cam->forward()), 0.5f)
+        << "the camera looks at the dummy";
     GameObject* trailShown = dummy->transform()->GetChild(0)->GetChild(0)->gameObject();
     ASSERT_NE(trailShown->GetComponent<engine::ParticleSystem>(), nullptr);
     EXPECT_TRUE(trailShown->GetComponent<engine::ParticleSystem>()->isPlaying());
