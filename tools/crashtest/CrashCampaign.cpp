@@ -120,6 +120,14 @@ pid_t Spawn(const CampaignOptions& o, const Worker& w, const std::string& killAt
     return pid;
 }
 
+// A wait status in words: "exit code 1", "signal 2 (Interrupt)".
+std::string DescribeStatus(int status) {
+    if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    return "wait status " + std::to_string(status);
+}
+
 // Waits for pid up to seconds; true when it ended (status filled).
 bool WaitFor(pid_t pid, double seconds, int& status) {
     const auto until = Clock::now() + std::chrono::duration<double>(seconds);
@@ -224,8 +232,8 @@ CampaignResult RunCampaign(const CampaignOptions& o) {
             } else if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
                 // The program ended by itself: a crash, or a run that gave up.
                 std::lock_guard<std::mutex> lock(resultMutex);
-                result.failures.push_back(how + ": the program ended on its own (status " +
-                                          std::to_string(status) + ") before the kill");
+                result.failures.push_back(how + ": the program ended on its own (" + DescribeStatus(status) +
+                                          ") before the kill");
             }
             const long paid = PaidLevels(w.out);
             const Check check = ReadSave(w);
