@@ -10,6 +10,9 @@
 //                         frame's update and interface) while the autoplayer rolls the ball
 //                         along the level, with p50 and p99 of the frames as counters
 //                         (thread CPU microseconds); `along` shows the ball really rolled
+//   BM_InterfaceFrameAtRest / BM_InterfaceFrameCounterChanged
+//                         the interface's share of a frame with nothing changed, and with
+//                         one HUD counter changed
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "engine/anim/Animation.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
@@ -30,8 +34,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
@@ -137,9 +143,36 @@ void BM_InterfaceFrameAtRest(benchmark::State& state) {
     }
 }
 
+// The same with one HUD counter showing a new number each frame (coins landing): only the
+// counter's row lays out again, not the game's other screens.
+void BM_InterfaceFrameCounterChanged(benchmark::State& state) {
+    BenchGame g;
+    if (!g.Boot()) {
+        state.SkipWithError("the game scene or its largest level did not build");
+        return;
+    }
+    engine::Transform* counter = g.game->animationUI->transform()->Find("GameBar/Collected/Text");
+    auto* text = counter ? counter->gameObject()->GetComponent<engine::Text>() : nullptr;
+    if (!text) {
+        state.SkipWithError("the HUD has no coin counter at GameBar/Collected/Text");
+        return;
+    }
+    engine::Input::BeginFrame();
+    int coins = 0;
+    for (auto _ : state) {
+        text->text("+" + std::to_string(++coins % 1000));
+        engine::Input::BeginFrame();
+        engine::EventSystem::current().Process(540, 960, 1.0f / 60.0f);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_InterfaceFrameAtRest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InterfaceFrameCounterChanged)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CreateLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)

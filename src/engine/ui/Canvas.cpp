@@ -40,23 +40,27 @@ void CollectGraphics(const Transform* t, std::vector<Graphic*>& out, bool isRoot
 }  // namespace
 
 void Canvas::OnEnable() {
-    RectTransform::MarkLayoutDirty();
+    layoutShown = false;
     enableStamp = ++nextStamp;
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
 void Canvas::OnDisable() {
-    RectTransform::MarkLayoutDirty();
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
 void Canvas::OnDestroy() { OnDisable(); }
 
-void Canvas::OnValidate() { RectTransform::MarkLayoutDirty(); }
+void Canvas::OnValidate() { layoutShown = false; }
 
 bool Canvas::settingsChanged() const { return !(settings() == laidOutWith); }
+
+bool Canvas::needsFullLayout(int screenWidth, int screenHeight) const {
+    return !layoutShown || settingsChanged() || laidOutEpoch != RectTransform::layoutEpoch() ||
+           laidOutWidth != screenWidth || laidOutHeight != screenHeight;
+}
 
 RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
 
@@ -75,6 +79,10 @@ float Canvas::pixelsPerUnit() const {
 
 void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     laidOutWith = settings();
+    laidOutEpoch = RectTransform::layoutEpoch();
+    laidOutWidth = screenWidth;
+    laidOutHeight = screenHeight;
+    layoutShown = true;
     RectTransform* rt = rectTransform();
     if (isRootCanvas() && renderMode == RenderMode::ScreenSpaceOverlay) {
         const Vector2 screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
@@ -114,22 +122,26 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 }
 
 namespace {
-struct LaidOut {
-    std::uint64_t epoch = ~std::uint64_t{0};
-    int width = -1, height = -1;
-};
-LaidOut lastPass;
-
-void LayOutEveryCanvas(std::vector<Canvas*> canvases, int screenWidth, int screenHeight) {
-    // Roots first so nested canvases see their parents placed.
+// Roots first so nested canvases see their parents placed; a nested canvas follows its
+// root's scale, so it lays out fully when a root did.
+void LayOutCanvases(std::vector<Canvas*> canvases, int screenWidth, int screenHeight, bool everything) {
     std::stable_partition(canvases.begin(), canvases.end(),
                           [](const Canvas* c) { return c->isRootCanvas(); });
-    for (Canvas* c : canvases) c->UpdateLayout(screenWidth, screenHeight);
+    bool rootLaidOutFully = false;
+    for (Canvas* c : canvases) {
+        const bool root = c->isRootCanvas();
+        if (everything || c->needsFullLayout(screenWidth, screenHeight) || (!root && rootLaidOutFully)) {
+            c->UpdateLayout(screenWidth, screenHeight);
+            rootLaidOutFully = rootLaidOutFully || root;
+        } else if (RectTransform* rt = c->rectTransform()) {
+            rt->UpdateMarkedLayout();
+        }
+    }
 }
 
 #ifndef NDEBUG
-// Debug builds check every skipped pass: a full pass must move nothing. Something that
-// moved was changed without RectTransform::MarkLayoutDirty() and would show stale on screen.
+// Debug builds check every pass: a full pass after it must move nothing. Something that
+// moved was changed without marking its RectTransform and would show stale on screen.
 struct Placement {
     RectTransform* rect;
     Vector3 position;
@@ -145,9 +157,9 @@ std::vector<Placement> Placements(const std::vector<Canvas*>& canvases) {
     return out;
 }
 
-void CheckSkippedPass(const std::vector<Canvas*>& canvases, int screenWidth, int screenHeight) {
+void CheckPass(const std::vector<Canvas*>& canvases, int screenWidth, int screenHeight) {
     const auto before = Placements(canvases);
-    LayOutEveryCanvas(canvases, screenWidth, screenHeight);
+    LayOutCanvases(canvases, screenWidth, screenHeight, true);
     const auto after = Placements(canvases);
     for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
         if (!(before[i] == after[i])) {
@@ -159,29 +171,15 @@ void CheckSkippedPass(const std::vector<Canvas*>& canvases, int screenWidth, int
 #endif
 }  // namespace
 
-static bool NothingChangedSince(const LaidOut& pass, const std::vector<Canvas*>& canvases, int screenWidth,
-                                int screenHeight) {
-    if (pass.epoch != RectTransform::layoutEpoch() || pass.width != screenWidth ||
-        pass.height != screenHeight)
-        return false;
-    for (Canvas* c : canvases)
-        if (c->settingsChanged()) return false;
-    return true;
-}
-
 void Canvas::UpdateAllLayouts(int screenWidth, int screenHeight) {
-    // One list serves the check and the pass: building it sorts every canvas.
+    // One list serves the pass and the check: building it sorts every canvas.
     auto canvases = ActiveCanvases();
-    if (NothingChangedSince(lastPass, canvases, screenWidth, screenHeight)) {
 #ifndef NDEBUG
-        CheckSkippedPass(canvases, screenWidth, screenHeight);
-        lastPass.epoch = RectTransform::layoutEpoch();
+    LayOutCanvases(canvases, screenWidth, screenHeight, false);
+    CheckPass(canvases, screenWidth, screenHeight);
+#else
+    LayOutCanvases(std::move(canvases), screenWidth, screenHeight, false);
 #endif
-        return;
-    }
-    LayOutEveryCanvas(std::move(canvases), screenWidth, screenHeight);
-    // What the pass itself moved is laid out already.
-    lastPass = {RectTransform::layoutEpoch(), screenWidth, screenHeight};
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // camera. Canvases draw in sortingOrder, world canvases first; inside a canvas, objects
 // draw in hierarchy order (a parent before its children, a child before its next sibling),
 // and pointer hits are tested in the reverse of that order.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -39,6 +40,9 @@ public:
     // Places the canvas on a screen of this size (screen canvases) and lays out every
     // RectTransform under it.
     void UpdateLayout(int screenWidth, int screenHeight);
+    // Whether the next pass must lay out all of this canvas (first shown, settings, screen
+    // size, RectTransform::MarkAllLayoutsDirty) rather than only what was marked.
+    bool needsFullLayout(int screenWidth, int screenHeight) const;
 
     // Graphics to draw, in draw order (active and enabled only).
     std::vector<Graphic*> GraphicsInDrawOrder() const;
@@ -46,8 +50,8 @@ public:
     // Enabled canvases of every scene, sorted for drawing (world first, then sortingOrder,
     // then the order they were enabled in).
     static std::vector<Canvas*> ActiveCanvases();
-    // Lays out every active root canvas for this screen size, when anything that places
-    // interface rectangles changed since the last pass (see RectTransform::MarkLayoutDirty).
+    // Lays out what changed under every active canvas since the last pass (see
+    // RectTransform::MarkLayoutDirty); a frame where nothing changed lays out nothing.
     static void UpdateAllLayouts(int screenWidth, int screenHeight);
 
     void OnEnable() override;
@@ -71,6 +75,9 @@ private:
     };
     Settings settings() const { return {renderMode, referenceResolution, matchWidthOrHeight}; }
     Settings laidOutWith{};
+    std::uint64_t laidOutEpoch = 0;
+    int laidOutWidth = -1, laidOutHeight = -1;
+    bool layoutShown = false;  // cleared when enabled or a field changed
     float _scaleFactor = 1.0f;
     long long enableStamp = 0;
 };

@@ -26,25 +26,38 @@ RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponen
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(true); }
 
+namespace {
+// Every CanvasGroup on c's object and its ancestors, nearest first, until visit says stop.
+template <class Visit>
+void ForEachGroupAbove(const Component* c, Visit visit) {
+    for (const Transform* t = c->transform(); t; t = t->parent()) {
+        const GameObject* go = t->gameObject();
+        if (!go->GetComponent<CanvasGroup>()) continue;  // remembered per object: most have none
+        for (const auto* g : go->GetComponents<CanvasGroup>())
+            if (!visit(*g)) return;
+    }
+}
+}  // namespace
+
 Color Graphic::drawColor() const {
     Color c = color * _tint;
-    for (const Transform* t = transform(); t; t = t->parent())
-        for (const auto* g : t->gameObject()->GetComponents<CanvasGroup>()) c.a *= g->alpha;
+    ForEachGroupAbove(this, [&](const CanvasGroup& g) {
+        c.a *= g.alpha;
+        return true;
+    });
     return c;
 }
 
 bool Graphic::BlocksRaycastsThroughGroups() const {
-    for (const Transform* t = transform(); t; t = t->parent())
-        for (const auto* g : t->gameObject()->GetComponents<CanvasGroup>())
-            if (!g->blocksRaycasts) return false;
-    return true;
+    bool blocks = true;
+    ForEachGroupAbove(this, [&](const CanvasGroup& g) { return blocks = g.blocksRaycasts; });
+    return blocks;
 }
 
 bool Graphic::GroupsAllowInteraction(const Component* c) {
-    for (const Transform* t = c->transform(); t; t = t->parent())
-        for (const auto* g : t->gameObject()->GetComponents<CanvasGroup>())
-            if (!g->interactable) return false;
-    return true;
+    bool allowed = true;
+    ForEachGroupAbove(c, [&](const CanvasGroup& g) { return allowed = g.interactable; });
+    return allowed;
 }
 
 std::optional<Rect> Graphic::ClipRect() const {

@@ -62,9 +62,13 @@ Vector2 BlockOrigin(const Rect& r, const RectOffset& p, TextAnchor a, Vector2 bl
 
 }  // namespace
 
-void LayoutGroup::OnEnable() { RectTransform::MarkLayoutDirty(); }
-void LayoutGroup::OnDisable() { RectTransform::MarkLayoutDirty(); }
-void LayoutGroup::OnValidate() { RectTransform::MarkLayoutDirty(); }
+void LayoutGroup::MarkArrangementDirty() {
+    if (auto* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr)
+        rt->MarkLayoutDirty();
+}
+void LayoutGroup::OnEnable() { MarkArrangementDirty(); }
+void LayoutGroup::OnDisable() { MarkArrangementDirty(); }
+void LayoutGroup::OnValidate() { MarkArrangementDirty(); }
 
 void LayoutGroup::Place(RectTransform* child, Vector2 centre, Vector2 size, const Rect& parent) {
     // Anchored at the parent's centre with a centred pivot: the anchored position is the

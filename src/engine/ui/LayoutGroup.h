@@ -30,6 +30,7 @@ public:
     void OnValidate() override;
 
 protected:
+    void MarkArrangementDirty();
     // Moves child to have its centre at (x, y) in this rectangle's local space.
     static void Place(RectTransform* child, Vector2 centre, Vector2 size, const Rect& parent);
 };

@@ -75,17 +75,69 @@ void RectTransform::ApplyLayout(bool hasParent, const Rect& parentRect) {
 
 void RectTransform::UpdateLayoutRecursive() {
     RectTransform* p = parentRect();
+    const bool outer = !_laying;
+    _laying = true;
     LayoutTree(p != nullptr, p ? p->rect() : Rect());
+    _laying = !outer;
+}
+
+void RectTransform::UpdateMarkedLayout() {
+    if (!_marks) return;
+    RectTransform* p = parentRect();
+    const bool outer = !_laying;
+    _laying = true;
+    LayoutMarked(p != nullptr, p ? p->rect() : Rect());
+    _laying = !outer;
 }
 
 void RectTransform::LayoutTree(bool hasParent, const Rect& parentRect) {
     // Top-down with each rectangle worked out once: children get their parent's as it is.
+    _marks = 0;
     ApplyLayout(hasParent, parentRect);
     if (auto* group = gameObject()->GetComponent<LayoutGroup>(); group && group->isActiveAndEnabled())
         group->Arrange();
     const Rect own = RectIn(parentRect, hasParent);
     for (Transform* child : transform()->children())
         if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) rt->LayoutTree(true, own);
+}
+
+void RectTransform::LayoutMarked(bool hasParent, const Rect& parentRect) {
+    if (_marks & kTree) {
+        LayoutTree(hasParent, parentRect);
+        return;
+    }
+    if (_marks & kPlacement) ApplyLayout(hasParent, parentRect);
+    const bool below = _marks & kBelow;
+    _marks = 0;
+    if (!below) return;
+    const Rect own = RectIn(parentRect, hasParent);
+    for (Transform* child : transform()->children())
+        if (auto* rt = child->gameObject()->GetComponent<RectTransform>(); rt && rt->_marks)
+            rt->LayoutMarked(true, own);
+}
+
+void RectTransform::Mark(std::uint8_t what) {
+    if (_laying || !gameObject()) return;
+    _marks |= what;
+    // Ancestors learn that something under them is marked; the walk stops at the first that
+    // knew already (its own ancestors were told then).
+    for (RectTransform* p = parentRect(); p && !(p->_marks & kBelow); p = p->parentRect())
+        p->_marks |= kBelow;
+}
+
+void RectTransform::MarkLayoutDirty() {
+    Mark(kTree);
+    MarkParentGroupDirty();
+}
+
+void RectTransform::MarkPlacementDirty() {
+    Mark(kPlacement);
+    MarkParentGroupDirty();
+}
+
+void RectTransform::MarkParentGroupDirty() {
+    if (_laying || !gameObject()) return;
+    if (RectTransform* p = parentRect(); p && p->gameObject()->GetComponent<LayoutGroup>()) p->Mark(kTree);
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -98,7 +150,7 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::anchoredPosition(Vector2 v) {
-    MarkLayoutDirty();
+    MarkPlacementDirty();
     _anchoredPosition = syncedAnchoredPosition = v;
     if (!hasReference) {
         if (!parentRect()) return;

@@ -61,13 +61,26 @@ public:
     void UpdateLayout();
     // Runs UpdateLayout on this object and every descendant with a RectTransform.
     void UpdateLayoutRecursive();
+    // Lays out only what was marked since the last pass under this rectangle: a marked
+    // rectangle with everything under it, a rectangle that only moved on its own.
+    void UpdateMarkedLayout();
+    bool hasLayoutMarks() const { return _marks != 0; }
 
-    // Anything that can move an interface rectangle calls this: the setters here, a
-    // RectTransform or layout group appearing, going or changing parent, a text changing,
-    // an animation writing interface fields. Code that writes the fields below directly
-    // (outside a layout pass) must call it too.
-    static void MarkLayoutDirty() { ++_layoutEpoch; }
-    // Bumped by each MarkLayoutDirty; canvases lay out again when it moved.
+    // Anything that can move an interface rectangle marks it: the setters here, a
+    // RectTransform appearing, going or changing parent, a change of its children, an
+    // animation writing its fields. The next pass lays out this rectangle and everything
+    // under it (and re-arranges the layout group of its parent, which sizes and places it).
+    // Code that writes the fields below directly (outside a layout pass) must call it too.
+    void MarkLayoutDirty();
+    // Only this rectangle's place changed (its anchored position): its children, placed
+    // relative to its rectangle, stay where they are.
+    void MarkPlacementDirty();
+    // Something a layout group on the parent reads changed (a text's width).
+    void MarkParentGroupDirty();
+    // Every canvas lays out everything on the next pass (what cannot say which rectangle
+    // it moved).
+    static void MarkAllLayoutsDirty() { ++_layoutEpoch; }
+    // Bumped by each MarkAllLayoutsDirty; canvases lay out everything again when it moved.
     static std::uint64_t layoutEpoch() { return _layoutEpoch; }
 
     void OnEnable() override { MarkLayoutDirty(); }
@@ -89,12 +102,21 @@ private:
     Rect RectIn(const Rect& parentRect, bool hasParent) const;
     void ApplyLayout(bool hasParent, const Rect& parentRect);
     void LayoutTree(bool hasParent, const Rect& parentRect);
+    void LayoutMarked(bool hasParent, const Rect& parentRect);
     void Reanchor(Vector2 keepAnchoredPosition);
+    // Sets this rectangle's marks and tells its ancestors something under them is marked.
+    void Mark(std::uint8_t what);
+
+    // What the next pass must do here (bits below); a pass clears what it laid out.
+    enum : std::uint8_t { kTree = 1, kPlacement = 2, kBelow = 4 };
+    std::uint8_t _marks = 0;
 
     Vector2 lastReference;
     Vector2 syncedAnchoredPosition;  // _anchoredPosition as the last pass left it
     bool hasReference = false;
     static inline std::uint64_t _layoutEpoch = 0;
+    // Set while a pass runs: what the pass moves itself is laid out already.
+    static inline bool _laying = false;
 };
 
 }  // namespace engine

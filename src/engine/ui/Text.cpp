@@ -30,10 +30,16 @@ CIRRUS_REFLECT(Text) {
 void Text::text(const std::string& v) {
     if (v == _text) return;
     _text = v;
-    RectTransform::MarkLayoutDirty();
+    MarkWidthChanged();
 }
 
-void Text::OnValidate() { RectTransform::MarkLayoutDirty(); }
+void Text::OnValidate() { MarkWidthChanged(); }
+
+void Text::MarkWidthChanged() {
+    // A text moves no rectangle of its own; a row sized to its texts re-arranges.
+    if (auto* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr)
+        rt->MarkParentGroupDirty();
+}
 
 namespace {
 bool SameSettings(const TextSettings& a, const TextSettings& b) {

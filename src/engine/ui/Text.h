@@ -49,6 +49,7 @@ public:
 
 private:
     TextSettings CurrentSettings() const;
+    void MarkWidthChanged();
 
     std::shared_ptr<Font> resolvedFont;
     std::string resolvedName;

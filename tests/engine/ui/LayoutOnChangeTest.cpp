@@ -21,7 +21,8 @@ using engine::test::UiTestScene;
 
 namespace {
 
-// A coin counter row (icon, label sized to its text, badge) and a column of two cards.
+// A coin counter row (icon, label sized to its text, badge) and a column of two cards, the
+// first with a face stretched over it (laid out from the card's rectangle).
 struct Screen {
     UiTestScene ui;
     GameObject* row;
@@ -31,6 +32,7 @@ struct Screen {
     GameObject* column;
     GameObject* cardA;
     GameObject* cardB;
+    GameObject* face;
 
     Screen() {
         row = ui.Add(ui.root, "Row", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {800, 120}});
@@ -47,11 +49,12 @@ struct Screen {
         v->spacing = 30;
         cardA = ui.AddBox(column, "CardA", {500, 200});
         cardB = ui.AddBox(column, "CardB", {500, 300});
+        face = ui.Add(cardA, "Face", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}});
         ui.Layout();
     }
 
     std::vector<GameObject*> all() const {
-        return {row, icon, label->gameObject(), badge, column, cardA, cardB};
+        return {row, icon, label->gameObject(), badge, column, cardA, cardB, face};
     }
 };
 
@@ -122,6 +125,27 @@ TEST(UiLayoutOnChange, EachKindOfChangeIsLaidOutOnTheNextPass) {
                  { "path": "", "property": "RectTransform.sizeDelta.y", "keys": [[0, 200], [1, 420]] } ] })"));
              player->GoToEnd("Grow");
          }},
+        {"a row child moved by hand (the row puts it back)",
+         [](Screen& s) {
+             s.badge->GetComponent<RectTransform>()->anchoredPosition({300, 300});
+         }},
+        {"a hidden card's column resized, then the card shown",
+         [](Screen& s) {
+             s.cardA->SetActive(false);
+             s.ui.Layout();
+             s.column->GetComponent<RectTransform>()->anchorMax({0.5f, 0.5f});
+             s.ui.Layout();
+             s.cardA->SetActive(true);
+         }},
+        {"two rectangles in different branches in one frame",
+         [](Screen& s) {
+             s.icon->GetComponent<RectTransform>()->sizeDelta({180, 100});
+             s.column->GetComponent<RectTransform>()->sizeDelta({-200, 0});
+         }},
+        {"a box added to the row",
+         [](Screen& s) {
+             s.ui.AddBox(s.row, "Extra", {90, 90});
+         }},
     };
     // The final states, applied to a fresh scene before its first layout.
     const std::function<void(Screen&)> finals[] = {
@@ -145,6 +169,17 @@ TEST(UiLayoutOnChange, EachKindOfChangeIsLaidOutOnTheNextPass) {
         [](Screen& s) { s.column->GetComponent<VerticalLayoutGroup>()->spacing = 90; },
         [](Screen& s) {
             s.cardA->GetComponent<RectTransform>()->sizeDelta({500, 420});
+        },
+        [](Screen&) {},
+        [](Screen& s) {
+            s.column->GetComponent<RectTransform>()->anchorMax({0.5f, 0.5f});
+        },
+        [](Screen& s) {
+            s.icon->GetComponent<RectTransform>()->sizeDelta({180, 100});
+            s.column->GetComponent<RectTransform>()->sizeDelta({-200, 0});
+        },
+        [](Screen& s) {
+            s.ui.AddBox(s.row, "Extra", {90, 90});
         },
     };
     static_assert(std::size(cases) == std::size(finals));
