@@ -15,6 +15,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
@@ -102,6 +103,11 @@ void ReportMemory() {
                   "(GL driver %.1f MB)",
                   m.residentMB, m.peakMB, m.ownMB(), m.librariesMB, m.driverMB);
     engine::Log::Info(line);
+    // What the game itself holds, counted by kind where it is made.
+    engine::Log::Info("cirrus: own memory at the end " +
+                      engine::MemoryTally::Describe(engine::MemoryTally::Now()));
+    engine::Log::Info("cirrus: own memory at its peak " +
+                      engine::MemoryTally::Describe(engine::MemoryTally::AtPeak()));
 }
 
 int RunHeadless(const AppOptions& options, const DeveloperModes& modes) {
@@ -144,6 +150,7 @@ int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
         if (options.frames >= 0 && frame >= options.frames) break;
         host->Frame();
         if (frame == 0) ReportFirstFrame();
+        engine::MemoryTally::Now();  // keeps the peak of the tally
         pacer.Wait(com::quivo::game::FrameRateSettings::targetFrameRate);
         if (options.stats && frame % 60 == 0) engine::Log::Info("render: " + FormatRenderStats());
     }

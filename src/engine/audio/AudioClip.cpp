@@ -35,7 +35,14 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int chann
       _data(std::move(data)),
       _frames(_data.size() / std::size_t(channels)),
       _channels(channels),
-      _frequency(frequency) {}
+      _frequency(frequency) {
+    Recount();
+}
+
+void AudioClip::Recount() const {
+    sampleBytes.Set(std::int64_t(_data.capacity() * sizeof(std::int16_t)));
+    fileBytes.Set(std::int64_t(_encoded.capacity()));
+}
 
 AudioClip::~AudioClip() {
     if (buffer != 0 && bufferGeneration == AudioDevice::Generation())
@@ -201,6 +208,7 @@ std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string bytes, const std::
         new AudioClip(std::filesystem::path(name).stem().string(), {}, info.channels, info.samplerate));
     clip->_frames = static_cast<std::size_t>(info.frames);
     clip->_encoded = std::move(bytes);
+    clip->Recount();
     return clip;
 }
 
@@ -221,11 +229,13 @@ void AudioClip::DecodeNow() const {
         Log::Error("Audio clip " + _name + ": " + (error.empty() ? "changed its channels" : error) +
                    " (plays as silence)");
         _data.assign(_frames * std::size_t(_channels), 0);
+        Recount();
         return;
     }
     _data = ToPcm(floats);
     // The header's length is an estimate for some files: keep the real one.
     _data.resize(_frames * std::size_t(_channels), 0);
+    Recount();
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& bytes, const std::string& name,

@@ -13,6 +13,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/MemoryTally.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ public:
 private:
     AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency);
     void DecodeNow() const;
+    void Recount() const;
 
     std::string _name;
     mutable std::vector<std::int16_t> _data;
@@ -71,6 +73,8 @@ private:
     std::size_t _frames = 0;
     int _channels;
     int _frequency;
+    mutable MemoryCharge sampleBytes{MemoryKind::CpuSamples};
+    mutable MemoryCharge fileBytes{MemoryKind::EncodedFiles};
     mutable AudioBufferId buffer = 0;
     mutable std::uint64_t bufferGeneration = 0;
 };

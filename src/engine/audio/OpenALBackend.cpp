@@ -47,7 +47,7 @@ OpenALBackend::~OpenALBackend() {
         alSourceStop(id);
         alDeleteSources(1, &id);
     }
-    for (AudioBufferId b : buffers) {
+    for (auto& [b, bytes] : buffers) {
         ALuint id = b;
         alDeleteBuffers(1, &id);
     }
@@ -69,7 +69,8 @@ AudioBufferId OpenALBackend::CreateBuffer(const std::int16_t* samples, std::size
         alDeleteBuffers(1, &id);
         return 0;
     }
-    buffers.insert(id);
+    buffers.emplace(id, MemoryKind::SoundBuffers)
+        .first->second.Set(std::int64_t(frames * channels * sizeof(std::int16_t)));
     return id;
 }
 

@@ -2,9 +2,11 @@
 // Real sound output through OpenAL Soft. Create() returns nothing when no device opens
 // (no sound card, no driver); the caller then falls back to the null backend.
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/MemoryTally.h"
 
 // OpenAL 1.1 names its opaque handles like this.
 struct ALCdevice_struct;
@@ -47,7 +49,7 @@ private:
     ALCdevice_struct* device;
     ALCcontext_struct* context;
     std::unordered_set<AudioVoiceId> voices;
-    std::unordered_set<AudioBufferId> buffers;
+    std::unordered_map<AudioBufferId, MemoryCharge> buffers;  // each with the bytes it holds
 };
 
 }  // namespace engine

@@ -7,6 +7,23 @@
 namespace engine {
 
 namespace {
+template <typename T>
+std::int64_t Bytes(const std::vector<T>& v) {
+    return std::int64_t(v.capacity() * sizeof(T));
+}
+}  // namespace
+
+void Mesh::Recount() {
+    std::int64_t total = Bytes(_vertices) + Bytes(_normals) + Bytes(_colors) + Bytes(_subMeshes);
+    for (const auto& uv : _uvs) total += Bytes(uv);
+    for (const auto& list : _subMeshes) total += Bytes(list);
+    for (const auto& shape : _blendShapes)
+        for (const auto& f : shape.frames)
+            total += Bytes(f.deltaVertices) + Bytes(f.deltaNormals) + Bytes(f.deltaTangents);
+    arrayBytes.Set(total);
+}
+
+namespace {
 const std::vector<Vector2> kNoUVs;
 const std::vector<uint32_t> kNoTriangles;
 constexpr size_t kMaxUInt16Vertices = 65535;

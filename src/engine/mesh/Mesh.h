@@ -13,6 +13,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/Matrix4x4.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -118,7 +119,11 @@ public:
                        bool useMatrices = true);
 
 private:
-    void Touch() { ++_version; }
+    void Touch() {
+        ++_version;
+        Recount();
+    }
+    void Recount();
 
     std::vector<Vector3> _vertices;
     std::vector<Vector3> _normals;
@@ -129,6 +134,7 @@ private:
     IndexFormat _indexFormat = IndexFormat::UInt16;
     Bounds _bounds;
     uint64_t _version = 0;
+    MemoryCharge arrayBytes{MemoryKind::MeshArrays};
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/HeapCount.h"
 #include "engine/core/Log.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
@@ -29,6 +30,15 @@ const char* kErrorVertex =
     "uniform mat4 cirrus_Model;\nuniform mat4 cirrus_ViewProj;\n"
     "void main() { gl_Position = cirrus_ViewProj * cirrus_Model * vec4(a_position, 1.0); }\n";
 const char* kErrorFragment = "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n";
+
+// Bytes of a picture as uploaded: every mip level down to 1×1 when it has them.
+std::int64_t UploadedBytes(int width, int height, int bytesPerPixel, bool mipmaps) {
+    std::int64_t total = 0;
+    for (int w = width, h = height;; w = std::max(w / 2, 1), h = std::max(h / 2, 1)) {
+        total += std::int64_t(w) * h * bytesPerPixel;
+        if (!mipmaps || (w == 1 && h == 1)) return total;
+    }
+}
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -146,9 +156,14 @@ GLProgram* GLGraphicsBackend::Program(const std::string& name) {
     std::string vs = ReadSource(name + ".vert", 0, &error);
     std::string fs = vs.empty() ? std::string() : ReadSource(name + ".frag", 0, &error);
     std::unique_ptr<GLProgram> program;
-    if (!fs.empty()) program = GLProgram::Build(name, header + vs, header + fs, &error, programCache.get());
+    {
+        ForeignHeapScope driver;  // the driver compiles and links here
+        if (!fs.empty())
+            program = GLProgram::Build(name, header + vs, header + fs, &error, programCache.get());
+    }
     if (!program) {
         Log::Error("Shader '" + name + "' unusable, drawing it in magenta: " + error);
+        ForeignHeapScope driver;
         program = GLProgram::Build(name, header + kErrorVertex, header + kErrorFragment, &error);
     }
     return (programs[name] = std::move(program)).get();
@@ -337,6 +352,8 @@ GLuint GLGraphicsBackend::TextureObject(const Texture& texture) {
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, e.width, e.height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, e.depth);
         }
+        e.bytes.Set(MemoryKind::RenderTargets,
+                    std::int64_t(e.width) * e.height * (rt.depth() > 0 ? 8 : 4));  // RGBA8 (+ depth 24/8)
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("RenderTexture '" + texture.name + "' is not a complete framebuffer");
         // Back to whatever was bound as the target.
@@ -348,7 +365,11 @@ GLuint GLGraphicsBackend::TextureObject(const Texture& texture) {
         const auto& t2d = static_cast<const Texture2D&>(texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t2d.pixels().data());
-        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps) {
+            ForeignHeapScope driver;  // llvmpipe may compile a shader for this
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        e.bytes.Set(texture.memoryKind, UploadedBytes(e.width, e.height, 4, mipmaps));
         t2d.ReleasePixels();  // the GPU has them; a file-backed texture decodes again if asked
     }
     return e.texture;
@@ -420,6 +441,7 @@ GLGraphicsBackend::MeshEntry* GLGraphicsBackend::MeshBuffers(const std::shared_p
                  indices.data(), GL_STATIC_DRAW);
     SetVertexLayout();
     glBindVertexArray(0);
+    e.bytes.Set(std::int64_t(vertices.size() * sizeof(MeshVertex) + indices.size() * sizeof(uint32_t)));
     return &e;
 }
 
@@ -443,8 +465,11 @@ void GLGraphicsBackend::DrawMesh(const std::shared_ptr<const Mesh>& mesh, int su
     UseMaterial(*p, material, block, nullptr);
     SetModel(*p, model);
     glBindVertexArray(e->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    {
+        ForeignHeapScope driver;  // llvmpipe may compile a shader for this
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    }
     glBindVertexArray(0);
 }
 
@@ -457,7 +482,10 @@ void GLGraphicsBackend::DrawSky(const Material& material) {
     glDisable(GL_CULL_FACE);
     lastDraw = {};  // the sky's own state must not be reused by the next draw
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    {
+        ForeignHeapScope driver;  // llvmpipe may compile a shader for this
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glBindVertexArray(0);
 }
 
@@ -480,7 +508,11 @@ void GLGraphicsBackend::DrawDynamic(const DynamicDraw& d) {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indexCount * sizeof(uint32_t)), d.indices,
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
+    dynamicBytes.Set(std::int64_t(d.vertexCount * sizeof(DynamicVertex) + d.indexCount * sizeof(uint32_t)));
+    {
+        ForeignHeapScope driver;  // llvmpipe may compile a shader for this
+        glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
     glBindVertexArray(0);
     if (d.scissor) glDisable(GL_SCISSOR_TEST);
     if (d.viewProjection) lastDraw = {};
@@ -493,6 +525,7 @@ void GLGraphicsBackend::BeginShadowPass(int size, const Matrix4x4& lightViewProj
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
         shadowSize = size;
+        shadowBytes.Set(std::int64_t(size) * size * 4);
     }
     shadowViewProj = lightViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -523,8 +556,11 @@ void GLGraphicsBackend::DrawShadowCaster(const std::shared_ptr<const Mesh>& mesh
     GLProgram* p = Program("ShadowCaster");
     if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, model.m);
     glBindVertexArray(e->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    {
+        ForeignHeapScope driver;  // llvmpipe may compile a shader for this
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    }
     glBindVertexArray(0);
 }
 
@@ -561,8 +597,11 @@ void GLGraphicsBackend::Blit(const RenderTexture& source, RenderTexture* destina
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from->second.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                      source.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    {
+        ForeignHeapScope driver;  // llvmpipe may compile a shader for this
+        glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          source.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    }
     SetRenderTarget(target, screenWidth, screenHeight);
 }
 
@@ -571,8 +610,11 @@ void GLGraphicsBackend::CopyToTexture(RenderTexture& destination, int x, int y, 
     TextureEntry* to = RenderTargetEntry(destination);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->fbo);
-    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, destination.width(), destination.height(),
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    {
+        ForeignHeapScope driver;  // llvmpipe may compile a shader for this
+        glBlitFramebuffer(x, y, x + w, y + h, 0, 0, destination.width(), destination.height(),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, from);
 }
 

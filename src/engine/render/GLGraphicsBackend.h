@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/MemoryTally.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GraphicsBackend.h"
@@ -53,11 +54,13 @@ private:
         uint64_t version = 0;
         std::vector<std::pair<size_t, size_t>> submeshes;  // (first index, count)
         uint64_t lastUsedFrame = 0;
+        MemoryCharge bytes{MemoryKind::MeshBuffers};
     };
     struct TextureEntry {
         GLuint texture = 0, fbo = 0, depth = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
+        MemoryCharge bytes{MemoryKind::Textures};
     };
 
     GLProgram* Program(const std::string& name);
@@ -93,8 +96,10 @@ private:
     int screenWidth = 0, screenHeight = 0;
     GLuint skyVao = 0;
     GLuint dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
+    MemoryCharge dynamicBytes{MemoryKind::MeshBuffers};
     GLuint shadowTexture = 0, shadowFbo = 0;
     int shadowSize = 0;
+    MemoryCharge shadowBytes{MemoryKind::RenderTargets};
     Matrix4x4 shadowViewProj;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/HeapCount.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/Input.h"
@@ -25,7 +26,11 @@ std::string ShaderDirectory() {
 
 std::unique_ptr<GraphicsContext> GraphicsContext::Open(const WindowSettings& settings, std::string* error,
                                                        const std::string& programCacheFolder) {
-    auto window = Window::Create(settings, error);
+    std::unique_ptr<Window> window;
+    {
+        ForeignHeapScope driver;  // the GL driver starts up here
+        window = Window::Create(settings, error);
+    }
     if (!window) return nullptr;
     std::unique_ptr<GraphicsContext> context(new GraphicsContext());
     context->_window = std::move(window);
@@ -37,6 +42,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Open(const WindowSettings& set
 
 GraphicsContext::~GraphicsContext() {
     Graphics::SetBackend(nullptr);
+    ForeignHeapScope driver;
     _window.reset();
 }
 
@@ -56,6 +62,7 @@ void GraphicsContext::Present() {
         _appliedVSync = QualitySettings::vSyncCount;
         _window->SetSwapInterval(std::clamp(_appliedVSync, -1, 4));
     }
+    ForeignHeapScope driver;
     _window->SwapBuffers();
 }
 

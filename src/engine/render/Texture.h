@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/MemoryTally.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ public:
     int height() const { return _height; }
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    // What the GPU copy counts as in the memory tally (render textures count as targets).
+    MemoryKind memoryKind = MemoryKind::Textures;
 
     // Never reused within a run, so a cache keyed by it cannot mistake a new texture for a
     // dead one.

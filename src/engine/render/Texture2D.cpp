@@ -22,6 +22,17 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 Texture2D::Texture2D(int w, int h) : Texture(std::max(w, 1), std::max(h, 1)) {
     _pixels.assign(static_cast<size_t>(_width) * _height * 4, 255);
+    Recount();
+}
+
+void Texture2D::Recount() const {
+    pixelBytes.Set(static_cast<std::int64_t>(_pixels.capacity()));
+    fileBytes.Set(static_cast<std::int64_t>(_file.capacity()));
+}
+
+void Texture2D::ForgetFile() {
+    std::string().swap(_file);  // the pixels no longer match the file; its bytes go too
+    Recount();
 }
 
 Texture2D::Texture2D(int w, int h, std::vector<uint8_t> rgba) : Texture2D(w, h) {
@@ -55,7 +66,9 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size, s
     return std::make_shared<Texture2D>(w, h, std::move(rgba));
 }
 
-Texture2D::Texture2D(Encoded, int w, int h, std::string file) : Texture(w, h), _file(std::move(file)) {}
+Texture2D::Texture2D(Encoded, int w, int h, std::string file) : Texture(w, h), _file(std::move(file)) {
+    Recount();
+}
 
 std::shared_ptr<Texture2D> Texture2D::FromEncoded(std::string file, std::string* error) {
     int w = 0, h = 0, n = 0;
@@ -82,18 +95,21 @@ void Texture2D::DecodeFile() const {
                        : Decode(reinterpret_cast<const uint8_t*>(_file.data()), _file.size(), &error);
     if (decoded && decoded->_pixels.size() == size) {
         _pixels = std::move(decoded->_pixels);
+        Recount();
         return;
     }
     // The header read but the image did not: show it white rather than fail every draw.
     Log::Error("Texture2D '" + name + "': cannot decode (" + (error.empty() ? "size changed" : error) +
                "), drawing it white");
     _pixels.assign(size, 255);
+    Recount();
 }
 
 void Texture2D::ReleasePixels() const {
     if (_file.empty()) return;
     std::lock_guard lock(decoding);
     std::vector<uint8_t>().swap(_pixels);
+    Recount();
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path) {
@@ -130,7 +146,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     pixels();
-    _file.clear();  // the pixels no longer match the file
+    if (!_file.empty()) ForgetFile();
     uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -145,7 +161,7 @@ bool Texture2D::SetPixels(std::vector<uint8_t> rgba) {
         return false;
     }
     _pixels = std::move(rgba);
-    _file.clear();
+    ForgetFile();
     Touch();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/MemoryTally.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -53,10 +54,14 @@ private:
     struct Encoded {};
     Texture2D(Encoded, int w, int h, std::string file);
     void DecodeFile() const;
+    void ForgetFile();
+    void Recount() const;
 
     mutable std::vector<uint8_t> _pixels;
     std::string _file;  // the image file this texture was made from, while its pixels match it
     mutable std::mutex decoding;
+    mutable MemoryCharge pixelBytes{MemoryKind::CpuPixels};
+    mutable MemoryCharge fileBytes{MemoryKind::EncodedFiles};
 };
 
 }  // namespace engine

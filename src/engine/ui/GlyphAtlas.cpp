@@ -16,6 +16,7 @@ GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight)
       _pixels(static_cast<size_t>(width) * height * 4, 0) {
     // Transparent white, so filtering at glyph edges never darkens the colour.
     for (size_t i = 0; i < _pixels.size(); i += 4) _pixels[i] = _pixels[i + 1] = _pixels[i + 2] = 255;
+    pixelBytes.Set(std::int64_t(_pixels.capacity()));
 }
 
 bool GlyphAtlas::Pack(int w, int h, int& outX, int& outY) {
@@ -54,6 +55,7 @@ void GlyphAtlas::Grow() {
         _pixels[i + 3] = 0;
     }
     _height = newHeight;
+    pixelBytes.Set(std::int64_t(_pixels.capacity()));
     ++_version;
 }
 

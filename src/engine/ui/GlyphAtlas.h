@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/MemoryTally.h"
+
 namespace engine {
 
 class GlyphAtlas {
@@ -34,6 +36,7 @@ private:
 
     int _width, _height, _maxHeight;
     std::vector<uint8_t> _pixels;
+    MemoryCharge pixelBytes{MemoryKind::AtlasPages};
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     uint32_t _version = 1;
     uint32_t _generation = 1;

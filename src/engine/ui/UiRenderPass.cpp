@@ -44,6 +44,7 @@ const Texture* UiRenderPass::AtlasTexture(GlyphAtlas& atlas) {
         up.texture = std::make_shared<Texture2D>(w, h, std::move(rgba));
         up.texture->wrapMode = TextureWrapMode::Clamp;
         up.texture->filterMode = FilterMode::Bilinear;
+        up.texture->memoryKind = MemoryKind::AtlasTextures;
     } else {
         up.texture->SetPixels(std::move(rgba));
         up.texture->Apply();
