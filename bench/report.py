@@ -76,10 +76,15 @@ def main():
         rows.append(("start to first frame, window (warm / first)", f"{warm:.3f} s / {first:.3f} s",
                      "≤ 0.30 s warm"))
         rows.append(("peak RSS, window (600 frames)", f"{rss_window:.0f} MB", ""))
+        counted = re.search(r"own memory at its peak ([0-9.]+) MB: (.*?); the GL driver's own heap ([0-9.]+)", text)
+        if counted:
+            rows.append(("our own share at its peak, counted (of the total)",
+                         f"{float(counted.group(1)):.0f} MB of {rss_window:.0f} MB", "≤ 60 MB"))
+            rows.append(("  by kind, MB (the heap holds the CPU copies)", counted.group(2), ""))
         if own:
-            rows.append(("our own share at the end (libraries' pages apart)",
+            rows.append(("  upper bound: resident minus libraries' pages",
                          f"{float(own.group(1)):.0f} MB (libs {float(own.group(2)):.0f}, driver {float(own.group(3)):.0f})",
-                         "≤ 60 MB"))
+                         ""))
     wall, _, _ = run([CIRRUS, "--screenshot", os.path.join(data, "shot.png"), "--frames", "1",
                       "--data-dir", data])
     rows.append(("start to picture, offscreen (whole run)", f"{wall:.3f} s", ""))

@@ -41,7 +41,7 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int chann
 
 void AudioClip::Recount() const {
     sampleBytes.Set(std::int64_t(_data.capacity() * sizeof(std::int16_t)));
-    fileBytes.Set(std::int64_t(_encoded.capacity()));
+    fileBytes.Set(_encoded.empty() ? 0 : std::int64_t(_encoded.capacity()));
 }
 
 AudioClip::~AudioClip() {

@@ -27,7 +27,8 @@ Texture2D::Texture2D(int w, int h) : Texture(std::max(w, 1), std::max(h, 1)) {
 
 void Texture2D::Recount() const {
     pixelBytes.Set(static_cast<std::int64_t>(_pixels.capacity()));
-    fileBytes.Set(static_cast<std::int64_t>(_file.capacity()));
+    fileBytes.Set(_file.empty() ? 0
+                                : static_cast<std::int64_t>(_file.capacity()));  // not the short-string space
 }
 
 void Texture2D::ForgetFile() {

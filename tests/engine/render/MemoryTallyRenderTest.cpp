@@ -1,0 +1,96 @@
+// What the GL backend uploads is counted at the size the GPU holds (mipmaps included) and
+// taken off when the texture or mesh goes, on the offscreen GL path.
+#include <gtest/gtest.h>
+
+#include "engine/core/MemoryTally.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+
+std::int64_t Count(MemoryKind kind) { return MemoryTally::Now().of(kind); }
+
+class MemoryTallyRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        context = GraphicsContext::Open({.width = 64, .height = 64, .offscreen = true}, &error);
+        if (!context) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
+    }
+    void TearDown() override { context.reset(); }
+
+    void Draw(const std::shared_ptr<Texture2D>& texture, const std::shared_ptr<Mesh>& mesh) {
+        Material material("Unlit");
+        material.mainTexture(texture);
+        Graphics::backend().SetRenderTarget(nullptr, 64, 64);
+        Graphics::backend().DrawMesh(mesh, 0, material, nullptr, Matrix4x4::identity());
+    }
+
+    std::unique_ptr<GraphicsContext> context;
+};
+
+TEST_F(MemoryTallyRender, UploadsCountWhatTheGpuHoldsUntilTheirOwnerGoes) {
+    struct Case {
+        const char* what;
+        int width, height;
+        FilterMode filter;
+        std::int64_t bytes;
+    } cases[] = {
+        {"plain", 64, 32, FilterMode::Bilinear, 64 * 32 * 4},
+        // 64×32, 32×16, 16×8, 8×4, 4×2, 2×1, 1×1
+        {"with mipmaps", 64, 32, FilterMode::Trilinear, (2048 + 512 + 128 + 32 + 8 + 2 + 1) * 4},
+    };
+    auto mesh = Primitives::Plane(1, 1);
+    for (const Case& c : cases) {
+        const std::int64_t before = Count(MemoryKind::Textures);
+        auto texture = std::make_shared<Texture2D>(c.width, c.height);
+        texture->filterMode = c.filter;
+        Draw(texture, mesh);
+        EXPECT_EQ(Count(MemoryKind::Textures) - before, c.bytes) << c.what;
+        texture.reset();
+        EXPECT_EQ(Count(MemoryKind::Textures), before) << c.what << ": released with its texture";
+    }
+    EXPECT_GT(Count(MemoryKind::MeshBuffers), 0) << "the plane's buffers";
+
+    const std::int64_t targets = Count(MemoryKind::RenderTargets);
+    auto target = std::make_shared<RenderTexture>(32, 16, 24);
+    Graphics::backend().SetRenderTarget(target.get(), 64, 64);
+    Graphics::backend().SetRenderTarget(nullptr, 64, 64);
+    EXPECT_EQ(Count(MemoryKind::RenderTargets) - targets, 32 * 16 * 8) << "colour and depth";
+    target.reset();
+    EXPECT_EQ(Count(MemoryKind::RenderTargets), targets);
+}
+
+TEST_F(MemoryTallyRender, APictureFromAFileKeepsOnlyTheFileOnceUploaded) {
+    auto source = std::make_shared<Texture2D>(16, 16);
+    const std::string png = "/tmp/cirrus-memory-tally-test.png";
+    ASSERT_TRUE(source->EncodeToPNG(png));
+    std::string bytes;
+    {
+        FILE* f = std::fopen(png.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    const std::int64_t pixels = Count(MemoryKind::CpuPixels), files = Count(MemoryKind::EncodedFiles);
+    auto texture = Texture2D::FromEncoded(bytes);
+    ASSERT_TRUE(texture);
+    EXPECT_GE(Count(MemoryKind::EncodedFiles) - files, std::int64_t(bytes.size()));
+    EXPECT_EQ(Count(MemoryKind::CpuPixels), pixels) << "nothing decoded before it is shown";
+    Draw(texture, Primitives::Plane(1, 1));
+    EXPECT_FALSE(texture->pixelsInMemory());
+    EXPECT_EQ(Count(MemoryKind::CpuPixels), pixels) << "the decoded copy went once uploaded";
+    texture->SetPixel(0, 0, Color::white());  // changed pixels are kept, the file goes
+    EXPECT_EQ(Count(MemoryKind::CpuPixels) - pixels, 16 * 16 * 4);
+    EXPECT_EQ(Count(MemoryKind::EncodedFiles), files);
+    std::remove(png.c_str());
+}
+
+}  // namespace
