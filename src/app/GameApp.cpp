@@ -14,6 +14,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/HeapCount.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTally.h"
 #include "engine/core/Random.h"
@@ -129,6 +130,7 @@ int RunHeadless(const AppOptions& options, const DeveloperModes& modes) {
 }
 
 int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
+    engine::HeapCount::Start();  // the memory report's heap, from here on
     RunSettings run;
     run.surface = RunSurface::Window;
     run.width = options.width;

@@ -30,11 +30,12 @@ constexpr int kSlots = 128;
 Slot slots[kSlots];
 Slot overflow;
 std::atomic<int> claimed{0};
+std::atomic<bool> counting{false};
 thread_local Slot* mine = nullptr;
 thread_local int foreignDepth = 0;
 
 [[maybe_unused]] void Count(void* p, std::int64_t sign) {
-    if (!p) return;
+    if (!p || !counting.load(std::memory_order_relaxed)) return;
     const auto n = static_cast<std::int64_t>(malloc_usable_size(p)) * sign;
     Slot* s = mine;
     if (!s) {
@@ -58,10 +59,15 @@ std::int64_t Sum(std::atomic<std::int64_t> Slot::*field) {
 }  // namespace
 
 #ifdef CIRRUS_SANITIZED_HEAP
-bool HeapCount::counted() { return false; }
+bool HeapCount::Start() { return false; }
 #else
-bool HeapCount::counted() { return true; }
+bool HeapCount::Start() {
+    counting.store(true);
+    return true;
+}
 #endif
+
+bool HeapCount::counted() { return counting.load(std::memory_order_relaxed); }
 
 std::int64_t HeapCount::ownBytes() { return Sum(&Slot::own); }
 std::int64_t HeapCount::foreignBytes() { return Sum(&Slot::foreign); }

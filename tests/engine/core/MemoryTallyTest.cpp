@@ -60,7 +60,7 @@ TEST(MemoryTally, ThePeakKeepsEveryKindAsItWasAtThatMoment) {
 }
 
 TEST(HeapCount, OurAllocationsAndTheDriversAreCountedApartAcrossThreads) {
-    if (!HeapCount::counted()) GTEST_SKIP() << "the sanitizer's allocator is in place";
+    if (!HeapCount::Start()) GTEST_SKIP() << "the sanitizer's allocator is in place";
     constexpr std::size_t kBytes = 4 << 20;
     const std::int64_t own = HeapCount::ownBytes(), foreign = HeapCount::foreignBytes();
     auto* ours = new std::vector<char>(kBytes);
