@@ -79,6 +79,10 @@ public:
     engine::Vector3 contactNormal, contactNormalAlign, contactNormalAlignTemp;
     engine::Vector3 lastContactNormal, lastContactNormalAlign;
     int groundContactCount = 0;  // ground contact points since the last step
+    // The object of the flattest ground contact since the last step: what the ball rolls on,
+    // for the rolling sound (no probe needed while the ball touches ground).
+    engine::Ref<engine::GameObject> groundObject;
+    float groundObjectUp = -2.0f;
     engine::Vector3 bodyPosition, lastBodyPosition;
     bool OnJumpZone = false;  // inside a jump zone during this step
     float minGroundDotProduct = 0.0f;
@@ -224,6 +228,8 @@ private:
     engine::Vector3 PlaceOnPath(float speed, float overshoot);
     void RollAlongPath(engine::Quaternion orientation, float speed);
     SoundManager* sounds();
+    // The ground the ball touched in the last step, if the ground probes' layers hold it.
+    const engine::GameObject* RollingGround() const;
     void Impact(const engine::Collision& collision);
     engine::Ref<SoundManager> _sounds;
     bool _soundsLooked = false;

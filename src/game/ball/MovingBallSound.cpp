@@ -32,6 +32,13 @@ bool IsFencePlatform(const engine::GameObject* go) {
 
 }  // namespace
 
+const engine::GameObject* MovingBall::RollingGround() const {
+    engine::GameObject* go = groundObject.get();
+    // The probe's layers: ground it would not hit does not count as touched either.
+    if (!go || !((groundLayerMask >> go->layer()) & 1)) return nullptr;
+    return go;
+}
+
 SoundManager* MovingBall::sounds() {
     // Looked up once (and again after a restart), not every step: scenes without sound, like
     // the sandbox, would otherwise search the scene each step.
@@ -61,14 +68,17 @@ void MovingBall::UpdateSounds(int status, const engine::Collision* collision) {
     engine::AudioSource* rolling = sound ? sound->rollfxSource.get() : nullptr;
     if (rolling) {
         float volume = 0.0f;
-        if (engine::Physics::SphereCast(position, ballRadius - 0.01f, -contactNormal, hit,
-                                        probeDistance + 0.01f, groundLayerMask,
-                                        engine::QueryTriggerInteraction::Ignore)) {
+        // Ground within reach below the ball: what it touched in the last step (the contacts
+        // say so already), else a sphere swept down from it, which finds ground just below
+        // a ball in the air.
+        const engine::GameObject* ground = RollingGround();
+        if (ground || engine::Physics::SphereCast(position, ballRadius - 0.01f, -contactNormal, hit,
+                                                  probeDistance + 0.01f, groundLayerMask,
+                                                  engine::QueryTriggerInteraction::Ignore)) {
+            if (!ground && hit.collider) ground = hit.collider->gameObject();
             if (speed > 0.01f) {
                 const float v = Mathf::Clamp(speed, 0.0f, maxSpeed);
-                Sound& clip = IsFencePlatform(hit.collider ? hit.collider->gameObject() : nullptr)
-                                  ? sound->rollingBall_02
-                                  : sound->rollingBall_01;
+                Sound& clip = IsFencePlatform(ground) ? sound->rollingBall_02 : sound->rollingBall_01;
                 if (rolling->clip() != clip.clip) {
                     rolling->Stop();
                     rolling->clip(clip.clip);

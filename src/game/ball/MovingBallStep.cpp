@@ -1,5 +1,6 @@
 // MovingBall's physics step: state from the contacts of the last simulation step, the
 // velocity change of this step, and the contact evaluation that fills the state for the next.
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -86,6 +87,8 @@ void MovingBall::ClearState() {
     contactNormal = Vector3::up();
     contactNormalAlign = Vector3::up();
     groundContactCount = 0;
+    groundObject = nullptr;
+    groundObjectUp = -2.0f;
     lastConnectionVelocity = connectionVelocity;
     connectionVelocity = Vector3::zero();
     previousConnectedBody = connectedBody;
@@ -119,6 +122,10 @@ void MovingBall::EvaluateCollision(const engine::Collision& collision) {
             }
             groundContactCount += 1;
             connectedBody = collision.rigidbody();
+            if (u > groundObjectUp && collision.collider()) {
+                groundObjectUp = u;
+                groundObject = collision.collider()->gameObject();
+            }
         } else if (u > -0.01f && groundContactCount == 0) {
             // A wall: in the air, but its body may still carry the ball.
             connectedBody = collision.rigidbody();

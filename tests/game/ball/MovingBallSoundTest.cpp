@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BallRig.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -76,6 +77,47 @@ TEST(MovingBallSound, TheRollingLoopFollowsTheSpeedOverTheGround) {
     b->body->position(b->body->position() + Vector3{0, 5, 0});
     rig.Steps(3);
     EXPECT_EQ(rolling->volume(), 0.0f) << "in the air";
+}
+
+// The loop is the deck's sound on a deck and the metal one on a platform that is a fence,
+// and it keeps going over a hop that stays within the probe's reach of the ground.
+TEST(MovingBallSound, TheRollingLoopSoundsLikeTheGroundUnderTheBall) {
+    struct Case {
+        const char* what;
+        const char* shapes;
+        const char* transforms;
+        bool metal;
+    };
+    const Case cases[] = {
+        {"deck", R"("asset:shapes/TopPlain")", "{}", false},
+        {"fence", R"("asset:shapes/Fence", "asset:shapes/TopPlain")", "{}, {}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BallRig rig(std::string(R"({"name": "Level", "children": [{"name": "Piece", "position": [-4, 0, 0],
+            "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
+                {"type": "CurvePlatform", "curveData": {"length": 40, "angle": 0, "directionAngle": 0, "tilt": 0},
+                 "platformShapes": [)") +
+                    c.shapes + R"(], "platformShapeTransforms": [)" + c.transforms + "]}]}]}");
+        engine::AudioSource* rolling = AddRollingSound(rig);
+        auto* sounds = rig.world.scene().FindObjectOfType<SoundManager>();
+        sounds->rollingBall_01.clip = engine::AudioClip::FromSamples("deck", {0, 0}, 1, 22050);
+        sounds->rollingBall_02.clip = engine::AudioClip::FromSamples("metal", {0, 0}, 1, 22050);
+        MovingBall* b = rig.ball;
+        rig.Steps(30);
+        b->maxSpeed = b->maxAirSpeed = 14.0f;
+        b->body->velocity({5, 0, 0});
+        rig.Steps(5);
+        ASSERT_GT(rolling->volume(), 0.2f)
+            << "rolling on the piece " << b->transform()->position().x << "," << b->transform()->position().y
+            << "," << b->transform()->position().z;
+        EXPECT_EQ(rolling->clip(), (c.metal ? sounds->rollingBall_02 : sounds->rollingBall_01).clip);
+        // A small hop: half a unit up, still rolling as far as the ear goes.
+        b->body->position(b->body->position() + Vector3{0, 0.5f, 0});
+        rig.Steps(1);
+        EXPECT_GT(rolling->volume(), 0.2f) << "just above the ground";
+        EXPECT_EQ(rolling->clip(), (c.metal ? sounds->rollingBall_02 : sounds->rollingBall_01).clip);
+    }
 }
 
 // Rolling, the trail sits just above the ground under the ball; in the air it keeps
