@@ -257,6 +257,22 @@ void PhysicsBody::SetPose(Vector3 p, Quaternion r) {
     if (_impl->motion) _impl->motion->setWorldTransform(t);
     if (_impl->inWorld) _world->impl()->world->updateSingleAabb(body);
     if (_type == BodyType::Dynamic) body->activate(true);
+    if (_type == BodyType::Static && _impl->inWorld) WakeTouching();
+}
+
+void PhysicsBody::WakeTouching() {
+    // Bodies asleep on static geometry keep their contact with it; when code moves the
+    // geometry they wake and find out where it went.
+    btDispatcher* d = _world->impl()->dispatcher.get();
+    const btCollisionObject* self = _impl->body.get();
+    for (int m = 0, n = d->getNumManifolds(); m < n; ++m) {
+        btPersistentManifold* mf = d->getManifoldByIndexInternal(m);
+        const btCollisionObject* other = mf->getBody0() == self   ? mf->getBody1()
+                                         : mf->getBody1() == self ? mf->getBody0()
+                                                                  : nullptr;
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
 }
 
 void PhysicsBody::MoveKinematic(Vector3 p, Quaternion r) {

@@ -131,6 +131,7 @@ private:
     void Rebuild();
     void ApplyGravity();
     void ApplyMassAndFlags();
+    void WakeTouching();
 
     PhysicsWorld* _world;
     uint64_t _serial;

@@ -154,6 +154,10 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     _impl->filter = std::make_unique<LayerFilter>(this);
     _impl->world->getPairCache()->setOverlapFilterCallback(_impl->filter.get());
     _impl->world->getSolverInfo().m_splitImpulse = true;
+    // Bounds follow what moves: Bullet refreshes those of awake bodies, and a static or
+    // sleeping body moved by code refreshes its own (PhysicsBody::SetPose). A level's track
+    // costs the step nothing while it stands still.
+    _impl->world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {

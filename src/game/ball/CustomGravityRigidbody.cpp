@@ -36,6 +36,7 @@ void CustomGravityRigidbody::Awake() {
 
 void CustomGravityRigidbody::isActive(bool v) {
     if (!_isActive && v) {
+        if (body) body->WakeUp();
         PlayExplosionSound(explosionSoundType, gameObject());
         activeEvent.Invoke();
         if (body && _isBomb)
@@ -49,7 +50,11 @@ void CustomGravityRigidbody::FixedUpdate() {
     engine::Rigidbody* rb = body.get();
     if (!rb || rb->isKinematic()) return;
     if (!_isActive) {
-        rb->velocity(Vector3::zero());  // stays where it was placed, whatever hits it
+        // Stays where it was placed, whatever hits it, and asleep: a resting prop costs the
+        // step nothing until something awake touches it (Bullet wakes it for that step).
+        rb->velocity(Vector3::zero());
+        rb->angularVelocity(Vector3::zero());
+        if (!rb->IsSleeping()) rb->Sleep();
         return;
     }
     rb->AddForce(CustomGravity::GetGravity(rb->position()), ForceMode::Acceleration);

@@ -209,6 +209,40 @@ TEST(PhysicsWorldTest, ASleepingBodyIsNotReportedUntilItWakes) {
     }
 }
 
+// Static geometry that code moves is met where it went, although the step refreshes only the
+// bounds of what moves on its own; a body asleep on it wakes and follows gravity.
+TEST(PhysicsWorldTest, MovedStaticGeometryIsMetWhereItWentAndWakesWhatSleepsOnIt) {
+    struct Case {
+        const char* name;
+        Vector3 floorTo;    // where the floor is moved after the crate fell asleep on it
+        float crateYAfter;  // the crate's height a second later
+    };
+    const Case cases[] = {
+        {"dropped a unit", {0, -1.5f, 0}, -0.5f},
+        {"slid out from under", {20, -0.5f, 0}, -4.4f},  // falls freely for a second (minus a step)
+        {"left where it was", {0, -0.5f, 0}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        auto floor = world.CreateBody(Box({0, -0.5f, 0}, {10, 1, 10}, BodyType::Static));
+        auto crate = world.CreateBody(Box({0, 0.5f, 0}, {1, 1, 1}, BodyType::Dynamic));
+        for (int i = 0; i < 10; ++i) world.Step(kDt);
+        crate->Sleep();
+        world.Step(kDt);
+        floor->SetPose(c.floorTo, Quaternion::identity());
+        for (int i = 0; i < 60; ++i) world.Step(kDt);
+        EXPECT_NEAR(crate->position().y, c.crateYAfter, 0.1f) << c.name;
+        // Queries and new contacts find the floor at its new place, not its old bounds.
+        WorldHit hit;
+        ASSERT_TRUE(world.Raycast(c.floorTo + Vector3{3, 5, 0}, Vector3::down(), 10, hit)) << c.name;
+        EXPECT_EQ(hit.body, floor.get()) << c.name;
+        EXPECT_NEAR(hit.point.y, c.floorTo.y + 0.5f, 1e-3f) << c.name;
+        auto ball = world.CreateBody(Ball(c.floorTo + Vector3{-3, 1.5f, 0}));
+        for (int i = 0; i < 60; ++i) world.Step(kDt);
+        EXPECT_NEAR(ball->position().y, c.floorTo.y + 1.0f, 0.02f) << c.name << ": a ball lands on it";
+    }
+}
+
 TEST(PhysicsWorldTest, TriggerReportsExactEnterStayExitAndPushesNothing) {
     PhysicsWorld world;
     BodySettings zone = Box({0, 0, 5}, {4, 4, 2}, BodyType::Static);

@@ -77,6 +77,8 @@ TEST_F(GravityPropsTest, SleepingPropStaysPutUntilSomethingFastHitsIt) {
     EXPECT_FALSE(hovering->isActive());
     EXPECT_NEAR(hovering->transform()->position().y, 0.52f, 1e-4f) << "asleep means held still";
     EXPECT_FALSE(prop->body->useGravity()) << "the engine's own gravity is off for props";
+    EXPECT_TRUE(prop->body->IsSleeping() && hovering->body->IsSleeping())
+        << "a prop waiting to be hit costs the physics step nothing";
 
     // A plain crate dropped on it from one unit up lands at about 4.4 units/s.
     GameObject* dropped = ctx.Create("Dropped");
@@ -87,6 +89,41 @@ TEST_F(GravityPropsTest, SleepingPropStaysPutUntilSomethingFastHitsIt) {
     EXPECT_TRUE(prop->isActive());
     EXPECT_EQ(woken, 1) << "woken once, however many contacts follow";
     EXPECT_FALSE(hovering->isActive());
+}
+
+// The finish bombs and cubes are set out touching (the bombs even overlap a little): a row
+// like that must come to rest where it was laid and sleep, not keep itself awake by pushing
+// and spinning, and the whole row must still be there for the ball.
+TEST_F(GravityPropsTest, PropsLaidTouchingRestInPlaceAndTheBallWakesThemThroughEachOther) {
+    Floor();
+    std::vector<CustomGravityRigidbody*> row;
+    int woken = 0;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = ctx.Create("Bomb" + std::to_string(i));
+        go->transform()->position({-0.4f + 0.2f * i, 0.12f, 0});
+        go->AddComponent<SphereCollider>()->radius(0.12f);
+        go->AddComponent<Rigidbody>()->mass(0.1f);
+        row.push_back(go->AddComponent<CustomGravityRigidbody>());
+        row.back()->activeEvent.AddListener([&woken] { ++woken; });
+    }
+    ctx.Simulate(3.0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(row[i]->body->IsSleeping()) << i;
+        EXPECT_NEAR(row[i]->transform()->position().x, -0.4f + 0.2f * i, 1e-4f) << i;
+        EXPECT_NEAR(row[i]->body->angularVelocity().magnitude(), 0.0f, 1e-4f) << i;
+    }
+    // A crate thrown at the first bomb: the bomb it hits wakes, and so does the next one it
+    // is pushed into.
+    GameObject* thrown = ctx.Create("Thrown");
+    thrown->transform()->position({-2.0f, 0.12f, 0});
+    thrown->AddComponent<SphereCollider>()->radius(0.12f);
+    thrown->AddComponent<Rigidbody>()->useGravity(false);
+    ctx.StepFrame();
+    thrown->GetComponent<Rigidbody>()->velocity({6, 0, 0});
+    ctx.Simulate(0.5);
+    EXPECT_TRUE(row[0]->isActive());
+    EXPECT_TRUE(row[1]->isActive());
+    EXPECT_GE(woken, 2);
 }
 
 TEST_F(GravityPropsTest, AwakePropFallsByTheGameGravityAndNeverFasterThan25) {
