@@ -1,7 +1,6 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTally.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/MemoryUse.h"
@@ -53,6 +53,7 @@ bool ApplyCommonSettings(const AppOptions& options) {
     }
     engine::PlayerPrefs::Open(dataDir);
     engine::Log::SetFile(dataDir + "/cirrus.log");
+    engine::StartupTimeline::Mark("settings");
     return true;
 }
 
@@ -65,6 +66,7 @@ bool BootScene(engine::Runtime& runtime, const AppOptions& options, const Develo
                            engine::Application::assetRoot());
         return false;
     }
+    engine::StartupTimeline::Mark("scene");
     if (options.screen.empty()) return true;
     std::string error = "no screens are known to this program";
     if (!modes.driveScreen || !modes.driveScreen(runtime, options.screen, error)) {
@@ -76,16 +78,14 @@ bool BootScene(engine::Runtime& runtime, const AppOptions& options, const Develo
 
 namespace {
 
-// Set while the program loads, before main: start-up is measured from here.
-const auto kProgramStart = std::chrono::steady_clock::now();
-
 // One line once the first frame is done (presented, in a window): the start-up time that
-// scripts/bench reports.
+// scripts/bench reports; the phases behind it at debug level.
 void ReportFirstFrame() {
-    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - kProgramStart;
     char line[64];
-    std::snprintf(line, sizeof line, "cirrus: first frame after %.3f s", since.count());
+    std::snprintf(line, sizeof line, "cirrus: first frame after %.3f s",
+                  engine::StartupTimeline::SinceStart());
     engine::Log::Info(line);
+    engine::StartupTimeline::Close();
 }
 
 void Shutdown(engine::Runtime& runtime) {
@@ -145,7 +145,9 @@ int RunWindowed(const AppOptions& options, const DeveloperModes& modes) {
         return 1;
     }
     engine::AudioDevice::Open();  // OpenAL Soft; silent (null) without a sound card
-    engine::Haptics::Open();      // taps rumble a game controller when one is plugged in
+    engine::StartupTimeline::Mark("audio");
+    engine::Haptics::Open();  // taps rumble a game controller when one is plugged in
+    engine::StartupTimeline::Mark("haptics");
     if (!BootScene(host->runtime(), options, modes)) return 1;
     FramePacer pacer;
     for (int frame = 0; !engine::Application::quitRequested(); ++frame) {

@@ -1,5 +1,6 @@
 #include "app/RunHost.h"
 
+#include "engine/core/StartupTimeline.h"
 #include "engine/host/FrameTasks.h"
 #include "engine/platform/Input.h"
 #include "engine/render/GraphicsContext.h"
@@ -36,6 +37,7 @@ std::unique_ptr<RunHost> RunHost::Open(const RunSettings& settings, std::string&
         host->_ui = std::make_unique<engine::UiSystem>();
         host->_ui->Install(*host->_runtime);
     }
+    engine::StartupTimeline::Mark("runtime");
     return host;
 }
 
@@ -47,7 +49,9 @@ RunHost::~RunHost() = default;
 
 void RunHost::Frame() {
     _runtime->Frame();
+    engine::StartupTimeline::Mark("frame");
     if (_graphics && _settings.surface == RunSurface::Window) _graphics->Present();
+    engine::StartupTimeline::Mark("present");
 }
 
 }  // namespace cirrus

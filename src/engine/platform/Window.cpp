@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         }
         w->ownsVideo = true;
     }
+    StartupTimeline::Mark("video");
 
     const ContextKind kinds[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
                                  {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
@@ -65,6 +67,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
             lastError = SDL_GetError();
             continue;
         }
+        StartupTimeline::Mark("window");
         w->context = SDL_GL_CreateContext(w->window);
         if (w->context) {
             w->gles = kind.gles;
@@ -78,6 +81,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         SetError(error, "Window: no OpenGL ES 3.0 or GL 3.3 context: " + lastError);
         return nullptr;
     }
+    StartupTimeline::Mark("context");
     SDL_GL_MakeCurrent(w->window, w->context);
     if (!settings.offscreen) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/HeapCount.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/Input.h"
@@ -37,6 +38,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Open(const WindowSettings& set
     Graphics::SetBackend(std::make_unique<GLGraphicsBackend>(context->_window->shaderHeader(),
                                                              ShaderDirectory(), programCacheFolder));
     context->SyncScreenSize();
+    StartupTimeline::Mark("renderer");
     return context;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -100,10 +101,13 @@ void Runtime::Frame(double realDeltaSeconds) {
 
     // FramePhase::LateUpdate.
     scene.LateUpdate();
+    StartupTimeline::Mark("updates");
 
     // FramePhase::Render (cameras' pre-render hooks, then drawing), FramePhase::InterfaceDraw.
     if (_render) _render->Render(scene);
+    StartupTimeline::Mark("render");
     if (_interface) _interface->Draw(scene);
+    StartupTimeline::Mark("interface");
 
     // FramePhase::EndOfFrame.
     routines.ResumeEndOfFrame();
