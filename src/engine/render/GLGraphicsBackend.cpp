@@ -10,6 +10,7 @@
 #include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MipmapChain.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
@@ -363,11 +364,14 @@ GLuint GLGraphicsBackend::TextureObject(const Texture& texture) {
         glBindFramebuffer(GL_FRAMEBUFFER, current);
     } else {
         const auto& t2d = static_cast<const Texture2D&>(texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t2d.pixels().data());
+        const uint8_t* pixels = t2d.pixels().data();
         if (mipmaps) {
-            ForeignHeapScope driver;  // llvmpipe may compile a shader for this
-            glGenerateMipmap(GL_TEXTURE_2D);
+            // Our own levels: glGenerateMipmap costs a shader compile on a software GL.
+            ForEachMipLevel(pixels, e.width, e.height, [](int level, int w, int h, const uint8_t* p) {
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, p);
+            });
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         }
         e.bytes.Set(texture.memoryKind, UploadedBytes(e.width, e.height, 4, mipmaps));
         t2d.ReleasePixels();  // the GPU has them; a file-backed texture decodes again if asked
