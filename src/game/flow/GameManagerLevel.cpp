@@ -76,7 +76,11 @@ void GameManager::FreezeFrame() {
     engine::RawImage* image = overlay->childCount() > 0
                                   ? overlay->GetChild(0)->gameObject()->GetComponent<engine::RawImage>()
                                   : nullptr;
-    if (image) {
+    // Before anything was drawn there is no picture to hold: the first build happens under
+    // the loading screen, and copying a frame nobody sees cost the first frame a shader
+    // compile on a software GL. The overlay stays clear until a real capture.
+    if (image) image->enabled(engine::SceneRenderer::frameNumber() > 0);
+    if (image && image->enabled()) {
         // One texture serves every capture; the capture resizes it to the screen.
         if (!freezeTexture) {
             auto current = std::dynamic_pointer_cast<engine::RenderTexture>(image->texture());
