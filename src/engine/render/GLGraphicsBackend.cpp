@@ -365,15 +365,24 @@ GLuint GLGraphicsBackend::TextureObject(const Texture& texture) {
     } else {
         const auto& t2d = static_cast<const Texture2D&>(texture);
         const uint8_t* pixels = t2d.pixels().data();
-        if (mipmaps) {
+        const bool alpha = t2d.format() == TextureFormat::Alpha8;
+        // One channel, sampled as white with it for alpha (the shaders see RGBA either way).
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alpha ? GL_ONE : GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alpha ? GL_ONE : GL_GREEN);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alpha ? GL_ONE : GL_BLUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alpha ? GL_RED : GL_ALPHA);
+        if (mipmaps && !alpha) {
             // Our own levels: glGenerateMipmap costs a shader compile on a software GL.
             ForEachMipLevel(pixels, e.width, e.height, [](int level, int w, int h, const uint8_t* p) {
                 glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, p);
             });
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            if (mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mag);  // one-byte: no levels
+            mipmaps = false;
+            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, e.width, e.height, 0,
+                         alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         }
-        e.bytes.Set(texture.memoryKind, UploadedBytes(e.width, e.height, 4, mipmaps));
+        e.bytes.Set(texture.memoryKind, UploadedBytes(e.width, e.height, t2d.bytesPerPixel(), mipmaps));
         t2d.ReleasePixels();  // the GPU has them; a file-backed texture decodes again if asked
     }
     return e.texture;

@@ -20,13 +20,19 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 }  // namespace
 
-Texture2D::Texture2D(int w, int h) : Texture(std::max(w, 1), std::max(h, 1)) {
-    _pixels.assign(static_cast<size_t>(_width) * _height * 4, 255);
+Texture2D::Texture2D(int w, int h) : Texture2D(w, h, TextureFormat::RGBA32) {}
+
+Texture2D::Texture2D(int w, int h, TextureFormat format)
+    : Texture(std::max(w, 1), std::max(h, 1)), _format(format) {
+    _pixels.assign(static_cast<size_t>(_width) * _height * bytesPerPixel(),
+                   format == TextureFormat::Alpha8 ? 0 : 255);
     Recount();
 }
 
 void Texture2D::Recount() const {
-    pixelBytes.Set(static_cast<std::int64_t>(_pixels.capacity()));
+    // A glyph atlas's pixels are its pages; other pictures' are copies beside the GPU's.
+    pixelBytes.Set(memoryKind == MemoryKind::AtlasTextures ? MemoryKind::AtlasPages : MemoryKind::CpuPixels,
+                   static_cast<std::int64_t>(_pixels.capacity()));
     fileBytes.Set(_file.empty() ? 0
                                 : static_cast<std::int64_t>(_file.capacity()));  // not the short-string space
 }
@@ -86,6 +92,12 @@ const std::vector<uint8_t>& Texture2D::pixels() const {
     return _pixels;
 }
 
+std::vector<uint8_t>& Texture2D::MutablePixels() {
+    pixels();
+    ForgetFile();
+    return _pixels;
+}
+
 void Texture2D::DecodeFile() const {
     std::lock_guard lock(decoding);
     if (!_pixels.empty()) return;
@@ -140,7 +152,8 @@ const std::shared_ptr<Texture2D>& Texture2D::white() {
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
-    const uint8_t* p = &pixels()[(static_cast<size_t>(y) * _width + x) * 4];
+    const uint8_t* p = &pixels()[(static_cast<size_t>(y) * _width + x) * bytesPerPixel()];
+    if (_format == TextureFormat::Alpha8) return {1.0f, 1.0f, 1.0f, p[0] / 255.0f};
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -148,7 +161,11 @@ void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     pixels();
     if (!_file.empty()) ForgetFile();
-    uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * bytesPerPixel()];
+    if (_format == TextureFormat::Alpha8) {
+        p[0] = ToByte(c.a);
+        return;
+    }
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
@@ -156,7 +173,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 bool Texture2D::SetPixels(std::vector<uint8_t> rgba) {
-    if (rgba.size() != static_cast<size_t>(_width) * _height * 4) {
+    if (rgba.size() != static_cast<size_t>(_width) * _height * bytesPerPixel()) {
         Log::Error("Texture2D: " + std::to_string(rgba.size()) + " bytes given for a " +
                    std::to_string(_width) + "x" + std::to_string(_height) + " texture '" + name + "'");
         return false;
@@ -169,7 +186,8 @@ bool Texture2D::SetPixels(std::vector<uint8_t> rgba) {
 
 bool Texture2D::EncodeToPNG(const std::string& path) const {
     stbi_flip_vertically_on_write(1);
-    int ok = stbi_write_png(path.c_str(), _width, _height, 4, pixels().data(), _width * 4);
+    const int channels = bytesPerPixel();
+    int ok = stbi_write_png(path.c_str(), _width, _height, channels, pixels().data(), _width * channels);
     stbi_flip_vertically_on_write(0);
     if (!ok) Log::Error("Texture2D: cannot write " + path);
     return ok != 0;

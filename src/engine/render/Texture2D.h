@@ -17,9 +17,15 @@
 
 namespace engine {
 
+// RGBA32: four bytes a pixel. Alpha8: one byte, sampled as white with that alpha (glyph
+// coverage: a quarter of the memory, on the GPU too).
+enum class TextureFormat { RGBA32 = 0, Alpha8 = 1 };
+
 class Texture2D : public Texture {
 public:
     Texture2D(int w, int h);
+    // Alpha8 starts transparent, RGBA32 white.
+    Texture2D(int w, int h, TextureFormat format);
     // Pixels are w*h*4 bytes, bottom row first.
     Texture2D(int w, int h, std::vector<uint8_t> rgba);
 
@@ -36,14 +42,18 @@ public:
     // 1×1 white: what an unset texture slot samples.
     static const std::shared_ptr<Texture2D>& white();
 
+    TextureFormat format() const { return _format; }
+    int bytesPerPixel() const { return _format == TextureFormat::Alpha8 ? 1 : 4; }
     const std::vector<uint8_t>& pixels() const;
+    // The pixels to change in place (w*h*bytesPerPixel bytes); call Apply() when done.
+    std::vector<uint8_t>& MutablePixels();
     // Frees the CPU copy of a texture that came from a file and was not changed since:
     // the next pixels() decodes the file again. Others keep their pixels.
     void ReleasePixels() const;
     bool pixelsInMemory() const { return !_pixels.empty(); }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
-    // Replaces all pixels (w*h*4 bytes, bottom row first); wrong sizes are refused.
+    // Replaces all pixels (w*h*bytesPerPixel bytes, bottom row first); wrong sizes are refused.
     bool SetPixels(std::vector<uint8_t> rgba);
     // Marks the pixels changed so the GPU copy is refreshed before the next draw.
     void Apply() { Touch(); }
@@ -57,6 +67,7 @@ private:
     void ForgetFile();
     void Recount() const;
 
+    TextureFormat _format = TextureFormat::RGBA32;
     mutable std::vector<uint8_t> _pixels;
     std::string _file;  // the image file this texture was made from, while its pixels match it
     mutable std::mutex decoding;

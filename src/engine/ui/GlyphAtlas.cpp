@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/Texture2D.h"
+
 namespace engine {
 
 namespace {
@@ -10,14 +12,22 @@ constexpr int kGutter = 1;  // keeps bilinear filtering from bleeding between gl
 }
 
 GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight)
-    : _width(width),
-      _height(height),
-      _maxHeight(std::max(height, maxHeight)),
-      _pixels(static_cast<size_t>(width) * height * 4, 0) {
-    // Transparent white, so filtering at glyph edges never darkens the colour.
-    for (size_t i = 0; i < _pixels.size(); i += 4) _pixels[i] = _pixels[i + 1] = _pixels[i + 2] = 255;
-    pixelBytes.Set(std::int64_t(_pixels.capacity()));
+    : _width(width), _height(height), _maxHeight(std::max(height, maxHeight)) {
+    MakeTexture(std::vector<uint8_t>(static_cast<size_t>(width) * height, 0));
 }
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+void GlyphAtlas::MakeTexture(std::vector<uint8_t> pixels) {
+    _texture = std::make_shared<Texture2D>(_width, _height, TextureFormat::Alpha8);
+    _texture->name = "glyph atlas";
+    _texture->wrapMode = TextureWrapMode::Clamp;
+    _texture->filterMode = FilterMode::Bilinear;
+    _texture->memoryKind = MemoryKind::AtlasTextures;
+    _texture->SetPixels(std::move(pixels));
+}
+
+const std::vector<uint8_t>& GlyphAtlas::pixels() const { return _texture->pixels(); }
 
 bool GlyphAtlas::Pack(int w, int h, int& outX, int& outY) {
     const int pw = w + kGutter, ph = h + kGutter;
@@ -39,28 +49,27 @@ bool GlyphAtlas::Pack(int w, int h, int& outX, int& outY) {
 }
 
 void GlyphAtlas::BlitAlpha(int x, int y, int w, int h, const uint8_t* alpha, int pitch) {
-    for (int row = 0; row < h; ++row) {
-        uint8_t* dst = &_pixels[(static_cast<size_t>(y + row) * _width + x) * 4];
-        const uint8_t* src = alpha + static_cast<size_t>(row) * pitch;
-        for (int col = 0; col < w; ++col) dst[col * 4 + 3] = src[col];
-    }
+    std::vector<uint8_t>& pixels = _texture->MutablePixels();
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&pixels[static_cast<size_t>(y + row) * _width + x],
+                    alpha + static_cast<size_t>(row) * pitch, static_cast<size_t>(w));
+    _texture->Apply();
     ++_version;
 }
 
 void GlyphAtlas::Grow() {
-    const int newHeight = _height * 2;
-    _pixels.resize(static_cast<size_t>(_width) * newHeight * 4);
-    for (size_t i = static_cast<size_t>(_width) * _height * 4; i < _pixels.size(); i += 4) {
-        _pixels[i] = _pixels[i + 1] = _pixels[i + 2] = 255;
-        _pixels[i + 3] = 0;
-    }
-    _height = newHeight;
-    pixelBytes.Set(std::int64_t(_pixels.capacity()));
+    // Rows are top first, so the new rows go at the end and every glyph stays where it was.
+    std::vector<uint8_t> pixels = _texture->pixels();
+    _height *= 2;
+    pixels.resize(static_cast<size_t>(_width) * _height, 0);
+    MakeTexture(std::move(pixels));
     ++_version;
 }
 
 void GlyphAtlas::Clear() {
-    for (size_t i = 3; i < _pixels.size(); i += 4) _pixels[i] = 0;
+    std::vector<uint8_t>& pixels = _texture->MutablePixels();
+    std::fill(pixels.begin(), pixels.end(), 0);
+    _texture->Apply();
     shelfX = shelfY = shelfHeight = 0;
     ++_version;
     ++_generation;

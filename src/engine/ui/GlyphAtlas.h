@@ -1,24 +1,32 @@
 #pragma once
-// A CPU-side RGBA texture that glyph bitmaps are packed into, shelf by shelf. The UI
-// draw pass uploads it whenever `version()` changes. Pixels are white with the glyph's
-// coverage in alpha, so text takes its colour from the vertex colour.
+// The texture that glyph bitmaps are packed into, shelf by shelf: one byte of coverage a
+// pixel (an Alpha8 texture, sampled as white with that alpha, so text takes its colour from
+// the vertex colour). Glyphs are written straight into the texture's pixels, rows top first
+// (the interface samples it that way), and the GPU copy follows on the next draw; there is
+// no second copy of the atlas anywhere.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "engine/core/MemoryTally.h"
-
 namespace engine {
+
+class Texture2D;
 
 class GlyphAtlas {
 public:
     // Starts at width × height pixels; grows by doubling the height up to maxHeight.
     explicit GlyphAtlas(int width = 1024, int height = 512, int maxHeight = 4096);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     int width() const { return _width; }
     int height() const { return _height; }
-    // Row-major RGBA8, row 0 at the top, width × height × 4 bytes.
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
-    // Changes whenever pixels change (upload trigger).
+    // Coverage, row-major, row 0 at the top, width × height bytes.
+    const std::vector<uint8_t>& pixels() const;
+    // What the interface draws; a new texture after the atlas grew.
+    const std::shared_ptr<Texture2D>& texture() const { return _texture; }
+    // Changes whenever pixels change.
     uint32_t version() const { return _version; }
     // Changes when the atlas was emptied and every packed position became invalid.
     uint32_t generation() const { return _generation; }
@@ -33,10 +41,10 @@ public:
 
 private:
     void Grow();
+    void MakeTexture(std::vector<uint8_t> pixels);
 
     int _width, _height, _maxHeight;
-    std::vector<uint8_t> _pixels;
-    MemoryCharge pixelBytes{MemoryKind::AtlasPages};
+    std::shared_ptr<Texture2D> _texture;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     uint32_t _version = 1;
     uint32_t _generation = 1;

@@ -1,7 +1,5 @@
 #include "engine/ui/UiRenderPass.h"
 
-#include <cstring>
-
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
@@ -30,29 +28,6 @@ Matrix4x4 UiRenderPass::ScreenProjection(int w, int h) {
     return m;
 }
 
-const Texture* UiRenderPass::AtlasTexture(GlyphAtlas& atlas) {
-    AtlasUpload& up = atlases[&atlas];
-    if (up.texture && up.version == atlas.version()) return up.texture.get();
-    const int w = atlas.width(), h = atlas.height();
-    // The atlas keeps rows top first; textures want the bottom row first.
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    const auto& src = atlas.pixels();
-    const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * row], &src[static_cast<size_t>(y) * row], row);
-    if (!up.texture || up.texture->width() != w || up.texture->height() != h) {
-        up.texture = std::make_shared<Texture2D>(w, h, std::move(rgba));
-        up.texture->wrapMode = TextureWrapMode::Clamp;
-        up.texture->filterMode = FilterMode::Bilinear;
-        up.texture->memoryKind = MemoryKind::AtlasTextures;
-    } else {
-        up.texture->SetPixels(std::move(rgba));
-        up.texture->Apply();
-    }
-    up.version = atlas.version();
-    return up.texture.get();
-}
-
 void UiRenderPass::Render(int screenWidth, int screenHeight, const Matrix4x4* worldViewProjection) {
     _drawCalls = 0;
     list.Build(screenWidth, screenHeight);
@@ -66,7 +41,7 @@ void UiRenderPass::Render(int screenWidth, int screenHeight, const Matrix4x4* wo
             const UiVertex& v = list.vertices[i];
             DynamicVertex& d = vertices[i];
             d.position = v.position;
-            d.uv = b.atlas ? Vector2{v.uv.x / w, 1.0f - v.uv.y / h} : v.uv;
+            d.uv = b.atlas ? Vector2{v.uv.x / w, v.uv.y / h} : v.uv;  // the atlas's rows are top first
             d.color = v.color;
         }
     }
@@ -93,7 +68,7 @@ void UiRenderPass::Render(int screenWidth, int screenHeight, const Matrix4x4* wo
         draw.indexCount = b.quadCount * 6;
         draw.material = material.get();
         draw.mainTexture =
-            b.atlas ? AtlasTexture(*b.atlas) : (b.texture ? b.texture : Texture2D::white().get());
+            b.atlas ? b.atlas->texture().get() : (b.texture ? b.texture : Texture2D::white().get());
         draw.viewProjection = b.worldSpace ? worldViewProjection : &screen;
         Rect scissor;
         if (b.clip) {

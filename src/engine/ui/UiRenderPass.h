@@ -2,9 +2,8 @@
 // Draws the interface after the scene: builds the frame's UiDrawList and issues one
 // dynamic draw per batch through the renderer (unlit, alpha blended, no culling, over
 // everything). Screen canvases use a pixel-space orthographic projection; world canvases
-// the main camera's. Glyph atlases are uploaded as textures whenever they change.
+// the main camera's. Glyph atlases are textures of their own, uploaded when they change.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,17 +32,10 @@ public:
     static Matrix4x4 ScreenProjection(int screenWidth, int screenHeight);
 
 private:
-    const Texture* AtlasTexture(GlyphAtlas& atlas);
-
     UiDrawList list;
     std::vector<DynamicVertex> vertices;
     std::vector<uint32_t> indices;
     std::unique_ptr<Material> material;
-    struct AtlasUpload {
-        std::shared_ptr<Texture2D> texture;
-        uint32_t version = 0;
-    };
-    std::map<const GlyphAtlas*, AtlasUpload> atlases;
     int _drawCalls = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTally.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/TextLayout.h"
@@ -187,6 +189,32 @@ TEST(TextLayout, DecodesUtf8AndReplacesMalformedBytes) {
          {'a', 0xFFFD, 'b'}},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
+}
+
+// One byte a pixel, written straight into the texture the interface draws: growing makes a
+// taller texture and leaves every glyph's coverage where it was.
+TEST(GlyphAtlas, GlyphsKeepTheirCoverageWhenTheAtlasGrows) {
+    GlyphAtlas atlas(64, 16, 64);
+    int x = 0, y = 0;
+    ASSERT_TRUE(atlas.Pack(4, 3, x, y));
+    const uint8_t glyph[] = {10, 20, 30, 40, 0, 0, 50, 60, 70, 80, 0, 0, 90, 100, 110, 120, 0, 0};
+    atlas.BlitAlpha(x, y, 4, 3, glyph, 6);
+    const uint64_t before = atlas.texture()->id();
+    const std::int64_t pages = MemoryTally::Now().of(MemoryKind::AtlasPages);
+    ASSERT_TRUE(atlas.Pack(60, 15, x, y));  // a second shelf: grows to 32 rows
+    ASSERT_EQ(atlas.height(), 32);
+    EXPECT_NE(atlas.texture()->id(), before) << "a taller texture";
+    EXPECT_EQ(atlas.texture()->format(), TextureFormat::Alpha8);
+    EXPECT_EQ(atlas.texture()->height(), 32);
+    ASSERT_EQ(atlas.pixels().size(), 64u * 32u);
+    EXPECT_EQ(MemoryTally::Now().of(MemoryKind::AtlasPages) - pages, 64 * 32 - 64 * 16);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(atlas.pixels()[static_cast<size_t>(row) * 64 + col], glyph[row * 6 + col])
+                << row << "," << col;
+    EXPECT_EQ(atlas.pixels()[64 * 20 + 10], 0) << "new rows start empty";
+    EXPECT_FLOAT_EQ(atlas.texture()->GetPixel(1, 0).a, 20 / 255.0f) << "sampled as white with the coverage";
+    EXPECT_FLOAT_EQ(atlas.texture()->GetPixel(1, 0).r, 1.0f);
 }
 
 TEST(GlyphAtlas, GrowsThenReportsFull) {

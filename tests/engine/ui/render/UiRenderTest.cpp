@@ -239,3 +239,45 @@ TEST(UiRender, ModalPanelWithShippedButtons) {
     EXPECT_GT(dimmed.b, kSky.b * 0.3f);
     EXPECT_TRUE(Near(Mean(*shot, 270 - 130, 480 + 100, 2), Color::Hex(0x34C759), 0.03f)) << "first button";
 }
+
+// Glyphs come from a one-byte atlas whose rows run top first: an "L" must keep its foot at
+// the bottom and its stem on the left, whichever way the atlas is laid out.
+TEST(UiRender, GlyphsFromTheAtlasStandTheRightWayUp) {
+    std::string error;
+    auto context = GraphicsContext::Open({.width = kWidth, .height = kHeight, .offscreen = true}, &error);
+    if (!context) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
+    std::shared_ptr<Texture2D> shot;
+    {
+        Scene scene("Letter");
+        GameObject* root = scene.CreateGameObject("Canvas");
+        root->AddComponent<RectTransform>();
+        root->AddComponent<Canvas>();
+        Label(scene, Box(scene, root, "Box", {600, 600}, {}), "L", 400);
+        Graphics::backend().SetRenderTarget(nullptr, kWidth, kHeight);
+        Graphics::backend().SetViewport(0, 0, kWidth, kHeight);
+        Graphics::backend().Clear(true, true, Color(0, 0, 0, 1));
+        UiRenderPass pass;
+        pass.Render(kWidth, kHeight, nullptr);
+        shot = context->ReadScreen();
+    }
+    ASSERT_TRUE(shot);
+    const Color white(1, 1, 1, 1);
+    int x0 = kWidth, x1 = 0, y0 = kHeight, y1 = 0;  // the letter's box (y up)
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (Near(shot->GetPixel(x, y), white, 0.2f)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+    ASSERT_GT(x1 - x0, 40) << "a letter was drawn";
+    ASSERT_GT(y1 - y0, 80);
+    const int w = x1 - x0, h = y1 - y0;
+    const int foot = Count(*shot, x0, y0, x1, y0 + h / 5, white, 0.2f);
+    const int top = Count(*shot, x0, y1 - h / 5, x1, y1, white, 0.2f);
+    const int stem = Count(*shot, x0, y0 + h / 4, x0 + w / 2, y1 - h / 4, white, 0.2f);
+    const int right = Count(*shot, x0 + w / 2, y0 + h / 4, x1, y1 - h / 4, white, 0.2f);
+    EXPECT_GT(foot, 2 * top) << "the foot is at the bottom";
+    EXPECT_GT(stem, 4 * (right + 1)) << "the stem is on the left";
+}
