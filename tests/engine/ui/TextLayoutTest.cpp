@@ -43,7 +43,7 @@ int Ink(const Font& font, const TextGlyphQuad& q) {
     int sum = 0;
     for (int y = q.atlasY; y < q.atlasY + q.atlasHeight; ++y)
         for (int x = q.atlasX; x < q.atlasX + q.atlasWidth; ++x)
-            sum += px[(static_cast<size_t>(y) * font.atlas().width() + x) * 4 + 3];
+            sum += px[static_cast<size_t>(y) * font.atlas().width() + x];
     return sum;
 }
 
