@@ -213,19 +213,18 @@ std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string bytes, const std::
 }
 
 const std::vector<std::int16_t>& AudioClip::data() const {
-    if (!decoded()) DecodeNow();
+    if (_data.empty()) DecodeNow();
     return _data;
 }
 
 void AudioClip::DecodeNow() const {
     std::lock_guard lock(decoding);
-    if (_encoded.empty()) return;
+    if (_encoded.empty() || !_data.empty()) return;
     SF_INFO info;
     std::vector<float> floats;
     const std::string error = ReadMemory(_encoded, info, &floats);
-    _encoded.clear();
-    _encoded.shrink_to_fit();
     if (!error.empty() || info.channels != _channels) {
+        std::string().swap(_encoded);  // silence from now on, and the line only once
         Log::Error("Audio clip " + _name + ": " + (error.empty() ? "changed its channels" : error) +
                    " (plays as silence)");
         _data.assign(_frames * std::size_t(_channels), 0);
@@ -252,6 +251,11 @@ AudioBufferId AudioClip::Buffer() const {
         const std::int16_t* pcm = backend.needsSamples() ? data().data() : nullptr;
         buffer = backend.CreateBuffer(pcm, samples(), _channels, _frequency);
         bufferGeneration = generation;
+        if (pcm && buffer != 0 && !_encoded.empty()) {  // the device has them; the file stays
+            std::lock_guard lock(decoding);
+            std::vector<std::int16_t>().swap(_data);
+            Recount();
+        }
     }
     return buffer;
 }

@@ -50,10 +50,12 @@ public:
     // Interleaved 16-bit samples, decoded now if the clip is still encoded (an encoded
     // file that turns out damaged past its header logs once and reads as silence).
     const std::vector<std::int16_t>& data() const;
-    bool decoded() const { return _encoded.empty(); }
+    // Whether the samples are in memory now.
+    bool decoded() const { return !_data.empty(); }
 
     // The buffer of this clip on the current device, uploaded on first use; 0 when the
-    // device refused it.
+    // device refused it. A clip from a file lets its decoded samples go once the device
+    // holds them (the device copies them); data() decodes the file again if asked.
     AudioBufferId Buffer() const;
 
     // FromBytes without the log line (for the loader's worker thread): the reason goes
@@ -68,7 +70,7 @@ private:
 
     std::string _name;
     mutable std::vector<std::int16_t> _data;
-    mutable std::string _encoded;  // the file's bytes until decoded
+    mutable std::string _encoded;  // the file's bytes (kept: the samples may go again)
     mutable std::mutex decoding;
     std::size_t _frames = 0;
     int _channels;

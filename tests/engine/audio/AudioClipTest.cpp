@@ -1,3 +1,4 @@
+#include <AL/al.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -9,6 +10,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/MemoryTally.h"
 #include "support/TestPaths.h"
 
 using namespace engine;
@@ -146,6 +149,38 @@ TEST_F(AudioClipFiles, ClipsLoadedByTheDatabaseDecodeOnFirstPlayAndSoundTheSame)
         EXPECT_EQ(lazy->data(), eager->data()) << "the first use decodes the same samples";
         EXPECT_TRUE(lazy->decoded());
     }
+}
+
+// On a real device (OpenAL with its silent output) the decoded samples go once the device
+// holds them: the buffer holds what a clip decoded at boot holds, and the clip decodes the
+// same samples again when asked.
+TEST_F(AudioClipFiles, AClipFromAFileLetsItsSamplesGoOnceTheDeviceHoldsThem) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    if (!AudioDevice::Open(AudioBackendKind::Auto) || AudioDevice::IsNull()) GTEST_SKIP() << "no OpenAL here";
+    fs::create_directories(dir / "sounds");
+    const std::string file = Write("sounds/tune.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 32000, 16000);
+    const auto eager = AudioClip::Load(file);
+    ASSERT_TRUE(eager);
+    AssetDatabase assets(dir.string());
+    const auto lazy = assets.Load<AudioClip>("sounds/tune");
+    ASSERT_TRUE(lazy);
+    const std::int64_t samples = MemoryTally::Now().of(MemoryKind::CpuSamples);
+    const std::int64_t buffers = MemoryTally::Now().of(MemoryKind::SoundBuffers);
+    const AudioBufferId played = lazy->Buffer(), boot = eager->Buffer();
+    ASSERT_NE(played, 0u);
+    ASSERT_NE(boot, 0u);
+    ALint playedBytes = 0, bootBytes = 0;
+    alGetBufferi(played, AL_SIZE, &playedBytes);
+    alGetBufferi(boot, AL_SIZE, &bootBytes);
+    EXPECT_EQ(playedBytes, bootBytes);
+    EXPECT_EQ(playedBytes, 16000 * 2 * 2);
+    EXPECT_EQ(MemoryTally::Now().of(MemoryKind::SoundBuffers) - buffers, 2 * 16000 * 2 * 2);
+    EXPECT_FALSE(lazy->decoded()) << "the device holds the samples";
+    EXPECT_EQ(MemoryTally::Now().of(MemoryKind::CpuSamples), samples);
+    EXPECT_TRUE(eager->decoded()) << "made from samples: nothing to decode them from again";
+    EXPECT_EQ(lazy->data(), eager->data()) << "decoded again, the same";
+    EXPECT_EQ(lazy->Buffer(), played) << "the buffer stays";
+    AudioDevice::Close();
 }
 
 TEST_F(AudioClipFiles, ATruncatedClipKeepsTheLengthItDecodesTo) {
