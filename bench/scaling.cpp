@@ -5,6 +5,10 @@
 //                      frame's update and interface), with p50 and p99 over every frame of a
 //                      run along the level as counters (microseconds)
 //   BM_BuildAtScale/k  CreateLevel with the template loaded (copy, sweeps, colliders)
+//
+// Instructions per frame, stable on a loaded machine: `valgrind --tool=callgrind
+// --collect-atstart=no build/release/bench/bench_scaling --benchmark_filter=BM_StepAtScale/8/
+// --benchmark_repetitions=1` counts the timed frames only (1500 of them).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +18,14 @@
 
 #include "bench/BenchGame.h"
 #include "engine/time/Time.h"
+
+// Under `valgrind --tool=callgrind --collect-atstart=no` only the timed frames are counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CIRRUS_COUNT_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define CIRRUS_COUNT_TOGGLE()
+#endif
 
 namespace {
 
@@ -51,7 +63,9 @@ void BM_StepAtScale(benchmark::State& state) {
         for (const engine::PointerEvent& e : bot->Frame(*g.game->movingBall)) engine::Input::Push(e);
         // Thread CPU time: a busy machine preempting the run does not count as a slow step.
         const double start = ThreadMicros();
+        CIRRUS_COUNT_TOGGLE();
         g.runtime->Frame(step);
+        CIRRUS_COUNT_TOGGLE();
         micros.push_back(ThreadMicros() - start);
     }
     g.Counters(state);

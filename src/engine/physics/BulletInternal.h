@@ -39,12 +39,17 @@ struct PhysicsBody::Impl {
     bool inWorld = false;
 };
 
-// Bullet's world with one addition: before the solver runs, contacts of spheres against
-// triangle meshes are refreshed against the current poses (see RollingContacts.cpp).
+// Bullet's world with two changes: before the solver runs, contacts of spheres against
+// triangle meshes are refreshed against the current poses (see RollingContacts.cpp); and
+// the motion of a step is predicted for awake bodies only (Bullet predicts every body's,
+// although a sleeping one stands still and is predicted afresh the step it wakes).
 class CirrusDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 struct PhysicsWorld::Impl {

@@ -44,8 +44,10 @@ bool MeshCollider::BuildShape(ShapeSettings& out, Vector3 scale) {
 }
 
 void MeshCollider::CheckMeshVersion() {
-    const std::shared_ptr<Mesh> source = Source();
-    const Mesh* mesh = source.get();
+    // Every step for every mesh collider: looks without taking a share of the mesh.
+    const Mesh* mesh = _sharedMesh.get();
+    if (!mesh && gameObject())
+        if (const MeshFilter* filter = GetComponent<MeshFilter>()) mesh = filter->sharedMesh().get();
     if (mesh != _builtFrom || (mesh && mesh->version() != _builtVersion)) ShapeChanged();
 }
 

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/physics/BulletInternal.h"
 #include "engine/physics/PhysicsHinge.h"
@@ -142,6 +141,15 @@ int ShapeIndexOf(const btCollisionObject* o, int partId, int index) {
     return std::clamp(index, 0, std::max(0, static_cast<int>(b->shapes().size()) - 1));
 }
 
+void CirrusDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     InstallContactHook();
     _impl->config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -246,11 +254,15 @@ void PhysicsWorld::GatherReports() {
     struct Gathered {
         Impl::LivePair live;
         ContactPairReport report;
-        bool asleep = false;  // neither side simulated this step: still touching, not reported
     };
-    std::map<Impl::PairKey, Gathered> now;
+    // One entry per pair of shapes in each awake manifold, put in key order below. A level
+    // holds hundreds of resting pairs: they only mark the last step's pairs they keep alive.
+    std::vector<Gathered> now;
+    const std::vector<Impl::LivePair>& previous = _impl->previous;
+    std::vector<char> keep(previous.size(), 0);
     btDispatcher* d = _impl->dispatcher.get();
     const int n = d->getNumManifolds();
+    now.reserve(static_cast<size_t>(n));
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* mf = d->getManifoldByIndexInternal(m);
         PhysicsBody* b0 = BodyOf(mf->getBody0());
@@ -269,13 +281,14 @@ void PhysicsWorld::GatherReports() {
             if (!probe.touching) continue;
             const int sa = swap ? probe.shape1 : probe.shape0, sb = swap ? probe.shape0 : probe.shape1;
             Impl::PairKey key{a->serial(), b->serial(), sa, sb};
-            now.try_emplace(key, Gathered{{key, a, b, true}, {}});
+            now.push_back(Gathered{{key, a, b, true}, {}});
             continue;
         }
         // A sleeping body on static geometry (or on another sleeper) keeps its pair alive
         // without a report each step: nothing moved, and a level's resting props would
         // otherwise cost every step a callback each.
         const bool asleep = !mf->getBody0()->isActive() && !mf->getBody1()->isActive();
+        const size_t first = now.size();  // this manifold's entries start here
         for (int k = 0; k < mf->getNumContacts(); ++k) {
             const btManifoldPoint& cp = mf->getContactPoint(k);
             if (cp.getDistance() > kContactOffset) continue;
@@ -283,19 +296,26 @@ void PhysicsWorld::GatherReports() {
             int s1 = ShapeIndexOf(mf->getBody1(), cp.m_partId1, cp.m_index1);
             const int sa = swap ? s1 : s0, sb = swap ? s0 : s1;
             Impl::PairKey key{a->serial(), b->serial(), sa, sb};
-            auto [it, fresh] = now.try_emplace(key);
-            Gathered& g = it->second;
             if (asleep) {
-                if (fresh) g = Gathered{{key, a, b, trigger}, {}, true};
+                // Touching already: stays touching. Never touched awake: it enters when it wakes.
+                auto at = std::lower_bound(
+                    previous.begin(), previous.end(), key,
+                    [](const Impl::LivePair& l, const Impl::PairKey& k) { return l.key < k; });
+                if (at != previous.end() && at->key == key)
+                    keep[static_cast<size_t>(at - previous.begin())] = 1;
                 continue;
             }
-            if (fresh) {
-                g.live = {key, a, b, trigger};
-                g.report.a = a;
-                g.report.b = b;
-                g.report.shapeA = sa;
-                g.report.shapeB = sb;
-                g.report.relativeVelocity = a->velocityBeforeStep() - b->velocityBeforeStep();
+            Gathered* g = nullptr;
+            for (size_t i = first; i < now.size() && !g; ++i)
+                if (now[i].live.key == key) g = &now[i];
+            if (!g) {
+                g = &now.emplace_back();
+                g->live = {key, a, b, trigger};
+                g->report.a = a;
+                g->report.b = b;
+                g->report.shapeA = sa;
+                g->report.shapeB = sb;
+                g->report.relativeVelocity = a->velocityBeforeStep() - b->velocityBeforeStep();
             }
             // m_normalWorldOnB points from body1 toward body0.
             const Vector3 normal = FromBt(swap ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB);
@@ -304,13 +324,33 @@ void PhysicsWorld::GatherReports() {
             p.normal = normal;
             p.separation = cp.getDistance();
             p.impulse = cp.getAppliedImpulse();
-            g.report.points.push_back(p);
-            g.report.impulse += normal * p.impulse;
+            g->report.points.push_back(p);
+            g->report.impulse += normal * p.impulse;
         }
+    }
+    // Pairs of shapes met in several manifolds merge into the first one met: its kind
+    // (trigger or not) holds, and the points of later manifolds follow its own.
+    std::vector<uint32_t> order(now.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t x, uint32_t y) { return now[x].live.key < now[y].live.key; });
+    std::vector<Gathered*> pairs;
+    pairs.reserve(order.size());
+    for (uint32_t i : order) {
+        Gathered& g = now[i];
+        if (!pairs.empty() && pairs.back()->live.key == g.live.key) {
+            Gathered& into = *pairs.back();
+            if (!g.live.trigger && !into.live.trigger) {
+                for (const WorldContactPoint& p : g.report.points) into.report.points.push_back(p);
+                into.report.impulse += g.report.impulse;
+            }
+            continue;
+        }
+        pairs.push_back(&g);
     }
 
     std::vector<Impl::LivePair> current;
-    current.reserve(now.size());
+    current.reserve(pairs.size());
     auto emit = [&](const Impl::LivePair& live, ContactPhase phase, ContactPairReport* report) {
         if (live.trigger) {
             const bool aIsTrigger = live.a->isTrigger();
@@ -332,21 +372,26 @@ void PhysicsWorld::GatherReports() {
             _contacts.push_back(std::move(r));
         }
     };
-    // Merge the sorted previous pairs with the sorted current ones.
-    auto prev = _impl->previous.begin();
-    for (auto& [key, g] : now) {
-        while (prev != _impl->previous.end() && prev->key < key) emit(*prev++, ContactPhase::Exit, nullptr);
-        const bool stay = prev != _impl->previous.end() && prev->key == key;
+    // Merge the sorted previous pairs with the sorted current ones; a previous pair kept by
+    // a sleeping manifold stays, unreported.
+    size_t prev = 0;
+    auto passPrevious = [&] {
+        if (keep[prev])
+            current.push_back(previous[prev]);
+        else
+            emit(previous[prev], ContactPhase::Exit, nullptr);
+        ++prev;
+    };
+    for (Gathered* pair : pairs) {
+        Gathered& g = *pair;
+        const Impl::PairKey& key = g.live.key;
+        while (prev < previous.size() && previous[prev].key < key) passPrevious();
+        const bool stay = prev < previous.size() && previous[prev].key == key;
         if (stay) ++prev;
-        if (g.asleep) {
-            // Touching already: stays touching. Never touched awake: it enters when it wakes.
-            if (stay) current.push_back(g.live);
-            continue;
-        }
         emit(g.live, stay ? ContactPhase::Stay : ContactPhase::Enter, &g.report);
         current.push_back(g.live);
     }
-    while (prev != _impl->previous.end()) emit(*prev++, ContactPhase::Exit, nullptr);
+    while (prev < previous.size()) passPrevious();
     _impl->previous = std::move(current);
 }
 
