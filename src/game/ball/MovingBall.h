@@ -230,6 +230,9 @@ private:
     SoundManager* sounds();
     // The ground the ball touched in the last step, if the ground probes' layers hold it.
     const engine::GameObject* RollingGround() const;
+    // The ground within the probes' reach below the ball (found false: none; the object
+    // may be null for ground that belongs to no object).
+    const engine::GameObject* GroundBelow(engine::Vector3 position, bool& found) const;
     void Impact(const engine::Collision& collision);
     engine::Ref<SoundManager> _sounds;
     bool _soundsLooked = false;

@@ -39,6 +39,28 @@ const engine::GameObject* MovingBall::RollingGround() const {
     return go;
 }
 
+const engine::GameObject* MovingBall::GroundBelow(Vector3 position, bool& found) const {
+    // Ground within reach below the ball: what it touched in the last step (the contacts
+    // say so already); in the air, what a ray straight down finds, else a sphere swept down
+    // (ground beside the centre line, as over a deck's edge; the sweep against a track's
+    // triangles costs many rays).
+    found = true;
+    if (const engine::GameObject* touched = RollingGround()) return touched;
+    const Vector3 down = -contactNormal;
+    for (const engine::RaycastHit& h :
+         engine::Physics::RaycastAll(position, down, ballRadius + probeDistance, groundLayerMask,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+        if (body && h.rigidbody() == body.get()) continue;
+        return h.collider ? h.collider->gameObject() : nullptr;
+    }
+    engine::RaycastHit hit;
+    if (engine::Physics::SphereCast(position, ballRadius - 0.01f, down, hit, probeDistance + 0.01f,
+                                    groundLayerMask, engine::QueryTriggerInteraction::Ignore))
+        return hit.collider ? hit.collider->gameObject() : nullptr;
+    found = false;
+    return nullptr;
+}
+
 SoundManager* MovingBall::sounds() {
     // Looked up once (and again after a restart), not every step: scenes without sound, like
     // the sandbox, would otherwise search the scene each step.
@@ -68,14 +90,9 @@ void MovingBall::UpdateSounds(int status, const engine::Collision* collision) {
     engine::AudioSource* rolling = sound ? sound->rollfxSource.get() : nullptr;
     if (rolling) {
         float volume = 0.0f;
-        // Ground within reach below the ball: what it touched in the last step (the contacts
-        // say so already), else a sphere swept down from it, which finds ground just below
-        // a ball in the air.
-        const engine::GameObject* ground = RollingGround();
-        if (ground || engine::Physics::SphereCast(position, ballRadius - 0.01f, -contactNormal, hit,
-                                                  probeDistance + 0.01f, groundLayerMask,
-                                                  engine::QueryTriggerInteraction::Ignore)) {
-            if (!ground && hit.collider) ground = hit.collider->gameObject();
+        bool onGround = false;
+        const engine::GameObject* ground = GroundBelow(position, onGround);
+        if (onGround) {
             if (speed > 0.01f) {
                 const float v = Mathf::Clamp(speed, 0.0f, maxSpeed);
                 Sound& clip = IsFencePlatform(ground) ? sound->rollingBall_02 : sound->rollingBall_01;
