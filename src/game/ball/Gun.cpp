@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Bullet.h"
+#include "game/ball/FarFromBall.h"
 #include "game/foundation/PoolManager.h"
 
 namespace com::quivo::game {
@@ -44,6 +45,7 @@ engine::Routine Gun::Fire(float time) {
 
 void Gun::FireBullet() {
     if (bulletRoots.empty()) return;
+    if (FarFromBall::Is(transform()->position())) return;  // out of sight: holds its fire
     fireId %= static_cast<int>(bulletRoots.size());
     FireBullet(bulletRoots[static_cast<size_t>(fireId)].get());
     fireId = (fireId + 1) % static_cast<int>(bulletRoots.size());

@@ -2,10 +2,12 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/ball/FarFromBall.h"
 
 namespace com::quivo::game {
 
@@ -67,6 +69,19 @@ void HingeJointAnimator::StopMotor(bool wait) {
 void HingeJointAnimator::FixedUpdate() {
     engine::HingeJoint* joint = hinge.get();
     if (!joint || !useLimits) return;
+    // Out of sight the door rests where it is (asleep) until the ball comes within reach.
+    engine::Rigidbody* body = joint->GetComponent<engine::Rigidbody>();
+    if (body && FarFromBall::Is(transform()->position())) {
+        if (!restingFar) joint->useMotor(false);  // a driven motor keeps its body awake
+        restingFar = true;
+        if (!body->IsSleeping()) body->Sleep();
+        return;
+    }
+    if (restingFar) {
+        restingFar = false;
+        joint->useMotor(true);
+        if (body) body->WakeUp();
+    }
     const float dt = engine::Time::fixedDeltaTime();
     if (waiting) {
         if ((waitForSecondsFirst || dir == waitDir) && waitTimer < waitForSeconds) {

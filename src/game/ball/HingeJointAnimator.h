@@ -28,6 +28,7 @@ public:
     bool waiting = false;
     int waitDir = 1;
     float velocity = 0.0f;
+    bool restingFar = false;  // put to sleep out of the ball's reach (FarFromBall)
 
     void Awake() override;
     void Start() override;

@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/ball/BallGameLink.h"
 #include "game/ball/BallSteering.h"
+#include "game/ball/FarFromBall.h"
 #include "game/camera/SmoothFollowCamera.h"
 #include "game/foundation/InputManager.h"
 #include "game/presentation/QualityManager.h"
@@ -92,6 +93,7 @@ void MovingBall::Awaked() {
     // The game's own gravity replaces the engine's for the ball.
     if (body) body->useGravity(false);
     minGroundDotProduct = Mathf::Cos(maxGroundAngle * Mathf::Deg2Rad);
+    FarFromBall::SetBall(transform());
 }
 
 void MovingBall::Started() {

@@ -13,6 +13,7 @@
 #include "game/ball/AutoAnimation.h"
 #include "game/ball/Bullet.h"
 #include "game/ball/CustomGravityRigidbody.h"
+#include "game/ball/FarFromBall.h"
 #include "game/ball/Gun.h"
 #include "game/ball/HingeJointAnimator.h"
 #include "game/foundation/PoolManager.h"
@@ -134,4 +135,46 @@ TEST(WorldPrefabs, SwingingDoorClosesAcrossTheDeckAndOpensAgain) {
     }
     EXPECT_LT(lo, -70.0f) << "swings open";
     EXPECT_GT(hi, -2.0f) << "and shut across the deck";
+}
+
+// Out of sight of the ball (beyond the camera's far plane) a gun holds its fire and a door
+// rests asleep; both take up their work once the ball comes near.
+TEST(WorldPrefabs, GunsAndDoorsOutOfSightWaitForTheBall) {
+    const float far = FarFromBall::kReach + 80.0f;
+    BallRig rig(
+        FloorLevel(Start({0, 0, -6}) + R"(, {"name": "FarFloor", "position": [)" + std::to_string(far) +
+                   R"(, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})" +
+                   Placed("GunTurret", {far, 0, 0}, "gun") + Placed("SwingingDoor", {far, 0, 8}, "door")));
+    engine::GameObject* turret = Find(rig, "GunTurret");
+    ASSERT_NE(turret, nullptr);
+    auto* gun = turret->GetComponent<Gun>();
+    auto* animator = Find(rig, "SwingingDoor")->GetComponentInChildren<HingeJointAnimator>();
+    ASSERT_TRUE(gun && animator);
+    engine::Rigidbody* door = animator->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(door, nullptr);
+    auto inFlight = [&] {
+        auto* pool = turret->GetComponent<PoolManager>()->PoolOf(gun->bulletPrefab.get());
+        return pool ? pool->CountUsedItems() : 0;
+    };
+    rig.Steps(60);
+    const float restingAngle = animator->hinge->angle();
+    for (int i = 0; i < 60 * 3; ++i) {
+        rig.Steps(1);
+        ASSERT_EQ(inFlight(), 0) << "no shot out of sight, step " << i;
+    }
+    EXPECT_TRUE(door->IsSleeping());
+    EXPECT_NEAR(animator->hinge->angle(), restingAngle, 0.5f) << "the door waits where it was";
+
+    rig.body()->position({far, 0.5f, -6});
+    int mostInFlight = 0;
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+        rig.Steps(1);
+        mostInFlight = std::max(mostInFlight, inFlight());
+        lo = std::min(lo, animator->hinge->angle());
+        hi = std::max(hi, animator->hinge->angle());
+    }
+    EXPECT_GT(mostInFlight, 0) << "the gun fires again with the ball near";
+    EXPECT_LT(lo, -70.0f) << "the door swings open";
+    EXPECT_GT(hi, -2.0f) << "and shut";
 }
