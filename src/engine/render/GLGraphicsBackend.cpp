@@ -94,7 +94,7 @@ GLGraphicsBackend::GLGraphicsBackend(std::string shaderHeader, std::string direc
     // A 1×1 shadow map until a pass asks for a real one, so the sampler is always complete.
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -535,10 +535,12 @@ void GLGraphicsBackend::BeginShadowPass(int size, const Matrix4x4& lightViewProj
     size = std::clamp(size, 16, 4096);
     if (size != shadowSize) {
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits of depth: the sun's box is a few dozen metres deep, so a step is a few
+        // millimetres, far under the shadow bias; half the memory of 24 (stored as 32).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         shadowSize = size;
-        shadowBytes.Set(std::int64_t(size) * size * 4);
+        shadowBytes.Set(std::int64_t(size) * size * 2);
     }
     shadowViewProj = lightViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
