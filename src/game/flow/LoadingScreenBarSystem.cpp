@@ -193,6 +193,9 @@ engine::Routine LoadingScreenBarSystem::FadeOut() {
         if (fading) fading->color.a = std::max(0.0f, 1.0f - elapsed / FADE_DURATION);
     }
     if (screenShot) screenShot->SetActive(false);
+    // The picture is gone from the screen: its texture (a whole screen of pixels) goes too.
+    if (fading) fading->texture(nullptr);
+    screenTexture.reset();
     co_await engine::NextFrame();
     if (root) engine::Destroy(root.get());
 }
