@@ -152,7 +152,12 @@ void CirrusDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     InstallContactHook();
-    _impl->config = std::make_unique<btDefaultCollisionConfiguration>();
+    // A level keeps a few dozen pairs in contact; Bullet's default pools (4096 manifolds and
+    // algorithms, 4 MB) sat idle. Past its pool Bullet takes from the heap, so only memory changes.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    _impl->config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _impl->dispatcher = std::make_unique<btCollisionDispatcher>(_impl->config.get());
     _impl->broadphase = std::make_unique<btDbvtBroadphase>();
     _impl->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
