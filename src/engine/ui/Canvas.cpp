@@ -33,8 +33,9 @@ void CollectGraphics(const Transform* t, std::vector<Graphic*>& out, bool isRoot
     if (!go->activeSelf()) return;
     // A nested canvas draws its own subtree.
     if (!isRoot && go->GetComponent<Canvas>() && go->GetComponent<Canvas>()->enabled()) return;
-    for (auto* g : go->GetComponents<Graphic>())
-        if (g->enabled()) out.push_back(g);
+    if (go->GetComponent<Graphic>())  // remembered per object: containers have none
+        for (auto* g : go->GetComponents<Graphic>())
+            if (g->enabled()) out.push_back(g);
     for (Transform* child : t->children()) CollectGraphics(child, out, false);
 }
 }  // namespace

@@ -41,6 +41,17 @@ Autoplayer::Autoplayer(const engine::GameObject* level) {
             _route.push_back(p);
         }
     }
+    // Where each stretch of kBucket units starts in the route, for IndexAt.
+    if (!_distance.empty()) {
+        const auto buckets = static_cast<size_t>(_distance.back() / kBucket) + 2;
+        _bucketStart.resize(buckets);
+        size_t i = 0;
+        for (size_t b = 0; b < buckets; ++b) {
+            const float at = static_cast<float>(b) * kBucket;
+            while (i + 1 < _distance.size() && _distance[i] < at) ++i;
+            _bucketStart[b] = i;
+        }
+    }
     FindObstacles(root);
 }
 
@@ -87,8 +98,16 @@ size_t Autoplayer::Nearest(Vector3 position) const {
 }
 
 size_t Autoplayer::IndexAt(float distance) const {
-    auto it = std::lower_bound(_distance.begin(), _distance.end(), distance);
-    return it == _distance.end() ? _distance.size() - 1 : static_cast<size_t>(it - _distance.begin());
+    // The first point at or past distance (the last when none is): a lower bound, started
+    // from the stretch the distance falls in instead of halving the whole route.
+    if (!(distance > 0.0f)) return 0;
+    const size_t last = _distance.size() - 1;
+    if (distance > _distance[last]) return last;
+    const auto bucket = std::min(static_cast<size_t>(distance / kBucket), _bucketStart.size() - 1);
+    size_t i = _bucketStart[bucket];
+    while (i > 0 && _distance[i - 1] >= distance) --i;
+    while (_distance[i] < distance) ++i;
+    return i;
 }
 
 Vector3 Autoplayer::FlatDirection(float distance) const {

@@ -14,8 +14,10 @@
 #include "engine/platform/Input.h"
 
 namespace engine {
+class BoxCollider;
 class GameObject;
-}
+class SphereCollider;
+}  // namespace engine
 
 namespace com::quivo::game {
 
@@ -89,13 +91,17 @@ private:
     void FindObstacles(engine::GameObject* level);
     Passage PassObstacles(const MovingBall& ball, float here, engine::Vector3 up) const;
     struct Obstacle {
-        engine::Ref<engine::GameObject> body;  // carries the colliders
-        engine::Ref<AutoAnimation> animation;  // its moves, to look ahead; none for doors
+        engine::Ref<engine::GameObject> body;                 // carries the colliders
+        engine::Ref<AutoAnimation> animation;                 // its moves, to look ahead; none for doors
+        std::vector<engine::Ref<engine::BoxCollider>> boxes;  // the body's, in component order
+        std::vector<engine::Ref<engine::SphereCollider>> spheres;
     };
     std::vector<Obstacle> _obstacles;
 
     std::vector<engine::Vector3> _route;
     std::vector<float> _distance;  // path distance of each route point
+    static constexpr float kBucket = 0.25f;
+    std::vector<size_t> _bucketStart;  // first route point at or past b * kBucket units
     size_t _index = 0;
     bool _searchAll = true;
     float _bestProgress = 0.0f;   // furthest path distance reached, units

@@ -33,7 +33,9 @@ constexpr float kLookStep = 0.1f;  // seconds between the poses looked at
 
 // The corners of a body's solid colliders (a sphere's enclosing box) with the body at
 // `position` and `rotation`.
-void Corners(const engine::GameObject* go, Vector3 position, Quaternion rotation, std::vector<Vector3>& out) {
+void Corners(const engine::GameObject* go, const std::vector<engine::Ref<engine::BoxCollider>>& boxes,
+             const std::vector<engine::Ref<engine::SphereCollider>>& spheres, Vector3 position,
+             Quaternion rotation, std::vector<Vector3>& out) {
     const Vector3 scale = go->transform()->lossyScale();
     auto box = [&](Vector3 centre, Vector3 half) {
         for (int i = 0; i < 8; ++i) {
@@ -42,10 +44,10 @@ void Corners(const engine::GameObject* go, Vector3 position, Quaternion rotation
             out.push_back(position + rotation * Vector3::Scale(local, scale));
         }
     };
-    for (auto* b : go->GetComponents<engine::BoxCollider>())
-        if (!b->isTrigger()) box(b->center(), b->size() * 0.5f);
-    for (auto* s : go->GetComponents<engine::SphereCollider>())
-        if (!s->isTrigger()) {
+    for (const auto& b : boxes)
+        if (b && !b->isTrigger()) box(b->center(), b->size() * 0.5f);
+    for (const auto& s : spheres)
+        if (s && !s->isTrigger()) {
             const float r = s->radius() / std::max(1e-3f, std::max({scale.x, scale.y, scale.z}));
             box(s->center(), Vector3(r, r, r));
         }
@@ -60,10 +62,17 @@ float TimeToRoll(float distance, float speed) {
 }  // namespace
 
 void Autoplayer::FindObstacles(engine::GameObject* level) {
+    auto add = [&](engine::GameObject* body, AutoAnimation* animation) {
+        Obstacle o{engine::Ref<engine::GameObject>(body), animation, {}, {}};
+        // Looked at every frame: the colliders are gathered once, as the route is.
+        for (auto* b : body->GetComponents<engine::BoxCollider>()) o.boxes.emplace_back(b);
+        for (auto* s : body->GetComponents<engine::SphereCollider>()) o.spheres.emplace_back(s);
+        _obstacles.push_back(std::move(o));
+    };
     for (auto* a : level->GetComponentsInChildren<AutoAnimation>(true))
-        if (a->body) _obstacles.push_back({engine::Ref<engine::GameObject>(a->body->gameObject()), a});
+        if (a->body) add(a->body->gameObject(), a);
     for (auto* h : level->GetComponentsInChildren<HingeJointAnimator>(true))
-        if (h->hinge) _obstacles.push_back({engine::Ref<engine::GameObject>(h->hinge->gameObject()), {}});
+        if (h->hinge) add(h->hinge->gameObject(), nullptr);
 }
 
 Autoplayer::Passage Autoplayer::PassObstacles(const MovingBall& ball, float here, Vector3 up) const {
@@ -88,7 +97,7 @@ Autoplayer::Passage Autoplayer::PassObstacles(const MovingBall& ball, float here
         if (!go || !go->activeInHierarchy()) continue;
         // Where it is now: is it ahead, on the deck, at the ball's height?
         corners.clear();
-        Corners(go, go->transform()->position(), go->transform()->rotation(), corners);
+        Corners(go, o.boxes, o.spheres, go->transform()->position(), go->transform()->rotation(), corners);
         if (corners.empty()) continue;
         float a0 = INFINITY, a1 = -INFINITY;
         for (const Vector3& c : corners) {
@@ -110,10 +119,11 @@ Autoplayer::Passage Autoplayer::PassObstacles(const MovingBall& ball, float here
                 Vector3 p;
                 Quaternion q;
                 animation->PoseAt(animation->curveTimer + t, p, q);
-                Corners(go, (parent ? parent->position() : Vector3::zero()) + p,
+                Corners(go, o.boxes, o.spheres, (parent ? parent->position() : Vector3::zero()) + p,
                         (parent ? parent->rotation() : Quaternion::identity()) * q, corners);
             } else {
-                Corners(go, go->transform()->position(), go->transform()->rotation(), corners);
+                Corners(go, o.boxes, o.spheres, go->transform()->position(), go->transform()->rotation(),
+                        corners);
             }
             float l0 = INFINITY, l1 = -INFINITY, h0 = INFINITY, h1 = -INFINITY;
             for (const Vector3& c : corners) {
