@@ -122,6 +122,9 @@ private:
     void ForEachRunning(RunList list, bool startedOnly, F f);
     template <class F>
     void Walk(F f, bool includeInactive) const;
+    // The same until f returns true; true when it did.
+    template <class F>
+    bool WalkUntil(F f, bool includeInactive) const;
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;
@@ -170,10 +173,35 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     return out;
 }
 
+template <class F>
+bool Scene::WalkUntil(F f, bool includeInactive) const {
+    struct Rec {
+        static bool Run(Transform* t, F& f, bool inactive) {
+            GameObject* go = t->gameObject();
+            if (go->_destroying || (!inactive && !go->activeSelf())) return false;
+            if (f(go)) return true;
+            for (Transform* c : t->children())
+                if (Run(c, f, inactive)) return true;
+            return false;
+        }
+    };
+    for (Transform* r : _roots)
+        if (Rec::Run(r, f, includeInactive)) return true;
+    return false;
+}
+
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    auto all = FindObjectsOfType<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    // The first in hierarchy order: the walk stops there (managers sit near the top).
+    T* found = nullptr;
+    WalkUntil(
+        [&](GameObject* go) {
+            for (const auto& c : go->components())
+                if ((found = dynamic_cast<T*>(c.get()))) return true;
+            return false;
+        },
+        includeInactive);
+    return found;
 }
 
 // Convenience forms that find the scene from the object itself.
