@@ -4,7 +4,6 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/presentation/LevelThemeManager.h"
 
@@ -18,8 +17,7 @@ CIRRUS_REFLECT(CubeRandomMaterial) {
 void CubeRandomMaterial::Start() {
     if (!useRandomMaterials) return;
     // Without a theme (the generator's proving ground) the cubes keep their own colours.
-    if (!scene()->FindObjectOfType<LevelThemeManager>()) return;
-    LevelThemeManager* theme = LevelThemeManager::Instance();
+    LevelThemeManager* theme = LevelThemeManager::InstanceIfAny();
     if (!theme || theme->cubeMaterials1.empty()) return;
     const int i = engine::Random::Range(0, static_cast<int>(theme->cubeMaterials1.size()));
     if (auto* renderer = GetComponent<engine::Renderer>()) renderer->sharedMaterial(theme->cubeMaterials1[i]);

@@ -17,6 +17,17 @@
 template <typename T>
 class SceneSingleton : public engine::Behaviour {
 public:
+    // The instance when the active scene has exactly one, quietly null otherwise (for code
+    // that also runs in worlds built without the manager).
+    static T* InstanceIfAny() {
+        if (T* cached = instance.get()) return cached;
+        engine::Scene* scene = engine::Scene::active();
+        if (!scene) return nullptr;
+        const std::vector<T*> found = scene->FindObjectsOfType<T>();
+        if (found.size() != 1) return nullptr;
+        instance = found.front();
+        return found.front();
+    }
     static T* Instance() {
         if (T* cached = instance.get()) return cached;
         engine::Scene* scene = engine::Scene::active();
