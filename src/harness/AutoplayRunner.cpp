@@ -15,6 +15,7 @@
 
 #include "app/FramePacer.h"
 #include "app/RunHost.h"
+#include "engine/anim/Animation.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/ball/MovingBall.h"
@@ -160,6 +163,19 @@ void PushTap() {
     engine::Input::Push({PointerEvent::Kind::Up, {x, y}, 0});
 }
 
+// What a tap in the middle of the screen lands on, for messages: the object path of the
+// interface graphic on top there.
+std::string WhatATapHits() {
+    const engine::Vector2 p{0.5f * static_cast<float>(engine::Input::screenWidth()),
+                            0.5f * static_cast<float>(engine::Input::screenHeight())};
+    engine::Graphic* hit = engine::EventSystem::current().Raycast(p);
+    if (!hit) return "the tap hits no interface graphic";
+    std::string path;
+    for (engine::Transform* t = hit->transform(); t; t = t->parent())
+        path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
+    return "the tap hits " + path;
+}
+
 // A finger tap in the middle of an interface object, in screen pixels.
 void TapOn(engine::GameObject* go) {
     auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
@@ -197,6 +213,27 @@ int PlayChestRoom(GameSession& session, GameManager& game) {
     engine::Log::Info("Autoplay: opened " + std::to_string(opened) + " chests, " +
                       std::to_string(keys->keys()) + " keys left");
     return opened;
+}
+
+// Screens a run can leave over the start menu: the out-of-lives offer of a level the bot
+// lost (its Restart button plays the level again, after an advert) and a chest room a kill
+// interrupted (closed as its "no thanks" button does).
+void CloseScreensOverTheStart(GameSession& session, GameManager& game) {
+    engine::Transform* ui = game.animationUI ? game.animationUI->transform() : nullptr;
+    engine::Transform* outOfLives = ui ? ui->Find("OutOfLives") : nullptr;
+    if (outOfLives && outOfLives->gameObject()->activeInHierarchy()) {
+        engine::Log::Info("Autoplay: the out-of-lives offer is closed with Restart");
+        engine::Transform* restart = outOfLives->Find("Window/Restart");
+        TapOn(restart ? restart->gameObject() : nullptr);
+        session.StepUntil([&] { return !outOfLives->gameObject()->activeInHierarchy(); }, 300);
+    }
+    using com::quivo::game::ChestManager;
+    auto* room = engine::Runtime::Current()->scene().FindObjectOfType<ChestManager>();
+    if (room && room->gameObject()->activeInHierarchy()) {
+        engine::Log::Info("Autoplay: a chest room left open is closed");
+        game.ChestRoomClosed();
+        session.StepUntil([&] { return !room->gameObject()->activeInHierarchy(); }, 120);
+    }
 }
 
 // The start menu may offer an extra level (the chooser); the bot declines, as the
@@ -346,10 +383,21 @@ AutoplayResult PlayBooted(GameSession& session, GameManager* game, LevelType typ
         return result;
     }
     const int walletBefore = wallet->coins();
-    PushTap();
-    session.StepUntil([&] { return game->gameState() == GameState::Play; }, 3);
+    // A player whose tap found something else on top (a prompt that came up on a timer)
+    // taps once more when the screen has settled.
+    for (int attempt = 0; attempt < 2 && game->gameState() != GameState::Play; ++attempt) {
+        if (attempt > 0) {
+            engine::Log::Warning("Autoplay: a tap did not start play (" + WhatATapHits() +
+                                 "); tapping again");
+            CloseScreensOverTheStart(session, *game);
+            session.Settle();
+        }
+        PushTap();
+        session.StepUntil([&] { return game->gameState() == GameState::Play; }, 3);
+    }
     if (game->gameState() != GameState::Play) {
-        result.error = "a tap did not start play (menu " + std::to_string(game->uiID) + " is showing)";
+        result.error = "a tap did not start play (menu " + std::to_string(game->uiID) + " is showing, " +
+                       WhatATapHits() + ")";
         return result;
     }
 
