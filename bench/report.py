@@ -18,6 +18,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "release")
 CIRRUS = os.path.join(BUILD, "cirrus")
+# The bot lives in cirrus-dev: given --autoplay, cirrus would only load itself to hand the
+# command line over (a second program start, about 20 ms, that the boot figure leaves out).
+CIRRUS_DEV = os.path.join(BUILD, "cirrus-dev")
 ENV = dict(os.environ, SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null")
 
 
@@ -98,7 +101,7 @@ def main():
     levels = sorted(int(m.group(1)) for f in os.listdir(os.path.join(ROOT, "assets/Levels/Normal"))
                     if (m := re.match(r"Level_(\d+)\.json$", f)))
     for n in levels:
-        wall, rss, text = run([CIRRUS, "--headless", "--autoplay", "--type", "normal", "--level",
+        wall, rss, text = run([CIRRUS_DEV, "--headless", "--autoplay", "--type", "normal", "--level",
                                str(n), "--log-level", "warning"])
         rss_headless = max(rss_headless, rss)
         m = re.search(r"time=([0-9.]+)", text)
