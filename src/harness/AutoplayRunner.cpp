@@ -227,11 +227,13 @@ void CloseScreensOverTheStart(GameSession& session, GameManager& game) {
         TapOn(restart ? restart->gameObject() : nullptr);
         session.StepUntil([&] { return !outOfLives->gameObject()->activeInHierarchy(); }, 300);
     }
-    using com::quivo::game::ChestManager;
-    auto* room = engine::Runtime::Current()->scene().FindObjectOfType<ChestManager>();
+    engine::Transform* room = ui ? ui->Find("ChestRoom") : nullptr;
     if (room && room->gameObject()->activeInHierarchy()) {
         engine::Log::Info("Autoplay: a chest room left open is closed");
-        game.ChestRoomClosed();
+        if (game.uiID == MenuId::CompleteChestRoom)
+            game.ChestRoomClosed();
+        else  // the complete screen this harness stepped through for an unfinished level opened it
+            room->gameObject()->SetActive(false);
         session.StepUntil([&] { return !room->gameObject()->activeInHierarchy(); }, 120);
     }
 }
@@ -359,11 +361,16 @@ AutoplayResult PlayBooted(GameSession& session, GameManager* game, LevelType typ
     std::string file;
     if (options.level > 0 && !LevelFile(type, options.level, file, result.error)) return result;
     if (game->gameState() != GameState::Create || !game->level) {
-        // A level played before in this session: leave its complete screen as the Next
-        // button does, on to the level the progress index names.
-        if (game->completeUI) game->completeUI->SetActive(false);
-        game->SetMenuUI(MenuId::Complete);
-        game->NextLevel();
+        if (game->gameState() == GameState::Play) {
+            // The bot gave up on the last level: it is skipped as the in-level skip button does.
+            game->SkipLevel();
+        } else {
+            // A level played before in this session: leave its complete screen as the Next
+            // button does, on to the level the progress index names.
+            if (game->completeUI) game->completeUI->SetActive(false);
+            game->SetMenuUI(MenuId::Complete);
+            game->NextLevel();
+        }
     }
     if (options.level == 0) file = "the current level";
     // The start menu of the level the game opened with may offer an extra level first.
