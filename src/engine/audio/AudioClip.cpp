@@ -77,15 +77,27 @@ std::string CheckHeader(const SF_INFO& info) {
     return {};
 }
 
-// Reads the whole of an open file as float frames; an empty string when it worked.
-std::string ReadAll(SNDFILE* file, const SF_INFO& info, std::vector<float>& out) {
+std::int16_t ToSample(float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+// Reads the whole of an open file as 16-bit frames; an empty string when it worked.
+std::string ReadAll(SNDFILE* file, const SF_INFO& info, std::vector<std::int16_t>& out) {
     if (std::string bad = CheckHeader(info); !bad.empty()) return bad;
-    // Read as float and convert later: every format keeps its level and overs clamp
-    // instead of wrapping round.
-    out.resize(static_cast<std::size_t>(info.frames) * info.channels);
-    sf_count_t read = sf_readf_float(file, out.data(), info.frames);
-    if (read <= 0) return std::string("unreadable samples: ") + sf_strerror(file);
-    out.resize(static_cast<std::size_t>(read) * info.channels);
+    // Read as float and convert: every format keeps its level and overs clamp instead of
+    // wrapping round. A slice at a time, so a long tune never sits in memory as floats.
+    constexpr sf_count_t kSliceFrames = 16384;
+    std::vector<float> slice(static_cast<std::size_t>(kSliceFrames) * info.channels);
+    out.clear();
+    out.reserve(static_cast<std::size_t>(info.frames) * info.channels);
+    for (;;) {
+        const sf_count_t read = sf_readf_float(file, slice.data(), kSliceFrames);
+        if (read <= 0) break;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(read) * info.channels; ++i)
+            out.push_back(ToSample(slice[i]));
+    }
+    if (out.empty()) return std::string("unreadable samples: ") + sf_strerror(file);
+    out.shrink_to_fit();  // a header's length is an estimate for some files
     return {};
 }
 
@@ -125,11 +137,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return Fail(path, sf_strerror(nullptr), error);
-    std::vector<float> floats;
-    std::string why = ReadAll(file, info, floats);
+    std::vector<std::int16_t> pcm;
+    std::string why = ReadAll(file, info, pcm);
     sf_close(file);
     if (!why.empty()) return Fail(path, why, error);
-    return FromFloats(std::filesystem::path(path).stem().string(), floats, info.channels, info.samplerate);
+    return FromSamples(std::filesystem::path(path).stem().string(), std::move(pcm), info.channels,
+                       info.samplerate);
 }
 
 namespace {
@@ -166,25 +179,24 @@ bool ReadVorbisHeader(const std::string& b, SF_INFO& info) {
     return false;
 }
 
-// Opens a file held in memory, reads its header and, when `floats` is given, every sample.
+// Opens a file held in memory, reads its header and, when `pcm` is given, every sample.
 // An empty string when it worked.
-std::string ReadMemory(const std::string& bytes, SF_INFO& info, std::vector<float>* floats) {
-    if (!floats && ReadVorbisHeader(bytes, info)) return CheckHeader(info);
+std::string ReadMemory(const std::string& bytes, SF_INFO& info, std::vector<std::int16_t>* pcm) {
+    if (!pcm && ReadVorbisHeader(bytes, info)) return CheckHeader(info);
     MemoryFile memory{&bytes};
     SF_VIRTUAL_IO io = MemoryIo();
     info = {};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
     if (!file) return sf_strerror(nullptr);
     std::string error = CheckHeader(info);
-    if (error.empty() && floats) error = ReadAll(file, info, *floats);
+    if (error.empty() && pcm) error = ReadAll(file, info, *pcm);
     sf_close(file);
     return error;
 }
 
 std::vector<std::int16_t> ToPcm(const std::vector<float>& data) {
     std::vector<std::int16_t> pcm(data.size());
-    for (std::size_t i = 0; i < data.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f));
+    for (std::size_t i = 0; i < data.size(); ++i) pcm[i] = ToSample(data[i]);
     return pcm;
 }
 
@@ -193,10 +205,11 @@ std::vector<std::int16_t> ToPcm(const std::vector<float>& data) {
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std::string& name,
                                              std::string& error) {
     SF_INFO info;
-    std::vector<float> floats;
-    error = ReadMemory(bytes, info, &floats);
+    std::vector<std::int16_t> pcm;
+    error = ReadMemory(bytes, info, &pcm);
     if (!error.empty()) return nullptr;
-    return FromFloats(std::filesystem::path(name).stem().string(), floats, info.channels, info.samplerate);
+    return FromSamples(std::filesystem::path(name).stem().string(), std::move(pcm), info.channels,
+                       info.samplerate);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string bytes, const std::string& name,
@@ -221,8 +234,8 @@ void AudioClip::DecodeNow() const {
     std::lock_guard lock(decoding);
     if (_encoded.empty() || !_data.empty()) return;
     SF_INFO info;
-    std::vector<float> floats;
-    const std::string error = ReadMemory(_encoded, info, &floats);
+    std::vector<std::int16_t> pcm;
+    const std::string error = ReadMemory(_encoded, info, &pcm);
     if (!error.empty() || info.channels != _channels) {
         std::string().swap(_encoded);  // silence from now on, and the line only once
         Log::Error("Audio clip " + _name + ": " + (error.empty() ? "changed its channels" : error) +
@@ -231,9 +244,10 @@ void AudioClip::DecodeNow() const {
         Recount();
         return;
     }
-    _data = ToPcm(floats);
-    // The header's length is an estimate for some files: keep the real one.
+    _data = std::move(pcm);
+    // The header's length is an estimate for some files: keep the one it promised.
     _data.resize(_frames * std::size_t(_channels), 0);
+    _data.shrink_to_fit();
     Recount();
 }
 
