@@ -4,6 +4,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/NullGraphicsBackend.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -81,6 +82,7 @@ void Graphics::BeginFrame() {
 
 void Graphics::EndFrame() {
     backend().EndFrame();
+    Texture2D::ForgetUnshownPixels();
     lastStats = currentStats;
 }
 

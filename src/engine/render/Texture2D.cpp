@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
@@ -15,6 +16,15 @@
 namespace engine {
 
 namespace {
+
+// Decoded pictures from files that wait for their first upload, with the frames waited.
+std::mutex unshownLock;
+std::unordered_map<const Texture2D*, int> unshown;
+
+void Unlist(const Texture2D* t) {
+    std::lock_guard lock(unshownLock);
+    unshown.erase(t);
+}
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -29,6 +39,22 @@ Texture2D::Texture2D(int w, int h, TextureFormat format)
     Recount();
 }
 
+Texture2D::~Texture2D() { Unlist(this); }
+
+void Texture2D::ForgetUnshownPixels() {
+    // Held throughout, so a texture dying on another thread waits in its destructor while
+    // its pixels go here (the lock is taken before `decoding`, never after it).
+    std::lock_guard lock(unshownLock);
+    for (auto it = unshown.begin(); it != unshown.end();) {
+        if (++it->second > kUnshownFrames) {
+            it->first->DropPixels();
+            it = unshown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Texture2D::Recount() const {
     // A glyph atlas's pixels are its pages; other pictures' are copies beside the GPU's.
     pixelBytes.Set(memoryKind == MemoryKind::AtlasTextures ? MemoryKind::AtlasPages : MemoryKind::CpuPixels,
@@ -38,6 +64,7 @@ void Texture2D::Recount() const {
 }
 
 void Texture2D::ForgetFile() {
+    Unlist(this);               // the pixels are the only copy now
     std::string().swap(_file);  // the pixels no longer match the file; its bytes go too
     Recount();
 }
@@ -99,27 +126,36 @@ std::vector<uint8_t>& Texture2D::MutablePixels() {
 }
 
 void Texture2D::DecodeFile() const {
-    std::lock_guard lock(decoding);
-    if (!_pixels.empty()) return;
-    const std::size_t size = static_cast<std::size_t>(_width) * _height * 4;
-    std::string error;
-    auto decoded = _file.empty()
-                       ? nullptr
-                       : Decode(reinterpret_cast<const uint8_t*>(_file.data()), _file.size(), &error);
-    if (decoded && decoded->_pixels.size() == size) {
+    {
+        std::lock_guard lock(decoding);
+        if (!_pixels.empty()) return;
+        const std::size_t size = static_cast<std::size_t>(_width) * _height * 4;
+        std::string error;
+        auto decoded = _file.empty()
+                           ? nullptr
+                           : Decode(reinterpret_cast<const uint8_t*>(_file.data()), _file.size(), &error);
+        if (!decoded || decoded->_pixels.size() != size) {
+            // The header read but the image did not: show it white rather than fail every draw.
+            Log::Error("Texture2D '" + name + "': cannot decode (" +
+                       (error.empty() ? "size changed" : error) + "), drawing it white");
+            _pixels.assign(size, 255);
+            Recount();
+            return;
+        }
         _pixels = std::move(decoded->_pixels);
         Recount();
-        return;
     }
-    // The header read but the image did not: show it white rather than fail every draw.
-    Log::Error("Texture2D '" + name + "': cannot decode (" + (error.empty() ? "size changed" : error) +
-               "), drawing it white");
-    _pixels.assign(size, 255);
-    Recount();
+    std::lock_guard listed(unshownLock);  // never while holding `decoding`: see ForgetUnshownPixels
+    unshown[this] = 0;
 }
 
 void Texture2D::ReleasePixels() const {
     if (_file.empty()) return;
+    Unlist(this);
+    DropPixels();
+}
+
+void Texture2D::DropPixels() const {
     std::lock_guard lock(decoding);
     std::vector<uint8_t>().swap(_pixels);
     Recount();

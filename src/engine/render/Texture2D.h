@@ -26,6 +26,7 @@ public:
     Texture2D(int w, int h);
     // Alpha8 starts transparent, RGBA32 white.
     Texture2D(int w, int h, TextureFormat format);
+    ~Texture2D() override;
     // Pixels are w*h*4 bytes, bottom row first.
     Texture2D(int w, int h, std::vector<uint8_t> rgba);
 
@@ -50,6 +51,11 @@ public:
     // Frees the CPU copy of a texture that came from a file and was not changed since:
     // the next pixels() decodes the file again. Others keep their pixels.
     void ReleasePixels() const;
+    // Pictures decoded ahead of their first draw (on the loading thread) that no draw has
+    // uploaded for kUnshownFrames frames let their pixels go (a skin nobody looks at);
+    // a later draw decodes again. Called once a frame by the renderer.
+    static constexpr int kUnshownFrames = 300;
+    static void ForgetUnshownPixels();
     bool pixelsInMemory() const { return !_pixels.empty(); }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
@@ -64,6 +70,7 @@ private:
     struct Encoded {};
     Texture2D(Encoded, int w, int h, std::string file);
     void DecodeFile() const;
+    void DropPixels() const;
     void ForgetFile();
     void Recount() const;
 

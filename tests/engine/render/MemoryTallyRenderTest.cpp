@@ -93,4 +93,32 @@ TEST_F(MemoryTallyRender, APictureFromAFileKeepsOnlyTheFileOnceUploaded) {
     std::remove(png.c_str());
 }
 
+// Decoded on the loading thread for a draw that never comes (a skin nobody looks at): the
+// pixels go after a while and come back the same when asked.
+TEST(UnshownPictures, LetTheirPixelsGoAndDecodeTheSameWhenAskedAgain) {
+    Texture2D source(8, 4);
+    for (int x = 0; x < 8; ++x) source.SetPixel(x, 1, Color(x / 8.0f, 0.5f, 0.25f, 1));
+    const std::string png = "/tmp/cirrus-unshown-test.png";
+    ASSERT_TRUE(source.EncodeToPNG(png));
+    std::string bytes;
+    {
+        FILE* f = std::fopen(png.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    std::remove(png.c_str());
+    auto unshown = Texture2D::FromEncoded(bytes), changed = Texture2D::FromEncoded(bytes);
+    ASSERT_TRUE(unshown && changed);
+    const std::vector<uint8_t> first = unshown->pixels();
+    changed->SetPixel(0, 0, Color::white());  // its pixels are the only copy now: they stay
+    for (int frame = 0; frame < Texture2D::kUnshownFrames; ++frame) Graphics::EndFrame();
+    EXPECT_TRUE(unshown->pixelsInMemory()) << "not before their time";
+    Graphics::EndFrame();
+    EXPECT_FALSE(unshown->pixelsInMemory());
+    EXPECT_TRUE(changed->pixelsInMemory());
+    EXPECT_EQ(unshown->pixels(), first) << "decoded again, the same";
+}
+
 }  // namespace
