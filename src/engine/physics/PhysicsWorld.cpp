@@ -294,6 +294,7 @@ void PhysicsWorld::GatherReports() {
         // otherwise cost every step a callback each.
         const bool asleep = !mf->getBody0()->isActive() && !mf->getBody1()->isActive();
         const size_t first = now.size();  // this manifold's entries start here
+        Impl::PairKey kept{};             // the last key a sleeping manifold looked up
         for (int k = 0; k < mf->getNumContacts(); ++k) {
             const btManifoldPoint& cp = mf->getContactPoint(k);
             if (cp.getDistance() > kContactOffset) continue;
@@ -303,6 +304,8 @@ void PhysicsWorld::GatherReports() {
             Impl::PairKey key{a->serial(), b->serial(), sa, sb};
             if (asleep) {
                 // Touching already: stays touching. Never touched awake: it enters when it wakes.
+                if (k > 0 && key == kept) continue;
+                kept = key;
                 auto at = std::lower_bound(
                     previous.begin(), previous.end(), key,
                     [](const Impl::LivePair& l, const Impl::PairKey& k) { return l.key < k; });

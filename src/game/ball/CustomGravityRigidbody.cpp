@@ -52,6 +52,7 @@ void CustomGravityRigidbody::FixedUpdate() {
     if (!_isActive) {
         // Stays where it was placed, whatever hits it, and asleep: a resting prop costs the
         // step nothing until something awake touches it (Bullet wakes it for that step).
+        if (rb->IsSleeping()) return;  // and stands still
         rb->velocity(Vector3::zero());
         rb->angularVelocity(Vector3::zero());
         if (!rb->IsSleeping()) rb->Sleep();
