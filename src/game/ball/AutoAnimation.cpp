@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/ball/FarFromBall.h"
 
 namespace com::quivo::game {
 
@@ -149,7 +150,8 @@ void AutoAnimation::OnEnable() {
 }
 
 void AutoAnimation::FixedUpdate() {
-    if (_isActive) UpdateMotions();
+    // Out of sight of the ball a mover waits where it is.
+    if (_isActive && !FarFromBall::Is(transform()->position())) UpdateMotions();
 }
 
 void AutoAnimation::OnDisable() {
