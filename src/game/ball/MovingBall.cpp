@@ -188,10 +188,8 @@ void MovingBall::CheckPoint(GameObject* go, bool playSound) {
         const LevelType type = gameLink->levelType();
         if (type == LevelType::RACE || type == LevelType::SUPER_BONUS || type == LevelType::PORTAL) return;
     }
-    engine::Scene* s = scene();
-    if (auto* sound = s ? s->FindObjectOfType<SoundManager>() : nullptr)
-        sound->PlaySound(sound->unlock, false, true, 0.5f);
-    if (auto* vibration = s ? s->FindObjectOfType<VibrationManager>() : nullptr) vibration->Vibrate();
+    if (SoundManager* sound = sounds()) sound->PlaySound(sound->unlock, false, true, 0.5f);
+    if (VibrationManager* buzz = vibration()) buzz->Vibrate();
     if (gameLink) gameLink->ShowInfoMenuUI(2);
 }
 

@@ -33,6 +33,7 @@ namespace com::quivo::game {
 class BallGameLink;
 class SmoothFollowCamera;
 class SoundManager;
+class VibrationManager;
 struct GhostFrame;
 
 class MovingBall : public engine::Behaviour {
@@ -228,6 +229,7 @@ private:
     engine::Vector3 PlaceOnPath(float speed, float overshoot);
     void RollAlongPath(engine::Quaternion orientation, float speed);
     SoundManager* sounds();
+    VibrationManager* vibration();  // looked up with the sounds
     // The ground the ball touched in the last step, if the ground probes' layers hold it.
     const engine::GameObject* RollingGround() const;
     // The ground within the probes' reach below the ball (found false: none; the object
@@ -235,6 +237,7 @@ private:
     const engine::GameObject* GroundBelow(engine::Vector3 position, bool& found) const;
     void Impact(const engine::Collision& collision);
     engine::Ref<SoundManager> _sounds;
+    engine::Ref<VibrationManager> _vibration;  // looked up with the sounds
     bool _soundsLooked = false;
 };
 

@@ -67,8 +67,14 @@ SoundManager* MovingBall::sounds() {
     if (!_soundsLooked) {
         _soundsLooked = true;
         _sounds = scene() ? scene()->FindObjectOfType<SoundManager>() : nullptr;
+        _vibration = scene() ? scene()->FindObjectOfType<VibrationManager>() : nullptr;
     }
     return _sounds.get();
+}
+
+VibrationManager* MovingBall::vibration() {
+    sounds();
+    return _vibration.get();
 }
 
 void MovingBall::UpdateSounds(int status, const engine::Collision* collision) {
