@@ -31,8 +31,18 @@ const Matrix4x4& Transform::WorldMatrix() const {
             _worldRotation = _localRotation;
         }
         _worldDirty = false;
+        _inverseDirty = true;
     }
     return _world;
+}
+
+const Matrix4x4& Transform::WorldToLocal() const {
+    const Matrix4x4& world = WorldMatrix();
+    if (_inverseDirty) {
+        _worldInverse = world.inverse();
+        _inverseDirty = false;
+    }
+    return _worldInverse;
 }
 
 const Quaternion& Transform::WorldRotation() const {

@@ -82,13 +82,13 @@ public:
     void DetachChildren();
 
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
     // Rotation only (length kept).
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
     // Rotation and scale, no translation.
     Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
-    Vector3 InverseTransformVector(Vector3 v) const { return worldToLocalMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(Vector3 v) const { return WorldToLocal().MultiplyVector(v); }
 
     // Rotates by Euler angles (degrees) about local axes (Self) or world axes (World).
     void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
@@ -110,7 +110,9 @@ public:
     // component was added to one of its objects. Whoever keeps a list gathered from the
     // subtree (the renderers under an animation) gathers it again when this moved.
     std::uint64_t contentChanges() const { return _contentChanges; }
-    Matrix4x4 worldToLocalMatrix() const { return WorldMatrix().inverse(); }
+    // Kept until the object or a parent moves: placing a body by its world position every
+    // step inverts its parent's matrix once, not every time.
+    Matrix4x4 worldToLocalMatrix() const { return WorldToLocal(); }
 
 private:
     friend class GameObject;
@@ -124,6 +126,7 @@ private:
     // This node and every ancestor: their subtrees' content changed.
     void MarkContentChanged();
     const Matrix4x4& WorldMatrix() const;
+    const Matrix4x4& WorldToLocal() const;
     const Quaternion& WorldRotation() const;
 
     Vector3 _localPosition;
@@ -134,6 +137,8 @@ private:
     mutable Matrix4x4 _world;
     mutable Quaternion _worldRotation;
     mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;  // _worldInverse is not _world's inverse
+    mutable Matrix4x4 _worldInverse;
     std::uint64_t _changes = 0;
     std::uint64_t _contentChanges = 0;
 };
