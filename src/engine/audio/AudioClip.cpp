@@ -40,11 +40,13 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int chann
 }
 
 void AudioClip::Recount() const {
+    _decoded.store(!_data.empty(), std::memory_order_release);
     sampleBytes.Set(std::int64_t(_data.capacity() * sizeof(std::int16_t)));
     fileBytes.Set(_encoded.empty() ? 0 : std::int64_t(_encoded.capacity()));
 }
 
 AudioClip::~AudioClip() {
+    if (ahead.valid()) ahead.wait();  // the decoding thread reads this clip's members
     if (buffer != 0 && bufferGeneration == AudioDevice::Generation())
         AudioDevice::Backend().DestroyBuffer(buffer);
 }
@@ -226,7 +228,7 @@ std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string bytes, const std::
 }
 
 const std::vector<std::int16_t>& AudioClip::data() const {
-    if (_data.empty()) DecodeNow();
+    if (!decoded()) DecodeNow();
     return _data;
 }
 
@@ -249,6 +251,12 @@ void AudioClip::DecodeNow() const {
     _data.resize(_frames * std::size_t(_channels), 0);
     _data.shrink_to_fit();
     Recount();
+}
+
+void AudioClip::DecodeAhead() const {
+    std::lock_guard lock(decoding);
+    if (decoded() || ahead.valid()) return;
+    ahead = std::async(std::launch::async, [this] { DecodeNow(); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& bytes, const std::string& name,
@@ -289,7 +297,12 @@ const AssetKindRegistrar kAudioClipKind{[] {
         source.prepared = clip;
     };
     kind.create = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
-        return std::any_cast<std::shared_ptr<AudioClip>>(ctx.source().prepared);
+        auto clip = std::any_cast<std::shared_ptr<AudioClip>>(ctx.source().prepared);
+        // The music plays at boot: decoding all of it at its first play held the first
+        // frame for some 40 ms. Started now, it runs beside the rest of the scene's load.
+        if (clip->length() >= AudioClip::kDecodeAheadSeconds && AudioDevice::Backend().needsSamples())
+            clip->DecodeAhead();
+        return clip;
     };
     AssetRegistry::Register(std::move(kind));
 }};

@@ -5,7 +5,9 @@
 // loads clips by path ("sounds/coin" → sounds/coin.ogg or .wav), reading only the header
 // on its worker: the file stays encoded until the first play on a real device (or the
 // first data() call), so a boot decodes nothing and a headless run never decodes.
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,7 +53,12 @@ public:
     // file that turns out damaged past its header logs once and reads as silence).
     const std::vector<std::int16_t>& data() const;
     // Whether the samples are in memory now.
-    bool decoded() const { return !_data.empty(); }
+    bool decoded() const { return _decoded.load(std::memory_order_acquire); }
+    // Starts decoding on a thread of its own; data() and Buffer() wait for what is left of
+    // it. For a long clip about to play on a real device (the music, which plays at boot).
+    void DecodeAhead() const;
+    // Clips loaded by the database at least this long decode ahead on a real device.
+    static constexpr float kDecodeAheadSeconds = 10.0f;
 
     // The buffer of this clip on the current device, uploaded on first use; 0 when the
     // device refused it. A clip from a file lets its decoded samples go once the device
@@ -72,6 +79,8 @@ private:
     mutable std::vector<std::int16_t> _data;
     mutable std::string _encoded;  // the file's bytes (kept: the samples may go again)
     mutable std::mutex decoding;
+    mutable std::atomic<bool> _decoded{false};  // !_data.empty(), readable from any thread
+    mutable std::future<void> ahead;            // DecodeAhead's thread
     std::size_t _frames = 0;
     int _channels;
     int _frequency;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
@@ -180,6 +181,34 @@ TEST_F(AudioClipFiles, AClipFromAFileLetsItsSamplesGoOnceTheDeviceHoldsThem) {
     EXPECT_TRUE(eager->decoded()) << "made from samples: nothing to decode them from again";
     EXPECT_EQ(lazy->data(), eager->data()) << "decoded again, the same";
     EXPECT_EQ(lazy->Buffer(), played) << "the buffer stays";
+    AudioDevice::Close();
+}
+
+TEST_F(AudioClipFiles, OnARealDeviceALongClipDecodesAheadAndSoundsTheSame) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (!AudioDevice::Open(AudioBackendKind::OpenAL)) GTEST_SKIP() << "no OpenAL device here";
+    fs::create_directories(dir / "sounds");
+    const int rate = 8000, longFrames = int(AudioClip::kDecodeAheadSeconds * rate) + 1;
+    const auto eager =
+        AudioClip::Load(Write("sounds/music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, longFrames));
+    Write("sounds/tick.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, rate / 10);
+    Write("sounds/dropped.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, longFrames);
+    {
+        AssetDatabase assets(dir.string());
+        auto music = assets.Load<AudioClip>("sounds/music");
+        auto tick = assets.Load<AudioClip>("sounds/tick");
+        ASSERT_TRUE(music && tick && eager);
+        // The long one decodes by itself, without a play; a short one waits for its first.
+        for (int i = 0; i < 1000 && !music->decoded(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(music->decoded());
+        EXPECT_FALSE(tick->decoded());
+        EXPECT_EQ(music->data(), eager->data()) << "decoded ahead, the samples are the same";
+        EXPECT_NE(music->Buffer(), 0u);
+        // A clip let go of while its decode runs waits for it (the sanitizer build checks).
+        assets.Load<AudioClip>("sounds/dropped");
+        EXPECT_GE(assets.UnloadUnusedAssets(), 1);
+    }
     AudioDevice::Close();
 }
 
