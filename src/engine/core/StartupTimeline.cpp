@@ -31,9 +31,17 @@ State& state() {
 
 double SinceStart() { return std::chrono::duration<double>(Clock::now() - kProgramStart).count(); }
 
+// A run that never reports its first frame (a harness with its own loop) stops recording
+// here instead of growing with every frame.
+constexpr std::size_t kMaxMarks = 64;
+
 void Mark(std::string_view phase) {
     State& s = state();
     if (!s.open) return;
+    if (s.marks.size() >= kMaxMarks) {
+        s.open = false;
+        return;
+    }
     const Clock::time_point now = Clock::now();
     s.marks.emplace_back(std::string(phase), std::chrono::duration<double>(now - s.last).count());
     s.last = now;

@@ -2,7 +2,8 @@
 // Where a start goes: named marks from the moment the program was loaded to its first
 // finished frame. Each mark records the time since the previous one; Close() writes them as
 // one debug line ("start: settings 0.004, window 0.031, ... (total 0.290 s)") and stops
-// recording, so marks in per-frame paths cost one test afterwards. Main thread only.
+// recording, so marks in per-frame paths cost one test afterwards; a run that never calls it
+// stops after 64 marks. Main thread only.
 #include <string>
 #include <string_view>
 
