@@ -46,7 +46,14 @@ void AssetWorker::ReadAndPrepare(const AssetKind& kind, AssetSource& source, std
     if (progress) *progress = 0.9f;
 }
 
+namespace {
+thread_local bool onWorkerThread = false;
+}  // namespace
+
+bool AssetWorker::OnWorkerThread() { return onWorkerThread; }
+
 void AssetWorker::Run() {
+    onWorkerThread = true;
     for (;;) {
         std::shared_ptr<AssetJob> job;
         {

@@ -39,6 +39,9 @@ public:
     // Reads source.file into source.bytes, parses it and runs prepare, as the kind asks;
     // throws on any failure. Also used by synchronous loads on the calling thread.
     static void ReadAndPrepare(const AssetKind& kind, AssetSource& source, std::atomic<float>* progress);
+    // True on a worker's own thread: a prepare step may do more there (decode a picture)
+    // than when a synchronous load runs it on the caller's.
+    static bool OnWorkerThread();
 
 private:
     void Run();

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetRegistry.h"
+#include "engine/assets/AssetWorker.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextureRecipe.h"
@@ -18,11 +19,13 @@ struct DecodedImage {
     std::string error;
 };
 
-// Loads a PNG keeping the file; with a GPU to show it the pixels are decoded here, on the
-// loading thread, so the first draw does not wait. Headless runs never decode.
+// Loads a PNG keeping the file. Read by a background load with a GPU to show it, the pixels
+// are decoded here, on the loading thread, so the first draw does not wait; a synchronous
+// load (the boot's) leaves them to the first draw, so a start decodes only the pictures it
+// shows (one ball of the 27 skins, not all). Headless runs never decode.
 std::shared_ptr<Texture2D> LoadPng(std::string bytes, std::string& error) {
     auto texture = Texture2D::FromEncoded(std::move(bytes), &error);
-    if (texture && !Graphics::isNull()) texture->pixels();
+    if (texture && !Graphics::isNull() && AssetWorker::OnWorkerThread()) texture->pixels();
     return texture;
 }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "support/TestPaths.h"
@@ -112,5 +113,32 @@ TEST(RenderAssets, PngTexturesDecodeWhenFirstAskedAndComeBackAfterRelease) {
     texture->ReleasePixels();  // changed pixels no longer match the file: they stay
     EXPECT_TRUE(texture->pixelsInMemory());
     EXPECT_EQ(texture->GetPixel(0, 0), (Color{0, 0, 0, 1}));
+    fs::remove_all(dir);
+}
+
+TEST(RenderAssets, WithAGpuOnlyBackgroundLoadsDecodePicturesAhead) {
+    // The boot loads synchronously: it decodes only what it draws, at the first draw. A
+    // background load decodes on the loading thread, so its first draw does not wait.
+    std::string error;
+    auto context = GraphicsContext::Open({.width = 16, .height = 16, .offscreen = true}, &error);
+    if (!context) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
+    const fs::path dir = fs::temp_directory_path() / "cirrus_png_ahead";
+    fs::create_directories(dir / "ui");
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {uint8_t(60 * i), 9, uint8_t(200 - 50 * i), 255});
+    for (const char* name : {"ui/Now.png", "ui/Later.png"})
+        ASSERT_TRUE(Texture2D(2, 2, rgba).EncodeToPNG((dir / name).string()));
+
+    AssetDatabase db(dir.string());
+    auto now = db.Load<Texture2D>("ui/Now");
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->pixelsInMemory()) << "a synchronous load leaves the picture encoded";
+    AssetHandle<Texture2D> later;
+    db.LoadAsync<Texture2D>("ui/Later", [&](AssetHandle<Texture2D> t) { later = std::move(t); });
+    db.WaitForAll();
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->pixelsInMemory()) << "a background load decodes on the loading thread";
+    EXPECT_EQ(now->pixels(), rgba);
+    EXPECT_EQ(later->pixels(), rgba);
     fs::remove_all(dir);
 }
