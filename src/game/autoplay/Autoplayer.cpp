@@ -122,6 +122,8 @@ float Autoplayer::SpeedAllowed(float from, float grip, float brakes) const {
     constexpr float window = 1.5f, stride = 0.5f;
     float allowed = cruiseSpeed;
     for (float d = 0.0f; d <= planAhead && from + d < routeLength(); d += stride) {
+        // Every bend allows at least minSpeed, so from here on none can lower the limit.
+        if (brakes > 0.0f && std::sqrt(minSpeed * minSpeed + 2.0f * brakes * d) >= allowed) break;
         const Vector3 a = FlatDirection(from + d), b = FlatDirection(from + d + window);
         if (a.sqrMagnitude() < 0.5f || b.sqrMagnitude() < 0.5f) continue;
         const float turn = Vector3::Angle(a, b) * Mathf::Deg2Rad;
