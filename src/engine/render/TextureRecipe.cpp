@@ -28,6 +28,9 @@ std::vector<Color> ColorList(const JsonReader& recipe, const char* key, size_t m
     return out;
 }
 
+// As Texture2D::SetPixel rounds.
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
 }  // namespace
 
 std::shared_ptr<Texture2D> TextureRecipe::Build(const JsonReader& recipe) {
@@ -37,12 +40,21 @@ std::shared_ptr<Texture2D> TextureRecipe::Build(const JsonReader& recipe) {
     int size = recipe.Get<int>("size", 64);
     if (size < 1 || size > 2048) recipe["size"].Fail("must be 1 .. 2048 pixels");
     auto texture = std::make_shared<Texture2D>(size, size);
+    // Painted into one buffer handed over at the end: a boot builds every theme's recipes,
+    // and a SetPixel per pixel cost it milliseconds.
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
     auto paint = [&](auto colorAt) {
+        uint8_t* p = rgba.data();
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
+            for (int x = 0; x < size; ++x, p += 4) {
                 float u = (static_cast<float>(x) + 0.5f) / size, v = (static_cast<float>(y) + 0.5f) / size;
-                texture->SetPixel(x, y, colorAt(x, y, u, v));
+                const Color c = colorAt(x, y, u, v);
+                p[0] = ToByte(c.r);
+                p[1] = ToByte(c.g);
+                p[2] = ToByte(c.b);
+                p[3] = ToByte(c.a);
             }
+        texture->SetPixels(std::move(rgba));
     };
 
     if (kind == "solid") {
@@ -77,8 +89,9 @@ std::shared_ptr<Texture2D> TextureRecipe::Build(const JsonReader& recipe) {
         std::string direction = recipe.Get<std::string>("direction", "vertical");
         if (direction != "vertical" && direction != "horizontal" && direction != "diagonal")
             recipe["direction"].Fail("expected vertical, horizontal or diagonal");
+        const bool vertical = direction == "vertical", horizontal = direction == "horizontal";
         paint([&](int, int, float u, float v) {
-            float t = direction == "vertical" ? u : direction == "horizontal" ? v : std::fmod(u + v, 1.0f);
+            float t = vertical ? u : horizontal ? v : std::fmod(u + v, 1.0f);
             return colors[static_cast<size_t>(static_cast<int>(t * count)) % colors.size()];
         });
     } else if (kind == "gradient") {
