@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetPath.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/render/Texture2D.h"
@@ -61,16 +62,17 @@ const std::vector<Shape>& Shapes() {
 
 const std::shared_ptr<Texture2D>& Sheet() {
     static const std::shared_ptr<Texture2D> sheet = [] {
-        std::vector<uint8_t> rgba(static_cast<size_t>(kSheet) * kSheet * 4, 0);
-        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+        // White shapes: one byte of coverage a pixel, sampled as white with that alpha.
+        std::vector<uint8_t> alpha(static_cast<size_t>(kSheet) * kSheet, 0);
         for (const Shape& s : Shapes())
             for (int y = 0; y < s.size; ++y)
                 for (int x = 0; x < s.size; ++x) {
                     const float a = std::clamp(s.coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
-                    rgba[(static_cast<size_t>(s.y + y) * kSheet + s.x + x) * 4 + 3] =
+                    alpha[static_cast<size_t>(s.y + y) * kSheet + s.x + x] =
                         static_cast<uint8_t>(std::lround(a * 255.0f));
                 }
-        auto t = std::make_shared<Texture2D>(kSheet, kSheet, std::move(rgba));
+        auto t = std::make_shared<Texture2D>(kSheet, kSheet, TextureFormat::Alpha8);
+        t->SetPixels(std::move(alpha));
         t->name = "UiSprites";
         t->wrapMode = TextureWrapMode::Clamp;
         t->filterMode = FilterMode::Bilinear;
@@ -108,8 +110,18 @@ std::shared_ptr<Sprite> UiSprites::Make(const std::string& name) {
     std::string path = Application::assetRoot() + "/" + clean + ".png";
     if (!std::filesystem::exists(path)) path = std::string(BuildInfo::defaultAssets()) + "/" + clean + ".png";
     if (!std::filesystem::exists(path)) return nullptr;
-    auto texture = Texture2D::LoadImage(path);
-    if (!texture) return nullptr;
+    // The file is kept and decoded for its first draw; the decoded copy goes once uploaded.
+    std::string bytes, error;
+    if (!RegularFile::Read(path, bytes, &error, RegularFile::kMaxAssetBytes)) {
+        Log::Error("Sprite \"" + name + "\": " + error);
+        return nullptr;
+    }
+    auto texture = Texture2D::FromEncoded(std::move(bytes), &error);
+    if (!texture) {
+        Log::Error("Sprite \"" + name + "\": cannot decode " + path + ": " + error);
+        return nullptr;
+    }
+    texture->name = path;
     texture->wrapMode = TextureWrapMode::Clamp;
     // Icons are drawn well below their pixel size on phones: mipmaps keep them from shimmering.
     texture->filterMode = FilterMode::Trilinear;

@@ -202,8 +202,10 @@ TEST(IconFiles, IconsLoadAsInterfaceSprites) {
         EXPECT_EQ(sprite->size.y, c.height) << c.name;
     }
     // Texture rows run bottom up: the heart's point is near the bottom row, its notch on top.
+    // The file is kept and decoded only when the pixels are wanted (a draw, here a read).
     auto heart = engine::UiSprites::Make("ui/icons/heart");
     auto* texture = static_cast<engine::Texture2D*>(heart->texture.get());
+    EXPECT_FALSE(texture->pixelsInMemory()) << "nothing decoded before it is shown";
     EXPECT_GT(texture->GetPixel(64, 20).a, 0.9f);
     EXPECT_LT(texture->GetPixel(64, 127 - 22).a, 0.1f);
     EXPECT_GT(texture->GetPixel(40, 127 - 30).a, 0.9f);
