@@ -96,20 +96,28 @@ def main():
     boot = statistics.median(boots)
     rows.append(("headless boot to first frame (median of 5)", f"{boot:.3f} s", "≤ 0.10 s"))
 
-    # The bot over every shipped normal level: game seconds per wall second, boot excluded.
-    speeds, rss_headless = [], 0.0
+    # The bot over every shipped normal level: game seconds per wall second, from its first tap
+    # to the end of the level's screens as the run itself times them (the boot, the level's
+    # build and the process's exit left out), and the same counting only the level timer.
+    speeds, timer_speeds, rss_headless = [], [], 0.0
     levels = sorted(int(m.group(1)) for f in os.listdir(os.path.join(ROOT, "assets/Levels/Normal"))
                     if (m := re.match(r"Level_(\d+)\.json$", f)))
     for n in levels:
+        # Each level from a fresh data folder, as the proofs play it (not the player's progress).
         wall, rss, text = run([CIRRUS_DEV, "--headless", "--autoplay", "--type", "normal", "--level",
-                               str(n), "--log-level", "warning"])
+                               str(n), "--log-level", "warning", "--data-dir",
+                               tempfile.mkdtemp(prefix=f"level-{n}-", dir=data)])
         rss_headless = max(rss_headless, rss)
-        m = re.search(r"time=([0-9.]+)", text)
-        if m and wall > boot:
-            speeds.append(float(m.group(1)) / (wall - boot))
+        timer = re.search(r"time=([0-9.]+)", text)
+        played = re.search(r"played ([0-9.]+) game s in ([0-9.]+) s", text)
+        if timer and played and float(played.group(2)) > 0:
+            speeds.append(float(played.group(1)) / float(played.group(2)))
+            timer_speeds.append(float(timer.group(1)) / float(played.group(2)))
     if speeds:
         rows.append((f"headless play over {len(speeds)} levels (min / median)",
                      f"{min(speeds):.0f}× / {statistics.median(speeds):.0f}×", "≥ 500×"))
+        rows.append(("  the same, level timer only (min / median)",
+                     f"{min(timer_speeds):.0f}× / {statistics.median(timer_speeds):.0f}×", ""))
     rows.append(("peak RSS, headless level", f"{rss_headless:.0f} MB", ""))
 
     steps = benchmarks("bench_scaling", "BM_StepAtScale")

@@ -390,6 +390,8 @@ AutoplayResult PlayBooted(GameSession& session, GameManager* game, LevelType typ
         return result;
     }
     const int walletBefore = wallet->coins();
+    const double gameBegan = Time::realtimeAsDouble();
+    const auto wallBegan = std::chrono::steady_clock::now();
     // A player whose tap found something else on top (a prompt that came up on a timer)
     // taps once more when the screen has settled.
     for (int attempt = 0; attempt < 2 && game->gameState() != GameState::Play; ++attempt) {
@@ -479,6 +481,9 @@ AutoplayResult PlayBooted(GameSession& session, GameManager* game, LevelType typ
         if (auto* race = game->level->GetComponent<com::quivo::game::GhostController>())
             result.place = race->ghostPositionMovingBall.ballPosition;
     if (finished && !options.headless) session.StepUntil([] { return false; }, 120);  // the complete screen
+    result.playedGameSeconds = Time::realtimeAsDouble() - gameBegan;
+    result.playedWallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegan).count();
     return result;
 }
 
@@ -581,6 +586,9 @@ int RunAutoplay(const AutoplayOptions& options) {
         return 2;
     }
     std::printf("%s\n", result.Line(options.type, options.level).c_str());
+    if (result.playedWallSeconds > 0.0)
+        std::printf("autoplay: played %.2f game s in %.4f s\n", result.playedGameSeconds,
+                    result.playedWallSeconds);
     std::fflush(stdout);
     return result.finished ? 0 : 1;
 }

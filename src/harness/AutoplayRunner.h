@@ -38,8 +38,12 @@ struct AutoplayResult {
     float time = 0.0f;  // game seconds from the start to the finish line (or to giving up)
     int coins = 0;      // coins the run added to the wallet
     int falls = 0;
-    int place = 0;      // the player's rank at the end of a race; 0 on other levels
-    int chests = 0;     // chests the bot opened in the chest room after the level
+    int place = 0;   // the player's rank at the end of a race; 0 on other levels
+    int chests = 0;  // chests the bot opened in the chest room after the level
+    // From the first tap to the end of the level's screens: game seconds simulated, and the
+    // wall seconds they took (headless speed without the boot or the level's build).
+    double playedGameSeconds = 0.0;
+    double playedWallSeconds = 0.0;
     std::string error;  // set when the level could not be built or played
     std::string Line(const std::string& type, int level) const;
 };
