@@ -19,6 +19,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -468,6 +469,19 @@ AutoplayResult PlayBooted(GameSession& session, GameManager* game, LevelType typ
             engine::Log::Warning("Autoplay: the ball fell past every fall zone of " + file);
             break;
         }
+    }
+    if (!finished && Time::timeAsDouble() - start >= options.maxSeconds) {
+        // Where the bot was stuck, for whoever looks into the level.
+        const engine::Vector3 at = ball->transform()->position();
+        char where[256];
+        std::snprintf(where, sizeof where,
+                      "Autoplay: gave up after %.0f s at %.1f units along the track (of %.1f), ball at "
+                      "(%.1f, %.1f, %.1f) moving %.2f units/s%s, game state %d, menu %d",
+                      options.maxSeconds, bot.progress(), bot.routeLength(), at.x, at.y, at.z,
+                      ball->body ? ball->body->velocity().magnitude() : 0.0f,
+                      ball->body && ball->body->IsSleeping() ? " (its body asleep)" : "",
+                      static_cast<int>(game->gameState()), game->uiID);
+        engine::Log::Warning(where);
     }
     // The finger leaves the screen, so the next level's first tap is a tap.
     for (const PointerEvent& e : bot.Lift()) engine::Input::Push(e);
