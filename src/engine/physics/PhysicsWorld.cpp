@@ -99,6 +99,7 @@ struct SweepClosest : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct OverlapCollect : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
     int mask;
     bool triggers;
     std::vector<WorldOverlap> found;
@@ -108,9 +109,13 @@ struct OverlapCollect : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
                              const btCollisionObjectWrapper* w1, int partId1, int index1) override {
         if (cp.getDistance() > 0) return 0;
-        // The query sphere is object 0.
-        const btCollisionObject* o = w1->getCollisionObject();
-        found.push_back({BodyOf(o), ShapeIndexOf(o, partId1, index1)});
+        // The query sphere is usually object 0, but algorithms that swap their pair (a compound
+        // body, several colliders on one object) report it as object 1.
+        const bool swapped = w1->getCollisionObject() == probe;
+        const btCollisionObject* o = (swapped ? w0 : w1)->getCollisionObject();
+        if (PhysicsBody* body = BodyOf(o))
+            found.push_back(
+                {body, swapped ? ShapeIndexOf(o, partId0, index0) : ShapeIndexOf(o, partId1, index1)});
         return 0;
     }
 };
@@ -464,6 +469,7 @@ std::vector<WorldOverlap> PhysicsWorld::OverlapSphere(Vector3 center, float radi
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCollect cb;
+    cb.probe = &probe;
     cb.mask = layerMask;
     cb.triggers = hitTriggers;
     _impl->world->contactTest(&probe, cb);

@@ -474,6 +474,26 @@ TEST(PhysicsWorldTest, QueriesFilterByLayerAndTriggers) {
     EXPECT_EQ(world.OverlapSphere({0, 2, 0}, 0.1f, LayerMask::kAllLayers, false).size(), 0u);
 }
 
+// A body of several colliders is a compound, whose pair with the query sphere Bullet reports
+// the other way round: the query must still name the body and the collider it touched.
+TEST(PhysicsWorldTest, OverlapSphereFindsTheColliderOfABodyOfSeveral) {
+    PhysicsWorld world;
+    BodySettings gate = Box({0, 0, 0}, {1, 1, 1}, BodyType::Static);
+    ShapeSettings right = gate.shapes[0];
+    right.center = {4, 0, 0};
+    gate.shapes.push_back(right);
+    auto posts = world.CreateBody(gate);
+    auto crate = world.CreateBody(Box({4, 1.2f, 0}, {1, 1, 1}, BodyType::Static));
+    world.Step(kDt);
+    for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{4, 0.5f, 0}}) {
+        const std::vector<WorldOverlap> around = world.OverlapSphere(at, 0.8f);
+        ASSERT_FALSE(around.empty());
+        EXPECT_EQ(around[0].body, posts.get());
+        EXPECT_EQ(around[0].shape, at.x > 2 ? 1 : 0) << "the post the sphere touched";
+        EXPECT_EQ(around.size(), at.x > 2 ? 2u : 1u) << "and the crate above the right post";
+    }
+}
+
 TEST(PhysicsWorldTest, ASphereCastIgnoresWhatItStartsInside) {
     // A ball probing the ground from its own centre: its own sphere and a ball touching it
     // are not hits; the floor below and a ball further along the cast are.
