@@ -9,6 +9,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -69,16 +70,10 @@ TEST_F(MemoryTallyRender, UploadsCountWhatTheGpuHoldsUntilTheirOwnerGoes) {
 
 TEST_F(MemoryTallyRender, APictureFromAFileKeepsOnlyTheFileOnceUploaded) {
     auto source = std::make_shared<Texture2D>(16, 16);
-    const std::string png = "/tmp/cirrus-memory-tally-test.png";
-    ASSERT_TRUE(source->EncodeToPNG(png));
-    std::string bytes;
-    {
-        FILE* f = std::fopen(png.c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-        std::fclose(f);
-    }
+    const cirrus::test::TempDir dir;
+    ASSERT_TRUE(source->EncodeToPNG(dir.File("picture.png")));
+    const std::string bytes = dir.Read("picture.png");
+    ASSERT_FALSE(bytes.empty());
     const std::int64_t pixels = Count(MemoryKind::CpuPixels), files = Count(MemoryKind::EncodedFiles);
     auto texture = Texture2D::FromEncoded(bytes);
     ASSERT_TRUE(texture);
@@ -90,7 +85,6 @@ TEST_F(MemoryTallyRender, APictureFromAFileKeepsOnlyTheFileOnceUploaded) {
     texture->SetPixel(0, 0, Color::white());  // changed pixels are kept, the file goes
     EXPECT_EQ(Count(MemoryKind::CpuPixels) - pixels, 16 * 16 * 4);
     EXPECT_EQ(Count(MemoryKind::EncodedFiles), files);
-    std::remove(png.c_str());
 }
 
 // Decoded on the loading thread for a draw that never comes (a skin nobody looks at): the
@@ -98,17 +92,10 @@ TEST_F(MemoryTallyRender, APictureFromAFileKeepsOnlyTheFileOnceUploaded) {
 TEST(UnshownPictures, LetTheirPixelsGoAndDecodeTheSameWhenAskedAgain) {
     Texture2D source(8, 4);
     for (int x = 0; x < 8; ++x) source.SetPixel(x, 1, Color(x / 8.0f, 0.5f, 0.25f, 1));
-    const std::string png = "/tmp/cirrus-unshown-test.png";
-    ASSERT_TRUE(source.EncodeToPNG(png));
-    std::string bytes;
-    {
-        FILE* f = std::fopen(png.c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    std::remove(png.c_str());
+    const cirrus::test::TempDir dir;
+    ASSERT_TRUE(source.EncodeToPNG(dir.File("unshown.png")));
+    const std::string bytes = dir.Read("unshown.png");
+    ASSERT_FALSE(bytes.empty());
     auto unshown = Texture2D::FromEncoded(bytes), changed = Texture2D::FromEncoded(bytes);
     ASSERT_TRUE(unshown && changed);
     const std::vector<uint8_t> first = unshown->pixels();
