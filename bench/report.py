@@ -104,7 +104,7 @@ def main():
                     if (m := re.match(r"Level_(\d+)\.json$", f)))
     for n in levels:
         # Each level from a fresh data folder, as the proofs play it (not the player's progress).
-        wall, rss, text = run([CIRRUS_DEV, "--headless", "--autoplay", "--type", "normal", "--level",
+        _, rss, text = run([CIRRUS_DEV, "--headless", "--autoplay", "--type", "normal", "--level",
                                str(n), "--log-level", "warning", "--data-dir",
                                tempfile.mkdtemp(prefix=f"level-{n}-", dir=data)])
         rss_headless = max(rss_headless, rss)
