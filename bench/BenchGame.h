@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,12 @@ inline int LargestNormalLevel(int& trackLength) {
 class TiledAssets {
 public:
     TiledAssets(int number, int copies) {
-        root = fs::temp_directory_path() / ("cirrus-bench-tiled-" + std::to_string(copies));
-        fs::remove_all(root);
+        // A folder of its own: several benchmark runs at once must not write over each other.
+        std::string pattern =
+            (fs::temp_directory_path() / ("cirrus-bench-tiled-" + std::to_string(copies) + "-XXXXXX"))
+                .string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temp folder for the tiled level");
+        root = pattern;
         fs::copy(engine::BuildInfo::defaultAssets(), root, fs::copy_options::recursive);
         const fs::path file = root / "Levels/Normal" / ("Level_" + std::to_string(number) + ".json");
         nlohmann::ordered_json level = nlohmann::ordered_json::parse(std::ifstream(file));
