@@ -194,6 +194,8 @@ void Scene::RefreshSubtree(GameObject* go) {
 }
 
 namespace {
+// Fewer holes than this are left for the next phase's compaction.
+constexpr std::size_t kMinHolesToCompact = 64;
 // The hook each run list is for (the first holds every running component).
 constexpr std::uint8_t kHookOfList[] = {Component::kAllHooks, Component::kFixedUpdate, Component::kUpdate,
                                         Component::kLateUpdate};
@@ -215,9 +217,14 @@ void Scene::DisableComponent(Component* c, bool stopRoutines) {
     for (int list = 0; list < kRunListCount; ++list) {
         int& at = c->_runIndex[list];
         if (at < 0) continue;
-        _running[list].slots[static_cast<std::size_t>(at)] = nullptr;
-        ++_running[list].holes;
+        RunSlots& run = _running[list];
+        run.slots[static_cast<std::size_t>(at)] = nullptr;
+        ++run.holes;
         at = -1;
+        // The broadcast list is walked only on pause and quit: without this, every level
+        // played would leave its components' holes in it for good.
+        if (run.walking == 0 && run.holes >= kMinHolesToCompact && run.holes * 2 > run.slots.size())
+            CompactRunList(static_cast<RunList>(list));
     }
     if (stopRoutines && _routines.count() > 0) _routines.StopAll(c);
     RunHook(c, "OnDisable", [c] { c->OnDisable(); });
@@ -248,15 +255,24 @@ void Scene::CompactRunList(RunList list) {
     run.holes = 0;
 }
 
+std::size_t Scene::runListSlots() const {
+    std::size_t n = 0;
+    for (const RunSlots& run : _running) n += run.slots.size();
+    return n;
+}
+
 template <class F>
 void Scene::ForEachRunning(RunList list, bool startedOnly, F f) {
     CompactRunList(list);
     // Components enabled during the phase are appended and wait for the next phase.
-    const std::size_t n = _running[list].slots.size();
+    RunSlots& run = _running[list];
+    const std::size_t n = run.slots.size();
+    ++run.walking;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _running[list].slots[i];
+        Component* c = run.slots[i];
         if (c && (c->_started || !startedOnly)) f(c);
     }
+    --run.walking;
     CompactRunList(list);
 }
 

@@ -100,6 +100,9 @@ public:
     void FlushDestroys();
     void BroadcastApplicationPause(bool paused);
     void BroadcastApplicationQuit();
+    // Slots the run lists hold, holes of disabled components included: what a long session
+    // must keep bounded.
+    std::size_t runListSlots() const;
 
     // Brings a component / a subtree in line with its activation (used by GameObject,
     // Behaviour and Transform when they change).
@@ -132,6 +135,7 @@ private:
     struct RunSlots {
         std::vector<Component*> slots;  // null out on disable, compacted between phases
         std::size_t holes = 0;
+        int walking = 0;  // phases walking the list now: it is compacted only when none is
     };
     RunSlots _running[kRunListCount];
     std::vector<Ref<Component>> _startQueue;

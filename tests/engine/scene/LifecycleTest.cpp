@@ -278,6 +278,55 @@ TEST(Lifecycle, ApplicationPauseAndQuitReachActiveBehaviours) {
     EXPECT_TRUE(hidden->seen.empty());
 }
 
+// Objects that come and go for a long session (every level's pieces, pooled pickups) must not
+// leave their run-list slots behind, and a broadcast still reaches each active one once.
+TEST(Lifecycle, RunListsStayBoundedAsObjectsComeAndGo) {
+    struct App : Behaviour {
+        int pauses = 0;
+        void OnApplicationPause(bool p) override { pauses += p ? 1 : 0; }
+        void Update() override {}
+    };
+    test::SceneTestContext ctx;
+    auto* kept = ctx.Create("Kept")->AddComponent<App>();
+    std::vector<App*> flicker;
+    for (int i = 0; i < 8; ++i) flicker.push_back(ctx.Create("Flicker")->AddComponent<App>());
+    const std::size_t settled = ctx.scene().runListSlots();
+    for (int round = 0; round < 2000; ++round) {
+        for (App* f : flicker) f->gameObject()->SetActive(round % 2 == 1);
+        if (round % 100 == 0) ctx.StepFrame();
+    }
+    // Ended inactive: only the kept one and nothing else is left running.
+    EXPECT_LE(ctx.scene().runListSlots(), settled + 128);
+    for (App* f : flicker) f->gameObject()->SetActive(true);
+    ctx.runtime().Pause(true);
+    EXPECT_EQ(kept->pauses, 1);
+    for (App* f : flicker) EXPECT_EQ(f->pauses, 1);
+}
+
+// A broadcast handler that switches many others off neither skips nor repeats anybody.
+TEST(Lifecycle, DisablingManyDuringABroadcastKeepsItsOrder) {
+    struct App : Behaviour {
+        std::vector<App*>* others = nullptr;
+        int pauses = 0;
+        void OnApplicationPause(bool p) override {
+            if (!p) return;
+            ++pauses;
+            if (others)
+                for (App* o : *others) o->enabled(false);
+        }
+    };
+    test::SceneTestContext ctx;
+    std::vector<App*> all, switchedOff;
+    for (int i = 0; i < 300; ++i) all.push_back(ctx.Create()->AddComponent<App>());
+    // The first one switches off two in three of the rest, none of them reached yet: enough
+    // holes that the list would be compacted under the walk if nothing held it back.
+    for (std::size_t i = 1; i < all.size(); ++i)
+        if (i % 3 != 0) switchedOff.push_back(all[i]);
+    all[0]->others = &switchedOff;
+    ctx.runtime().Pause(true);
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i]->pauses, i % 3 == 0 ? 1 : 0) << i;
+}
+
 }  // namespace
 
 namespace {
