@@ -37,11 +37,6 @@ json* CurveOf(json& platform) {
     return nullptr;
 }
 
-bool IsStraight(json& platform) {
-    const json* curve = CurveOf(platform);
-    return curve && curve->value("angle", 0.0f) == 0.0f && curve->value("tilt", 0.0f) == 0.0f;
-}
-
 // A prop prefab `along` units down the platform's path, `lift` above it, facing along it.
 json PlaceOn(const json& platform, float along, const std::string& prefab, const std::string& name,
              json zone = json::object(), float lift = 0.0f) {

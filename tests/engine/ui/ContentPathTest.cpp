@@ -47,7 +47,9 @@ TEST(ContentPaths, SpriteNamesThatLeaveTheAssetRootAreRefused) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EXPECT_EQ(UiSprites::Make(c.name) != nullptr, c.loads);
-        if (!c.loads) EXPECT_TRUE(log.Has(LogLevel::Error, {c.name, "refused"}));
+        if (!c.loads) {
+            EXPECT_TRUE(log.Has(LogLevel::Error, {c.name, "refused"}));
+        }
     }
 }
 
