@@ -57,10 +57,11 @@ void TypeRegistry::Finalise(TypeInfo& t) {
             TypeInfo& b = *it->second;
             Finalise(b);
             auto toBase = t.toBase;
+            // An inherited field keeps its type and its limits; only the way to reach it changes.
             for (const FieldInfo& f : b._allFields) {
-                auto access = f.access;
-                t._allFields.push_back(
-                    {f.name, f.ops, [access, toBase](void* o) { return access(toBase(o)); }});
+                FieldInfo inherited = f;
+                inherited.access = [access = f.access, toBase](void* o) { return access(toBase(o)); };
+                t._allFields.push_back(std::move(inherited));
             }
             for (const MethodInfo& m : b._allMethods) {
                 MethodInfo copy = m;

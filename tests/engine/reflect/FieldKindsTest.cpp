@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/reflect/FieldOps.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
@@ -104,3 +105,41 @@ TEST(FieldKinds, ListsFailAsAWholeAndKeepTheOldValue) {
 }
 
 }  // namespace
+
+namespace {
+struct LimitedBase : engine::Object {
+    int count = 1;
+};
+struct LimitedDerived : LimitedBase {
+    float extra = 0;
+};
+}  // namespace
+
+CIRRUS_REFLECT(LimitedBase) { t.Field("count", &LimitedBase::count).Range(1, 10); }
+CIRRUS_REFLECT(LimitedDerived) { t.Base<LimitedBase>().Field("extra", &LimitedDerived::extra); }
+
+// A limit set on a base type's field holds for every type built on it.
+TEST(FieldKinds, ALimitOnABaseFieldHoldsInDerivedTypes) {
+    const engine::TypeInfo* derived = engine::TypeRegistry::Find("LimitedDerived");
+    ASSERT_TRUE(derived);
+    struct Case {
+        const char* json;
+        bool ok;
+        int count;
+    };
+    for (const Case& c : {Case{R"({"count": 7})", true, 7}, Case{R"({"count": 1000000})", false, 0},
+                          Case{R"({"count": 0})", false, 0}}) {
+        LimitedDerived object;
+        NoObjects ctx;
+        ctx.file = "f";
+        EXPECT_EQ(engine::TypeRegistry::ReadFields(*derived, &object, Json::parse(c.json), ctx), c.ok)
+            << c.json;
+        if (c.ok) {
+            EXPECT_EQ(object.count, c.count) << c.json;
+        } else {
+            ASSERT_FALSE(ctx.errors().empty()) << c.json;
+            EXPECT_NE(ctx.errors().front().find("must be 1 .. 10"), std::string::npos)
+                << ctx.errors().front();
+        }
+    }
+}
