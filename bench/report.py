@@ -100,6 +100,7 @@ def main():
     # to the end of the level's screens as the run itself times them (the boot, the level's
     # build and the process's exit left out), and the same counting only the level timer.
     speeds, timer_speeds, rss_headless = [], [], 0.0
+    slowest, game_total, wall_total = 0, 0.0, 0.0
     levels = sorted(int(m.group(1)) for f in os.listdir(os.path.join(ROOT, "assets/Levels/Normal"))
                     if (m := re.match(r"Level_(\d+)\.json$", f)))
     for n in levels:
@@ -111,11 +112,18 @@ def main():
         timer = re.search(r"time=([0-9.]+)", text)
         played = re.search(r"played ([0-9.]+) game s in ([0-9.]+) s", text)
         if timer and played and float(played.group(2)) > 0:
-            speeds.append(float(played.group(1)) / float(played.group(2)))
-            timer_speeds.append(float(timer.group(1)) / float(played.group(2)))
+            game, wall = float(played.group(1)), float(played.group(2))
+            if not speeds or game / wall < min(speeds):
+                slowest = n
+            speeds.append(game / wall)
+            timer_speeds.append(float(timer.group(1)) / wall)
+            game_total += game
+            wall_total += wall
     if speeds:
         rows.append((f"headless play over {len(speeds)} levels (min / median)",
-                     f"{min(speeds):.0f}× / {statistics.median(speeds):.0f}×", "≥ 500×"))
+                     f"{min(speeds):.0f}× (level {slowest}) / {statistics.median(speeds):.0f}×", "≥ 500×"))
+        rows.append(("  all of them played back to back (game s / wall s)",
+                     f"{game_total / wall_total:.0f}×", ""))
         rows.append(("  the same, level timer only (min / median)",
                      f"{min(timer_speeds):.0f}× / {statistics.median(timer_speeds):.0f}×", ""))
     rows.append(("peak RSS, headless level", f"{rss_headless:.0f} MB", ""))
