@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/time/Time.h"
 
 // Under `valgrind --tool=callgrind --collect-atstart=no` only the timed frames are counted.
@@ -72,6 +73,15 @@ void BM_StepAtScale(benchmark::State& state) {
     state.counters["p50_us"] = Percentile(micros, 0.50);
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["restarts"] = restarts;  // finishes and falls, each followed by a new start
+    // What the physics holds at the end of the run: all but a few bodies should be asleep or static.
+    if (engine::PhysicsScene* ps = engine::PhysicsScene::Find(&g.runtime->scene())) {
+        const engine::PhysicsWorld::Census c = ps->world().census();
+        state.counters["bodies"] = c.bodies;
+        state.counters["awake"] = c.awake;
+        state.counters["asleep"] = c.asleep;
+        state.counters["kinematic"] = c.kinematic;
+        state.counters["manifolds"] = c.manifolds;
+    }
 }
 
 void BM_BuildAtScale(benchmark::State& state) {

@@ -52,9 +52,39 @@ protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
+// A manifold whose two bodies slept through a gathered step (neither is awake, or one is
+// static): nothing changes its points until one of them wakes, so the step neither re-measures
+// them nor reads them for reports. The mark sits in a field Bullet 3.24 reads only when it
+// serialises a world (m_companionIdA); a manifold from Bullet's pool starts unmarked.
+constexpr int kDormantManifold = 0x5eeb;
+inline bool IsDormant(const btPersistentManifold* m) { return m->m_companionIdA == kDormantManifold; }
+inline void MarkDormant(btPersistentManifold* m, bool dormant) {
+    m->m_companionIdA = dormant ? kDormantManifold : 0;
+}
+inline bool BothAsleep(const btPersistentManifold* m) {
+    return !m->getBody0()->isActive() && !m->getBody1()->isActive();
+}
+
+// Bullet's dispatcher, telling the world when a dormant manifold goes away or is emptied (a
+// body left the world or was rebuilt, a pair split in the broadphase): the pairs it kept
+// touching are then checked afresh.
+class CirrusDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void releaseManifold(btPersistentManifold* m) override {
+        if (IsDormant(m)) dormantLost = true;
+        btCollisionDispatcher::releaseManifold(m);
+    }
+    void clearManifold(btPersistentManifold* m) override {
+        if (IsDormant(m)) dormantLost = true;
+        btCollisionDispatcher::clearManifold(m);
+    }
+    bool dormantLost = false;
+};
+
 struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<CirrusDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<CirrusDynamicsWorld> world;
@@ -70,8 +100,12 @@ struct PhysicsWorld::Impl {
         PhysicsBody* a;
         PhysicsBody* b;
         bool trigger;
+        bool kept = false;  // a manifold that fell asleep this step holds it touching
     };
     std::vector<LivePair> previous;  // touching pairs of the last step, sorted by key
+    // Touching pairs held by dormant manifolds, sorted by key: no report while they sleep; they
+    // join `previous` again the step either body wakes.
+    std::vector<LivePair> dormant;
 };
 
 PhysicsBody* BodyOf(const btCollisionObject* o);
@@ -83,6 +117,6 @@ void InstallContactHook();
 void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0,
                           const btCollisionObjectWrapper* w1, int partId0, int index0, int partId1,
                           int index1);
-void RefreshRollingContacts(btDispatcher* dispatcher);
+void RefreshRollingContacts(CirrusDispatcher* dispatcher);
 
 }  // namespace engine

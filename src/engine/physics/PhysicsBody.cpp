@@ -424,6 +424,8 @@ void PhysicsBody::Sleep() {
     _impl->body->setLinearVelocity(btVector3(0, 0, 0));
     _impl->body->setAngularVelocity(btVector3(0, 0, 0));
     _impl->body->setActivationState(ISLAND_SLEEPING);
+    // Put to sleep by hand, perhaps just after a move: its sleeping contacts are read afresh.
+    if (_world) _world->impl()->dispatcher->dormantLost = true;
 }
 
 void PhysicsBody::WakeUp() {

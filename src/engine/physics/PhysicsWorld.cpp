@@ -133,6 +133,17 @@ struct TouchTest : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Merges the key-sorted pairs `more` into the key-sorted `into`.
+void MergeSorted(std::vector<PhysicsWorld::Impl::LivePair>& into,
+                 const std::vector<PhysicsWorld::Impl::LivePair>& more) {
+    if (more.empty()) return;
+    std::vector<PhysicsWorld::Impl::LivePair> merged;
+    merged.reserve(into.size() + more.size());
+    std::merge(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(merged),
+               [](const auto& x, const auto& y) { return x.key < y.key; });
+    into = std::move(merged);
+}
+
 }  // namespace
 
 PhysicsBody* BodyOf(const btCollisionObject* o) {
@@ -163,7 +174,7 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     pools.m_defaultMaxPersistentManifoldPoolSize = 256;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     _impl->config = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    _impl->dispatcher = std::make_unique<btCollisionDispatcher>(_impl->config.get());
+    _impl->dispatcher = std::make_unique<CirrusDispatcher>(_impl->config.get());
     _impl->broadphase = std::make_unique<btDbvtBroadphase>();
     _impl->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _impl->world = std::make_unique<CirrusDynamicsWorld>(_impl->dispatcher.get(), _impl->broadphase.get(),
@@ -223,10 +234,9 @@ std::unique_ptr<PhysicsHinge> PhysicsWorld::CreateHinge(PhysicsBody* a, PhysicsB
 
 void PhysicsWorld::Forget(PhysicsBody* body) {
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), body), _bodies.end());
-    auto& prev = _impl->previous;
-    prev.erase(std::remove_if(prev.begin(), prev.end(),
-                              [&](const Impl::LivePair& p) { return p.a == body || p.b == body; }),
-               prev.end());
+    const auto involves = [&](const Impl::LivePair& p) { return p.a == body || p.b == body; };
+    std::erase_if(_impl->previous, involves);
+    std::erase_if(_impl->dormant, involves);
     for (PhysicsHinge* h : _impl->hinges)
         if (h->_a == body || h->_b == body) h->Break();
     std::erase_if(_contacts, [&](const ContactPairReport& r) { return r.a == body || r.b == body; });
@@ -265,16 +275,32 @@ void PhysicsWorld::GatherReports() {
         Impl::LivePair live;
         ContactPairReport report;
     };
-    // One entry per pair of shapes in each awake manifold, put in key order below. A level
-    // holds hundreds of resting pairs: they only mark the last step's pairs they keep alive.
-    std::vector<Gathered> now;
-    const std::vector<Impl::LivePair>& previous = _impl->previous;
-    std::vector<char> keep(previous.size(), 0);
-    btDispatcher* d = _impl->dispatcher.get();
+    CirrusDispatcher* d = _impl->dispatcher.get();
     const int n = d->getNumManifolds();
-    now.reserve(static_cast<size_t>(n));
+    btPersistentManifold** manifolds = d->getInternalManifoldPointer();
+    std::vector<Impl::LivePair> previous = std::move(_impl->previous);
+    std::vector<Impl::LivePair>& dormant = _impl->dormant;
+    // When a dormant manifold went away every sleeping manifold is read again, as if its
+    // bodies had just fallen asleep, and the pairs they kept touching are the last step's.
+    const bool lost = d->dormantLost;
+    d->dormantLost = false;
+    if (lost) {
+        for (int m = 0; m < n; ++m) MarkDormant(manifolds[m], false);
+        MergeSorted(previous, dormant);
+        dormant.clear();
+    }
+    // One entry per pair of shapes in each awake manifold, put in key order below. A manifold
+    // whose bodies have just fallen asleep only marks the last step's pairs it keeps touching
+    // (they go dormant); after that step the manifold is not read at all until a body wakes.
+    std::vector<Gathered> now;
+    bool woke = false;  // a dormant manifold has an awake body again
     for (int m = 0; m < n; ++m) {
-        btPersistentManifold* mf = d->getManifoldByIndexInternal(m);
+        btPersistentManifold* mf = manifolds[m];
+        const bool asleep = BothAsleep(mf);
+        if (IsDormant(mf)) {
+            if (asleep) continue;
+            woke = true;
+        }
         PhysicsBody* b0 = BodyOf(mf->getBody0());
         PhysicsBody* b1 = BodyOf(mf->getBody1());
         if (!b0 || !b1) continue;
@@ -288,6 +314,7 @@ void PhysicsWorld::GatherReports() {
             TouchTest probe;
             _impl->world->contactPairTest(const_cast<btCollisionObject*>(mf->getBody0()),
                                           const_cast<btCollisionObject*>(mf->getBody1()), probe);
+            manifolds = d->getInternalManifoldPointer();  // the test's own manifold may have moved the list
             if (!probe.touching) continue;
             const int sa = swap ? probe.shape1 : probe.shape0, sb = swap ? probe.shape0 : probe.shape1;
             Impl::PairKey key{a->serial(), b->serial(), sa, sb};
@@ -297,7 +324,7 @@ void PhysicsWorld::GatherReports() {
         // A sleeping body on static geometry (or on another sleeper) keeps its pair alive
         // without a report each step: nothing moved, and a level's resting props would
         // otherwise cost every step a callback each.
-        const bool asleep = !mf->getBody0()->isActive() && !mf->getBody1()->isActive();
+        MarkDormant(mf, asleep);
         const size_t first = now.size();  // this manifold's entries start here
         Impl::PairKey kept{};             // the last key a sleeping manifold looked up
         for (int k = 0; k < mf->getNumContacts(); ++k) {
@@ -311,11 +338,10 @@ void PhysicsWorld::GatherReports() {
                 // Touching already: stays touching. Never touched awake: it enters when it wakes.
                 if (k > 0 && key == kept) continue;
                 kept = key;
-                auto at = std::lower_bound(
+                const auto at = std::lower_bound(
                     previous.begin(), previous.end(), key,
                     [](const Impl::LivePair& l, const Impl::PairKey& k) { return l.key < k; });
-                if (at != previous.end() && at->key == key)
-                    keep[static_cast<size_t>(at - previous.begin())] = 1;
+                if (at != previous.end() && at->key == key) at->kept = true;
                 continue;
             }
             Gathered* g = nullptr;
@@ -362,6 +388,19 @@ void PhysicsWorld::GatherReports() {
         pairs.push_back(&g);
     }
 
+    // Pairs whose bodies woke are the last step's pairs again: they stay or end now.
+    if (woke) {
+        std::vector<Impl::LivePair> back;
+        size_t sleeping = 0;
+        for (const Impl::LivePair& p : dormant) {
+            if (p.a->impl()->body->isActive() || p.b->impl()->body->isActive())
+                back.push_back(p);
+            else
+                dormant[sleeping++] = p;
+        }
+        dormant.resize(sleeping);
+        MergeSorted(previous, back);
+    }
     std::vector<Impl::LivePair> current;
     current.reserve(pairs.size());
     auto emit = [&](const Impl::LivePair& live, ContactPhase phase, ContactPairReport* report) {
@@ -386,12 +425,14 @@ void PhysicsWorld::GatherReports() {
         }
     };
     // Merge the sorted previous pairs with the sorted current ones; a previous pair kept by
-    // a sleeping manifold stays, unreported.
+    // a sleeping manifold goes dormant, unreported.
     size_t prev = 0;
+    std::vector<Impl::LivePair> fellAsleep;
     auto passPrevious = [&] {
-        if (keep[prev])
-            current.push_back(previous[prev]);
-        else
+        if (previous[prev].kept) {
+            fellAsleep.push_back(previous[prev]);
+            fellAsleep.back().kept = false;
+        } else
             emit(previous[prev], ContactPhase::Exit, nullptr);
         ++prev;
     };
@@ -406,6 +447,25 @@ void PhysicsWorld::GatherReports() {
     }
     while (prev < previous.size()) passPrevious();
     _impl->previous = std::move(current);
+    MergeSorted(dormant, fellAsleep);
+}
+
+PhysicsWorld::Census PhysicsWorld::census() const {
+    Census c;
+    for (const PhysicsBody* b : _bodies) {
+        ++c.bodies;
+        if (b->type() == BodyType::Static)
+            ++c.staticBodies;
+        else if (b->type() == BodyType::Kinematic || b->isTrigger())
+            ++c.kinematic;
+        else if (b->IsSleeping())
+            ++c.asleep;
+        else
+            ++c.awake;
+    }
+    c.pairs = _impl->world->getPairCache()->getNumOverlappingPairs();
+    c.manifolds = _impl->dispatcher->getNumManifolds();
+    return c;
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, WorldHit& hit, int layerMask,

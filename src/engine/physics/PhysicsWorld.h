@@ -105,6 +105,13 @@ public:
                                             bool hitTriggers = true) const;
 
     int bodyCount() const { return static_cast<int>(_bodies.size()); }
+    // What a step has to look at, for benchmarks: bodies by kind (kinematic counts the
+    // sensors that ride a body), broadphase pairs and contact manifolds.
+    struct Census {
+        int bodies = 0, staticBodies = 0, kinematic = 0, awake = 0, asleep = 0;
+        int pairs = 0, manifolds = 0;
+    };
+    Census census() const;
 
     struct Impl;
     Impl* impl() const { return _impl.get(); }

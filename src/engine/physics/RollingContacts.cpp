@@ -110,10 +110,15 @@ void AdjustRollingContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w
     cp.m_localPointB = w1->getWorldTransform().invXform(cp.m_positionWorldOnB);
 }
 
-void RefreshRollingContacts(btDispatcher* dispatcher) {
+void RefreshRollingContacts(CirrusDispatcher* dispatcher) {
+    // A dormant manifold was re-measured the step its bodies fell asleep and nothing has moved
+    // since; unless code put a body to sleep by hand (it may have moved it first).
+    const bool skipDormant = !dispatcher->dormantLost;
     const int n = dispatcher->getNumManifolds();
+    btPersistentManifold** manifolds = dispatcher->getInternalManifoldPointer();
     for (int m = 0; m < n; ++m) {
-        btPersistentManifold* mf = dispatcher->getManifoldByIndexInternal(m);
+        btPersistentManifold* mf = manifolds[m];
+        if (skipDormant && IsDormant(mf) && BothAsleep(mf)) continue;
         const btCollisionObject* a = mf->getBody0();
         const btCollisionObject* b = mf->getBody1();
         const bool sphereA = IsSphere(a->getCollisionShape()) && b->getCollisionShape()->isConcave();
@@ -142,7 +147,7 @@ void RefreshRollingContacts(btDispatcher* dispatcher) {
 }
 
 void CirrusDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-    RefreshRollingContacts(getDispatcher());
+    RefreshRollingContacts(static_cast<CirrusDispatcher*>(getDispatcher()));
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 

@@ -209,6 +209,75 @@ TEST(PhysicsWorldTest, ASleepingBodyIsNotReportedUntilItWakes) {
     }
 }
 
+// Crates that fell asleep on their own on a floor cost no reports, and each of their pairs
+// keeps its state while they sleep: one a ball knocks wakes into Stay (it never left the
+// floor), a floor rebuilt under them ends every pair once, and the sleepers nobody touches
+// stay silent. A trigger the ball crosses on the way reports once in and once out.
+TEST(PhysicsWorldTest, CratesAsleepOnTheirOwnKeepTheirPairsUntilSomethingChanges) {
+    enum class Then { BallKnocksTheFirst, FloorRebuilt, NothingHappens };
+    struct Case {
+        const char* name;
+        Then then;
+        std::vector<ContactPhase> firstCrate;   // its pair with the floor, once asleep
+        std::vector<ContactPhase> otherCrates;  // each of the others'
+    };
+    const Case cases[] = {
+        {"a ball knocks the first", Then::BallKnocksTheFirst, {ContactPhase::Stay}, {}},
+        {"the floor is rebuilt", Then::FloorRebuilt, {ContactPhase::Exit}, {ContactPhase::Exit}},
+        {"nothing happens", Then::NothingHappens, {}, {}},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        auto floor = world.CreateBody(Box({10, -0.5f, 0}, {50, 1, 10}, BodyType::Static));
+        std::vector<std::unique_ptr<PhysicsBody>> crates;
+        for (int i = 0; i < 6; ++i)
+            crates.push_back(world.CreateBody(Box({4.0f * i, 0.5f, 0}, {1, 1, 1}, BodyType::Dynamic)));
+        BodySettings zone = Box({-4, 0.5f, 0}, {1, 2, 4}, BodyType::Static);
+        zone.isTrigger = true;
+        auto trigger = world.CreateBody(zone);
+        int steps = 0;
+        auto allAsleep = [&] {
+            for (const auto& crate : crates)
+                if (!crate->IsSleeping()) return false;
+            return true;
+        };
+        while (!allAsleep() && steps++ < 600) world.Step(kDt);
+        for (const auto& crate : crates) ASSERT_TRUE(crate->IsSleeping()) << c.name;
+        ASSERT_TRUE(world.contacts().empty()) << c.name;
+
+        std::unique_ptr<PhysicsBody> ball;
+        if (c.then == Then::BallKnocksTheFirst) {
+            ball = world.CreateBody(Ball({-8, 0.5f, 0}));
+            ball->velocity({8, 0, 0});
+        }
+        if (c.then == Then::FloorRebuilt) {
+            ShapeSettings wider = floor->shapes()[0];
+            wider.size = {50, 1, 12};
+            floor->SetShapes({wider});
+        }
+        std::vector<std::vector<ContactPhase>> phases(crates.size());
+        std::vector<ContactPhase> triggerPhases;
+        for (int i = 0; i < 90; ++i) {
+            world.Step(kDt);
+            for (size_t k = 0; k < crates.size(); ++k)
+                if (const ContactPairReport* r = Find(world, crates[k].get(), floor.get()))
+                    if (phases[k].empty() || phases[k].back() != r->phase) phases[k].push_back(r->phase);
+            for (const TriggerPairReport& t : world.triggers())
+                if (t.phase != ContactPhase::Stay) triggerPhases.push_back(t.phase);
+        }
+        EXPECT_EQ(phases[0], c.firstCrate) << c.name;
+        for (size_t k = 1; k < crates.size(); ++k)
+            EXPECT_EQ(phases[k], c.otherCrates) << c.name << ", crate " << k;
+        if (ball) {
+            EXPECT_GT(crates[0]->position().x, 0.5f) << c.name << ": the first crate was pushed";
+            EXPECT_EQ(triggerPhases, (std::vector<ContactPhase>{ContactPhase::Enter, ContactPhase::Exit}))
+                << c.name;
+        } else {
+            EXPECT_TRUE(triggerPhases.empty()) << c.name;
+        }
+    }
+}
+
 // Static geometry that code moves is met where it went, although the step refreshes only the
 // bounds of what moves on its own; a body asleep on it wakes and follows gravity.
 TEST(PhysicsWorldTest, MovedStaticGeometryIsMetWhereItWentAndWakesWhatSleepsOnIt) {
