@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #pragma GCC diagnostic pop
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
@@ -45,13 +46,27 @@ bool Animation::Play() {
 
 bool Animation::Play(const std::string& name) {
     if (!Bind(name)) return false;
+    Wake();
     _time = 0.0f;
     _playing = true;
     Sample();
     return true;
 }
 
-void Animation::Stop() { _playing = false; }
+void Animation::Stop() {
+    Wake();
+    _playing = false;
+}
+
+float Animation::time() const {
+    if (!_sleptAt) return _time;
+    return _time + static_cast<float>(Time::timeAsDouble() - *_sleptAt) * speed;
+}
+
+void Animation::time(float t) {
+    _time = t;
+    if (_sleptAt) _sleptAt = Time::timeAsDouble();
+}
 
 bool Animation::IsPlaying(const std::string& name) const {
     return _playing && binder.clip() && binder.clip()->name == name;
@@ -63,6 +78,7 @@ void Animation::Sample() {
 
 bool Animation::SampleAt(const std::string& name, float t) {
     if (!Bind(name)) return false;
+    Wake();
     _time = t;
     Sample();
     return true;
@@ -70,6 +86,7 @@ bool Animation::SampleAt(const std::string& name, float t) {
 
 bool Animation::GoToEnd(const std::string& name) {
     if (!Bind(name)) return false;
+    Wake();
     _time = binder.clip()->length;
     binder.Apply(binder.clip()->length);
     _playing = false;
@@ -79,6 +96,9 @@ bool Animation::GoToEnd(const std::string& name) {
 void Animation::OnEnable() {
     if (playAutomatically && clip) Play();
 }
+
+// A disabled animation's clock stops; the scene has taken it off every list already.
+void Animation::OnDisable() { Wake(); }
 
 bool Animation::Culled() {
     if (cullingType != AnimationCullingType::BasedOnRenderers) return false;
@@ -100,10 +120,36 @@ bool Animation::Culled() {
     return any;
 }
 
+// Off the frame's updates, its clock running on from now, until a renderer under it is
+// drawn, its subtree changes or a call (Play, Stop, a jump) needs it back.
+void Animation::Sleep() {
+    Scene* s = scene();
+    if (!s) return;
+    for (const Ref<Component>& c : _drawn)
+        if (Component* d = c.get()) d->WakeWhenSeen(this);
+    transform()->WakeOnContentChange(this);
+    s->SleepUpdate(this);
+    _sleptAt = Time::timeAsDouble();
+}
+
+// Brings the clock up to now and puts the animation back on the frame's updates.
+void Animation::Wake() {
+    if (!_sleptAt) return;
+    _time = time();
+    _sleptAt.reset();
+    if (Scene* s = scene()) s->WakeUpdate(this);
+}
+
 void Animation::Update() {
+    const float step = Time::deltaTime() * speed;
+    if (_sleptAt) {
+        // Woken by a draw or a change under it: the frames it slept through count.
+        _time = time() - step;
+        _sleptAt.reset();
+    }
     if (!_playing) return;
     const auto& c = binder.clip();
-    _time += Time::deltaTime() * speed;
+    _time += step;
     if (c->wrapMode == AnimationWrap::Once && _time >= c->length) {
         // The end pose, exactly, then done.
         _time = c->length;
@@ -111,7 +157,10 @@ void Animation::Update() {
         Sample();
         return;
     }
-    if (!Culled()) Sample();
+    if (!Culled())
+        Sample();
+    else if (c->wrapMode != AnimationWrap::Once)
+        Sleep();  // a Once clip stays on to reach its end pose on time
 }
 
 CIRRUS_REFLECT(Animation) {

@@ -17,7 +17,9 @@ namespace engine {
 // AlwaysAnimate: every frame. BasedOnRenderers: a clip that only decorates (a spinning coin)
 // keeps its time but writes no pose while no renderer under the object was drawn in the last
 // frame (far away, behind the camera, or a run without a window); an object without
-// renderers always animates, and a Once clip always shows its end.
+// renderers always animates, and a Once clip always shows its end. A looping clip out of
+// sight leaves the frame's updates altogether until one of its renderers is drawn (or the
+// objects under it change), and comes back at the phase it would have reached.
 enum class AnimationCullingType { AlwaysAnimate = 0, BasedOnRenderers = 1 };
 
 class Animation : public Behaviour {
@@ -41,8 +43,8 @@ public:
     const AnimationClip* current() const { return binder.clip().get(); }
 
     // Time into the current clip's play, seconds (before wrapping); set it to jump.
-    float time() const { return _time; }
-    void time(float t) { _time = t; }
+    float time() const;
+    void time(float t);
     // Writes the current clip's pose at the current time now.
     void Sample();
     // Writes the named clip's pose at `t` seconds without playing it.
@@ -54,17 +56,22 @@ public:
     void AddClip(std::shared_ptr<AnimationClip> c);
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
     bool Bind(const std::string& name);
     bool Culled();
+    void Sleep();
+    void Wake();
 
     AnimationBinder binder;
     float _time = 0.0f;
     bool _playing = false;
     std::vector<Ref<Component>> _drawn;     // renderers under the object, for culling
     std::optional<std::uint64_t> _drawnAt;  // the subtree's contentChanges() when gathered
+    // While asleep: the scene time _time stood at; the clip's time runs on from there.
+    std::optional<double> _sleptAt;
 };
 
 }  // namespace engine

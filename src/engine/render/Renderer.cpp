@@ -2,16 +2,53 @@
 
 #include <algorithm>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
 namespace engine {
 
 namespace {
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> list;
-    return list;
+// Enabled renderers in the order they were enabled. A renderer leaving empties its slot
+// (a coin picked up, a level taken down: no walk over thousands of others); the slots are
+// closed up when the list is next read.
+struct Registry {
+    std::vector<Renderer*> slots;
+    std::size_t holes = 0;
+};
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
 }
 }  // namespace
 
-Renderer::~Renderer() { std::erase(Registry(), this); }
+void Renderer::Unregister() {
+    if (_registryIndex < 0) return;
+    Registry& r = TheRegistry();
+    r.slots[static_cast<std::size_t>(_registryIndex)] = nullptr;
+    ++r.holes;
+    _registryIndex = -1;
+}
+
+Renderer::~Renderer() {
+    Unregister();
+    // Whoever slept until this was drawn may now have nothing left to wait for.
+    WakeSleepers();
+}
+
+bool Renderer::WakeWhenSeen(Component* sleeper) {
+    if (sleeper &&
+        std::find(_seenSleepers.begin(), _seenSleepers.end(), Ref<Component>(sleeper)) == _seenSleepers.end())
+        _seenSleepers.emplace_back(sleeper);
+    return true;
+}
+
+void Renderer::WakeSleepers() {
+    auto sleepers = std::move(_seenSleepers);
+    _seenSleepers.clear();
+    for (const Ref<Component>& ref : sleepers)
+        if (Component* c = ref.get())
+            if (Scene* s = c->scene()) s->WakeUpdate(c);
+}
 
 void Renderer::sharedMaterial(std::shared_ptr<Material> m) {
     if (_materials.empty())
@@ -33,11 +70,29 @@ Material* Renderer::material() {
     return _materials[0].get();
 }
 
-void Renderer::OnEnable() { Registry().push_back(this); }
+void Renderer::OnEnable() {
+    if (_registryIndex >= 0) return;
+    Registry& r = TheRegistry();
+    _registryIndex = static_cast<int>(r.slots.size());
+    r.slots.push_back(this);
+}
 
-void Renderer::OnDisable() { std::erase(Registry(), this); }
+void Renderer::OnDisable() { Unregister(); }
 
-const std::vector<Renderer*>& Renderer::all() { return Registry(); }
+const std::vector<Renderer*>& Renderer::all() {
+    Registry& r = TheRegistry();
+    if (r.holes > 0) {
+        std::size_t out = 0;
+        for (Renderer* each : r.slots) {
+            if (!each) continue;
+            each->_registryIndex = static_cast<int>(out);
+            r.slots[out++] = each;
+        }
+        r.slots.resize(out);
+        r.holes = 0;
+    }
+    return r.slots;
+}
 
 }  // namespace engine
 

@@ -44,12 +44,18 @@ public:
     // Drawn by some camera in the last frame.
     bool isVisible() const { return _visibleFrame >= 0 && _visibleFrame + 1 >= lastRenderedFrame; }
     std::optional<bool> seenLastFrame() const override { return isVisible(); }
-    void MarkVisible(long long frame) { _visibleFrame = frame; }
+    bool WakeWhenSeen(Component* sleeper) override;
+    // Drawn in `frame`: wakes whoever asked to hear of it.
+    void MarkVisible(long long frame) {
+        _visibleFrame = frame;
+        if (!_seenSleepers.empty()) WakeSleepers();
+    }
     static inline long long lastRenderedFrame = 0;
 
     void OnEnable() override;
     void OnDisable() override;
-    // Enabled renderers of every scene, in the order they were enabled.
+    // Enabled renderers of every scene, in the order they were enabled. A renderer disabled
+    // while the list is walked leaves a null in its place until the next call.
     static const std::vector<Renderer*>& all();
 
     // Authored values behind the accessors (public for registration).
@@ -61,6 +67,12 @@ protected:
     bool _ownsFirstMaterial = false;
     MaterialPropertyBlock _block;
     long long _visibleFrame = -1;
+
+private:
+    void Unregister();
+    void WakeSleepers();
+    int _registryIndex = -1;  // slot in the enabled list, -1 while not on it
+    std::vector<Ref<Component>> _seenSleepers;
 };
 
 }  // namespace engine

@@ -167,8 +167,11 @@ void SceneRenderer::RenderCamera(Camera& camera) {
     Frustum frustum(camera.cullingMatrix());
     uint32_t mask = camera.cullingMask();
     std::vector<Renderer*> casters;
-    for (Renderer* r : Renderer::all()) {
-        if (r->scene() != scene || !r->isActiveAndEnabled()) continue;
+    // By index: a pre-render hook or a renderer's Collect may enable or disable renderers.
+    const std::vector<Renderer*>& renderers = Renderer::all();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
+        if (!r || r->scene() != scene || !r->isActiveAndEnabled()) continue;
         if (!(mask & (1u << r->gameObject()->layer()))) continue;
         if (r->castShadows()) casters.push_back(r);
         if (!frustum.Intersects(r->bounds())) continue;

@@ -106,6 +106,8 @@ public:
     }
     void RemoveListener(typename Event<Args...>::Id id) { _listeners.Remove(id); }
     void RemoveAllListeners() { _listeners.Clear(); }
+    // Nothing bound and nobody listening: an Invoke would do nothing.
+    bool empty() const { return bindings.empty() && _listeners.count() == 0; }
 
     // Adds a binding from code (tests, tools): target + registered method name.
     bool Bind(Object* target, const std::string& method, ArgValue constant = {});

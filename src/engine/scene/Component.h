@@ -88,6 +88,9 @@ public:
     // Components that draw (renderers) say whether a camera drew them in the last frame
     // drawn; the others have no say.
     virtual std::optional<bool> seenLastFrame() const { return std::nullopt; }
+    // Those same components wake `sleeper`'s Update (Scene::WakeUpdate) the next time a camera
+    // draws them, or when they go; the others never draw and refuse (false).
+    virtual bool WakeWhenSeen(Component* sleeper) { return false; }
 
     // The per-frame and contact hooks a component type overrides, so a frame skips the
     // components (most of an interface, static props) that have nothing to do in a phase, and

@@ -230,6 +230,25 @@ void Scene::DisableComponent(Component* c, bool stopRoutines) {
     RunHook(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
+bool Scene::updateAsleep(const Component* c) const {
+    return c && c->_running && (c->_frameHooks & Component::kUpdate) && c->_runIndex[kUpdateList] < 0;
+}
+
+void Scene::SleepUpdate(Component* c) {
+    if (!c || c->scene() != this || !c->_running) return;
+    int& at = c->_runIndex[kUpdateList];
+    if (at < 0) return;
+    _running[kUpdateList].slots[static_cast<std::size_t>(at)] = nullptr;
+    ++_running[kUpdateList].holes;
+    at = -1;
+}
+
+void Scene::WakeUpdate(Component* c) {
+    if (_tearingDown || _closing || !updateAsleep(c) || c->_destroying || c->scene() != this) return;
+    c->_runIndex[kUpdateList] = static_cast<int>(_running[kUpdateList].slots.size());
+    _running[kUpdateList].slots.push_back(c);
+}
+
 Scene::DeferActivation::DeferActivation(Scene& scene) : _scene(scene) { ++_scene._deferDepth; }
 
 Scene::DeferActivation::~DeferActivation() {

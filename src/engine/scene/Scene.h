@@ -104,6 +104,14 @@ public:
     // must keep bounded.
     std::size_t runListSlots() const;
 
+    // Takes a running component off the Update list until WakeUpdate, or until it is
+    // disabled and enabled again: one with nothing to do for a while (an animation out of
+    // sight) costs the frames nothing. Woken, it rejoins at the list's end from the next
+    // phase. Either call on a component not running (or not updating) does nothing.
+    void SleepUpdate(Component* c);
+    void WakeUpdate(Component* c);
+    bool updateAsleep(const Component* c) const;
+
     // Brings a component / a subtree in line with its activation (used by GameObject,
     // Behaviour and Transform when they change).
     void RefreshComponent(Component* c);

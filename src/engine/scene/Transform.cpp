@@ -17,7 +17,22 @@ void Transform::MarkDirty() {
 }
 
 void Transform::MarkContentChanged() {
-    for (Transform* t = this; t; t = t->_parent) ++t->_contentChanges;
+    for (Transform* t = this; t; t = t->_parent) {
+        ++t->_contentChanges;
+        if (t->_contentSleepers.empty()) continue;
+        auto sleepers = std::move(t->_contentSleepers);
+        t->_contentSleepers.clear();
+        for (const Ref<Component>& ref : sleepers)
+            if (Component* c = ref.get())
+                if (Scene* s = c->scene()) s->WakeUpdate(c);
+    }
+}
+
+void Transform::WakeOnContentChange(Component* sleeper) {
+    if (!sleeper || std::find(_contentSleepers.begin(), _contentSleepers.end(), Ref<Component>(sleeper)) !=
+                        _contentSleepers.end())
+        return;
+    _contentSleepers.emplace_back(sleeper);
 }
 
 const Matrix4x4& Transform::WorldMatrix() const {

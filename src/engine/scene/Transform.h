@@ -9,6 +9,7 @@
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -110,6 +111,9 @@ public:
     // component was added to one of its objects. Whoever keeps a list gathered from the
     // subtree (the renderers under an animation) gathers it again when this moved.
     std::uint64_t contentChanges() const { return _contentChanges; }
+    // Wakes sleeper's Update (Scene::WakeUpdate) the next time contentChanges() moves, so a
+    // component asleep on a list gathered from the subtree hears when to gather it again.
+    void WakeOnContentChange(Component* sleeper);
     // Kept until the object or a parent moves: placing a body by its world position every
     // step inverts its parent's matrix once, not every time.
     Matrix4x4 worldToLocalMatrix() const { return WorldToLocal(); }
@@ -141,6 +145,7 @@ private:
     mutable Matrix4x4 _worldInverse;
     std::uint64_t _changes = 0;
     std::uint64_t _contentChanges = 0;
+    std::vector<Ref<Component>> _contentSleepers;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
 #include "game/economy/CoinFly.h"
 #include "game/economy/CoinManager.h"
@@ -63,7 +62,12 @@ void RewardCoin::OnEnable() {
     if (isStarted) CheckAvailability(true);
 }
 
-void RewardCoin::Update() { CheckAvailability(false); }
+void RewardCoin::Update() {
+    // A placement without a button to show ready or greyed (a fall zone's restart advert)
+    // has nobody to tell: it asks the adverts nothing.
+    if (enableButtonEvt.empty() && disableButtonEvt.empty()) return;
+    CheckAvailability(false);
+}
 
 void RewardCoin::OnDisable() { SetAdOpen(false); }
 

@@ -8,6 +8,7 @@
 // disableButtonEvt while not (firstDisableButtonEvt instead when it is enabled), so a video
 // button can show itself ready or greyed. With the controller's enableShowAds off a rewarded
 // placement pays at once and an interstitial one goes on at once, with no analytics.
+// A placement with nothing bound to or listening on those two events skips the check.
 //
 // Binding a button: see docs/ads.md.
 #include <string>

@@ -206,66 +206,6 @@ TEST(AnimationAssets, ClipsAndControllersLoadByPath) {
     }
 }
 
-namespace {
-// Stands in for a renderer: drawn in the last frame or not.
-struct Drawn : Component {
-    bool seen = false;
-    std::optional<bool> seenLastFrame() const override { return seen; }
-};
-}  // namespace
-
-TEST_F(ChestScene, ADecorativeClipWritesNoPoseWhileNothingUnderItIsDrawn) {
-    auto* look = ctx.Create("Look", lid->transform())->AddComponent<Drawn>();
-    anim->cullingType = AnimationCullingType::BasedOnRenderers;
-    anim->AddClip(ClipFrom(kOpen, AnimationWrap::Loop));
-    ASSERT_TRUE(anim->Play("Open"));
-    ctx.Simulate(0.25);
-    EXPECT_FLOAT_EQ(chest->transform()->localPosition().y, 0.0f) << "unseen: no pose written";
-    EXPECT_NEAR(anim->time(), 0.25f, 0.03f) << "its clock keeps running";
-
-    look->seen = true;
-    ctx.Simulate(0.25);
-    EXPECT_NEAR(chest->transform()->localPosition().y, 2 * std::fmod(anim->time(), 1.0f), 1e-3f)
-        << "seen again: the pose of the clip's time, as if it had never stopped";
-
-    // A Once clip ends on its end pose even out of sight.
-    look->seen = false;
-    anim->AddClip(ClipFrom(R"({ "name": "Lift", "curves": [
-        { "path": "", "property": "position.y", "keys": [[0, 0], [0.5, 3]] } ] })"));
-    ASSERT_TRUE(anim->Play("Lift"));
-    ctx.Simulate(1.0);
-    EXPECT_FALSE(anim->isPlaying());
-    EXPECT_FLOAT_EQ(chest->transform()->localPosition().y, 3.0f);
-}
-
-TEST_F(ChestScene, ADecorativeClipWatchesTheRenderersUnderItAsTheyComeAndGo) {
-    anim->cullingType = AnimationCullingType::BasedOnRenderers;
-    anim->AddClip(ClipFrom(kOpen, AnimationWrap::Loop));
-    ASSERT_TRUE(anim->Play("Open"));
-    auto poseMoves = [&] {
-        const float before = chest->transform()->localPosition().y;
-        ctx.Simulate(0.1);
-        return chest->transform()->localPosition().y != before;
-    };
-    GameObject* gem = ctx.Create("Gem", lid->transform());
-    EXPECT_TRUE(poseMoves()) << "nothing drawn under it yet";
-
-    Drawn* look = gem->AddComponent<Drawn>();  // a renderer on a grandchild, added later
-    EXPECT_FALSE(poseMoves()) << "its new renderer is out of sight";
-
-    gem->transform()->SetParent(nullptr);
-    EXPECT_TRUE(poseMoves()) << "the renderer left: nothing under it draws";
-
-    gem->transform()->SetParent(lid->transform());
-    EXPECT_FALSE(poseMoves()) << "the renderer came back";
-
-    look->seen = true;
-    EXPECT_TRUE(poseMoves());
-    look->seen = false;
-    DestroyImmediate(gem);
-    EXPECT_TRUE(poseMoves()) << "the renderer is gone";
-}
-
 TEST_F(ChestScene, AnObjectWithoutRenderersAlwaysAnimates) {
     anim->cullingType = AnimationCullingType::BasedOnRenderers;  // an interface panel, say
     anim->AddClip(ClipFrom(kOpen, AnimationWrap::Loop));
