@@ -251,28 +251,40 @@ Quaternion PhysicsBody::rotation() const { return FromBt(_impl->body->getWorldTr
 
 void PhysicsBody::SetPose(Vector3 p, Quaternion r) {
     btRigidBody* body = _impl->body.get();
+    const bool ground = _type == BodyType::Static && !_isTrigger && _impl->inWorld;
+    Vector3 lo, hi;  // where static geometry stood before the move
+    if (ground) {
+        lo = FromBt(body->getBroadphaseHandle()->m_aabbMin);
+        hi = FromBt(body->getBroadphaseHandle()->m_aabbMax);
+    }
     const btTransform t(ToBt(r.normalized()), ToBt(p));
     body->setWorldTransform(t);
     body->setInterpolationWorldTransform(t);
     if (_impl->motion) _impl->motion->setWorldTransform(t);
     if (_impl->inWorld) _world->impl()->world->updateSingleAabb(body);
     if (_type == BodyType::Dynamic) body->activate(true);
-    if (_type == BodyType::Static && _impl->inWorld) WakeTouching();
+    if (ground) WakeAround(lo, hi);
 }
 
-void PhysicsBody::WakeTouching() {
-    // Bodies asleep on static geometry keep their contact with it; when code moves the
-    // geometry they wake and find out where it went.
-    btDispatcher* d = _world->impl()->dispatcher.get();
-    const btCollisionObject* self = _impl->body.get();
-    for (int m = 0, n = d->getNumManifolds(); m < n; ++m) {
-        btPersistentManifold* mf = d->getManifoldByIndexInternal(m);
-        const btCollisionObject* other = mf->getBody0() == self   ? mf->getBody1()
-                                         : mf->getBody1() == self ? mf->getBody0()
-                                                                  : nullptr;
-        if (other && !other->isStaticOrKinematicObject())
-            const_cast<btCollisionObject*>(other)->activate(true);
-    }
+void PhysicsBody::WakeAround(Vector3 from, Vector3 to) {
+    // Bodies asleep on static geometry are not collided with it; when code moves the geometry
+    // they wake and find out where it went. Not only those Bullet saw touching it: a prop put
+    // to sleep on its first step never was.
+    struct Wake : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o != self && !o->isStaticOrKinematicObject() && !o->isActive()) o->activate(true);
+            return true;
+        }
+    } wake;
+    wake.self = _impl->body.get();
+    const btBroadphaseProxy* now = _impl->body->getBroadphaseHandle();
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 lo = ToBt(from), hi = ToBt(to);
+    lo.setMin(now->m_aabbMin);
+    hi.setMax(now->m_aabbMax);
+    _world->impl()->broadphase->aabbTest(lo - reach, hi + reach, wake);
 }
 
 void PhysicsBody::MoveKinematic(Vector3 p, Quaternion r) {
@@ -426,6 +438,9 @@ void PhysicsBody::Sleep() {
     _impl->body->setActivationState(ISLAND_SLEEPING);
     // Put to sleep by hand, perhaps just after a move: its sleeping contacts are read afresh.
     if (_world) _world->impl()->dispatcher->dormantLost = true;
+    // Asleep, it is left out of the step's refresh of bounds: they must hold where it stands
+    // now, not where the last refresh saw it (a prop knocked in a step it slept through).
+    if (_impl->inWorld) _world->impl()->world->updateSingleAabb(_impl->body.get());
 }
 
 void PhysicsBody::WakeUp() {

@@ -131,7 +131,8 @@ private:
     void Rebuild();
     void ApplyGravity();
     void ApplyMassAndFlags();
-    void WakeTouching();
+    // Wakes the sleeping bodies within reach of this one's bounds or of the box lo..hi.
+    void WakeAround(Vector3 lo, Vector3 hi);
 
     PhysicsWorld* _world;
     uint64_t _serial;

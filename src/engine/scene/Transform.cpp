@@ -9,9 +9,12 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    // A stale node has not been read since it went stale, so it has already moved on.
-    if (_worldDirty) return;
+    // A stale node whose count nobody has read since it went stale has already moved on. Its
+    // matrix being stale is not enough: a root read through position() alone stays stale for
+    // good, and its moves went uncounted (a floor moved by code stayed where it was in physics).
+    if (_worldDirty && !_changesSeen) return;
     _worldDirty = true;
+    _changesSeen = false;
     ++_changes;
     for (Transform* c : _children) c->MarkDirty();
 }

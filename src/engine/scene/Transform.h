@@ -106,7 +106,10 @@ public:
     // Moves when the world pose may have changed (this transform's or an ancestor's local
     // pose, or its parent): whoever copies the pose elsewhere compares it with the value it
     // saw last and skips the copy when nothing moved.
-    std::uint64_t changes() const { return _changes; }
+    std::uint64_t changes() const {
+        _changesSeen = true;
+        return _changes;
+    }
     // Moves when what the subtree holds may have changed: an object joined or left it, or a
     // component was added to one of its objects. Whoever keeps a list gathered from the
     // subtree (the renderers under an animation) gathers it again when this moved.
@@ -144,6 +147,7 @@ private:
     mutable bool _inverseDirty = true;  // _worldInverse is not _world's inverse
     mutable Matrix4x4 _worldInverse;
     std::uint64_t _changes = 0;
+    mutable bool _changesSeen = false;  // changes() was read since it last moved
     std::uint64_t _contentChanges = 0;
     std::vector<Ref<Component>> _contentSleepers;
 };

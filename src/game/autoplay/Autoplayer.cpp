@@ -190,6 +190,13 @@ std::vector<PointerEvent> Autoplayer::Frame(const MovingBall& ball, double frame
     // Held up (a lip across the deck stops a slow ball): roll back a little, then take a
     // run-up at it.
     const float now = engine::Time::time();
+    if (_backOffUntil >= 0.0f && now >= _backOffUntil) {
+        // The run-up starts where the roll back left the ball: progress counts from here, or
+        // a ball knocked far back (a door swinging into it on a slope) would never again
+        // gain on its furthest point in one run-up and would back off for ever.
+        _bestProgress = here;
+        _backOffUntil = -1.0f;
+    }
     if (_stuckSince < 0.0f || here > _bestProgress + 0.3f) {
         _bestProgress = std::max(_bestProgress, here);
         _stuckSince = now;

@@ -104,7 +104,7 @@ private:
     std::vector<size_t> _bucketStart;  // first route point at or past b * kBucket units
     size_t _index = 0;
     bool _searchAll = true;
-    float _bestProgress = 0.0f;   // furthest path distance reached, units
+    float _bestProgress = 0.0f;   // furthest path distance reached in this run-up, units
     float _stuckSince = -1.0f;    // game time the furthest distance last grew
     float _backOffUntil = -1.0f;  // game time the roll back ends
     bool _down = false;

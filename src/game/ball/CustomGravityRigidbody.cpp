@@ -4,6 +4,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/ball/CustomGravity.h"
 #include "game/ball/MovingBall.h"
 #include "game/presentation/SoundManager.h"
@@ -57,6 +58,24 @@ void CustomGravityRigidbody::FixedUpdate() {
         rb->angularVelocity(Vector3::zero());
         if (!rb->IsSleeping()) rb->Sleep();
         return;
+    }
+    // Asleep after lying still: it rests where it lies until something awake touches it.
+    if (rb->IsSleeping()) return;
+    // The gravity force below wakes the body every step, so the prop judges its own rest.
+    const Vector3 at = rb->position();
+    const engine::Quaternion turn = rb->rotation();
+    if (_stillFor > 0.0f && (at - _restAt).sqrMagnitude() <= kRestDistance * kRestDistance &&
+        engine::Quaternion::Angle(turn, _restTurn) <= kRestAngle) {
+        _stillFor += engine::Time::fixedDeltaTime();
+        if (_stillFor >= kRestSeconds) {
+            _stillFor = 0.0f;
+            rb->Sleep();
+            return;
+        }
+    } else {
+        _restAt = at;
+        _restTurn = turn;
+        _stillFor = engine::Time::fixedDeltaTime();
     }
     rb->AddForce(CustomGravity::GetGravity(rb->position()), ForceMode::Acceleration);
     rb->velocity(Vector3::ClampMagnitude(rb->velocity(), kMaxSpeed));

@@ -174,6 +174,40 @@ TEST_F(PhysicsComponentsTest, KinematicPlatformMovedByItsTransformCarriesACrate)
     EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
 }
 
+// Code that moves static ground under a sleeping body wakes it, however it came to sleep: the
+// game's props are put to sleep on their first step, before Bullet ever found them touching
+// their floor, and stayed hanging in the air when the floor dropped away; and a floor at the
+// root of the scene, read only by its position, was not moved in physics at all.
+TEST_F(PhysicsComponentsTest, ABodyAsleepOnGroundThatCodeMovesWakesAndFollows) {
+    struct Case {
+        const char* name;
+        bool settleFirst;  // else put to sleep before its first step
+    };
+    const Case cases[] = {{"slept at once", false}, {"slept after settling", true}};
+    for (const Case& c : cases) {
+        SceneTestContext& scene = ctx;
+        GameObject* floor = scene.Create("Floor");
+        floor->transform()->position({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->size({6, 1, 6});
+        GameObject* crate = scene.Create("Crate");
+        crate->transform()->position({0, 0.5f, 0});
+        crate->AddComponent<BoxCollider>();
+        auto* body = crate->AddComponent<Rigidbody>();
+        if (c.settleFirst) scene.Simulate(0.5);
+        body->Sleep();
+        scene.StepFrame();
+        ASSERT_TRUE(body->IsSleeping()) << c.name;
+
+        floor->transform()->position({0, -2.5f, 0});
+        for (int i = 0; i < 3; ++i) scene.StepFrame();
+        EXPECT_FALSE(body->IsSleeping()) << c.name << ": woken by its floor dropping away";
+        scene.Simulate(1.5);
+        EXPECT_NEAR(crate->transform()->position().y, -1.5f, 0.05f) << c.name << ": back on the floor";
+        scene.scene().DestroyImmediate(crate);
+        scene.scene().DestroyImmediate(floor);
+    }
+}
+
 TEST_F(PhysicsComponentsTest, ChildColliderMovesWithItsRigidbodyAndReportsToIt) {
     Floor();
     GameObject* prop = ctx.Create("Prop");

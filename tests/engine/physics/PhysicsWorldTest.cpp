@@ -312,6 +312,55 @@ TEST(PhysicsWorldTest, MovedStaticGeometryIsMetWhereItWentAndWakesWhatSleepsOnIt
     }
 }
 
+// Bullet refreshes only the bounds of awake bodies, so a body that game code leaves asleep
+// must carry bounds of where it stands. The game sleeps its resting props every step; one
+// knocked in a step it slept through (Bullet wakes it for that step) moved without its bounds,
+// and a ball then fell through it.
+TEST(PhysicsWorldTest, ABodyLeftAsleepByCodeIsMetWhereItStands) {
+    struct Case {
+        const char* name;
+        void (*leaveAsleep)(PhysicsWorld&, PhysicsBody&);
+    };
+    const Case cases[] = {
+        {"knocked while asleep, slept again",
+         [](PhysicsWorld& w, PhysicsBody& crate) {
+             auto ball = w.CreateBody(Ball({0, 0, -1.5f}, 0.5f, 5.0f));
+             ball->useGravity(false);
+             ball->velocity({0, 0, 40});
+             for (int i = 0; i < 6; ++i) {
+                 crate.Sleep();  // what a resting prop does each step
+                 w.Step(kDt);
+                 crate.velocity({});
+             }
+             crate.Sleep();
+         }},
+        {"teleported, then slept",
+         [](PhysicsWorld&, PhysicsBody& crate) {
+             crate.SetPose({0, 0, 1}, Quaternion::identity());
+             crate.Sleep();
+         }},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        BodySettings light = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Dynamic);
+        light.useGravity = false;
+        light.mass = 0.2f;
+        auto crate = world.CreateBody(light);
+        world.Step(kDt);
+        c.leaveAsleep(world, *crate);
+        ASSERT_TRUE(crate->IsSleeping()) << c.name;
+        const Vector3 at = crate->position();
+        EXPECT_GT(at.z, 0.5f) << c.name << ": the crate moved";
+
+        WorldHit hit;
+        EXPECT_TRUE(world.Raycast(at + Vector3{0, 5, 0}, Vector3::down(), 10, hit) && hit.body == crate.get())
+            << c.name << ": a ray down onto the crate at z " << at.z << " finds it";
+        auto ball = world.CreateBody(Ball(at + Vector3{0, 1.5f, 0}, 0.2f));
+        for (int i = 0; i < 60; ++i) world.Step(kDt);
+        EXPECT_GT(ball->position().y, crate->position().y) << c.name << ": a ball dropped on it rests on it";
+    }
+}
+
 TEST(PhysicsWorldTest, TriggerReportsExactEnterStayExitAndPushesNothing) {
     PhysicsWorld world;
     BodySettings zone = Box({0, 0, 5}, {4, 4, 2}, BodyType::Static);

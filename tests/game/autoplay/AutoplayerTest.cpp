@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Behaviour.h"
@@ -21,6 +22,28 @@
 
 namespace {
 
+std::string Num(float v) { return std::to_string(v); }
+
+// One bordered platform of `length` unit segments turning by `turn` degrees, placed at
+// (x, y, z), pitched up by `climb` degrees and headed by `yaw`.
+std::string Platform(const std::string& name, engine::Vector3 at, float yaw, float turn, int length = 6,
+                     float climb = 0.0f) {
+    return R"({"name": ")" + name + R"(", "position": [)" + Num(at.x) + ", " + Num(at.y) + ", " + Num(at.z) +
+           R"(], "rotation": [0, )" + Num(yaw) + ", " + Num(climb) + R"(],
+          "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
+            {"type": "CurvePlatform", "curveData": {"length": )" +
+           std::to_string(length) + R"(, "angle": )" + Num(turn) +
+           R"(, "directionAngle": 0, "tilt": 0},
+             "platformShapes": ["asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"],
+             "platformShapeTransforms": [{}, {}, {}]}]})";
+}
+
+// The start checkpoint at (0, 0, 1.5) on a track along +z.
+constexpr const char* kStartZone = R"({"id": "start", "name": "CheckPoint_0", "position": [0, 0, 1.5],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 0.5], "center": [0, 1, 0]},
+                        {"type": "DetectionZone", "checkPointFirst": true, "checkPoint": true}]},
+        )";
+
 // Six units straight along +z, a quarter turn (angle +90 or -90 degrees) over six units, six
 // units straight, the finish half way along the last piece, and a fall zone below.
 std::string TurnLevel(float angle, bool withFinish = true) {
@@ -29,26 +52,12 @@ std::string TurnLevel(float angle, bool withFinish = true) {
     const float ex = side * r, ez = 6.0f + r;
     const float heading = angle > 0 ? 180.0f : 0.0f;
     const float fx = ex + side * 3.0f;
-    auto num = [](float v) { return std::to_string(v); };
-    auto platform = [&](const std::string& name, float x, float z, float yaw, float turn) {
-        return R"({"name": ")" + name + R"(", "position": [)" + num(x) + ", 0, " + num(z) +
-               R"(], "rotation": [0, )" + num(yaw) + R"(, 0],
-          "components": [{"type": "MeshFilter"}, {"type": "MeshCollider"},
-            {"type": "CurvePlatform", "curveData": {"length": 6, "angle": )" +
-               num(turn) +
-               R"(, "directionAngle": 0, "tilt": 0},
-             "platformShapes": ["asset:shapes/TopBordered", "asset:shapes/BorderLeft", "asset:shapes/BorderRight"],
-             "platformShapeTransforms": [{}, {}, {}]}]})";
-    };
     std::string level = R"({"name": "Level_1", "children": [
-        {"id": "start", "name": "CheckPoint_0", "position": [0, 0, 1.5],
-         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 0.5], "center": [0, 1, 0]},
-                        {"type": "DetectionZone", "checkPointFirst": true, "checkPoint": true}]},
-        )" + platform("A", 0, 0, -90, 0) +
-                        ",\n" + platform("B", 0, 6, -90, angle) + ",\n" + platform("C", ex, ez, heading, 0) +
-                        ",\n";
+        )" + std::string(kStartZone) +
+                        Platform("A", {0, 0, 0}, -90, 0) + ",\n" + Platform("B", {0, 0, 6}, -90, angle) +
+                        ",\n" + Platform("C", {ex, 0, ez}, heading, 0) + ",\n";
     if (withFinish)
-        level += R"({"name": "Finish", "position": [)" + num(fx) + ", 0, " + num(ez) +
+        level += R"({"name": "Finish", "position": [)" + Num(fx) + ", 0, " + Num(ez) +
                  R"(], "rotation": [0, 90, 0],
          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 0.5], "center": [0, 1, 0]},
                         {"type": "DetectionZone", "gameComplate": true}]},)";
@@ -56,6 +65,20 @@ std::string TurnLevel(float angle, bool withFinish = true) {
          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [100, 2, 100]},
                         {"type": "DetectionZone", "restartLevel": true}]}]})";
     return level;
+}
+
+// Six flat units along +z, a straight climb of `length` units at `climb` degrees, six flat
+// units on top; no finish, a fall zone below.
+std::string HillLevel(int length, float climb) {
+    const float rad = climb * 3.14159265f / 180.0f;
+    const engine::Vector3 top{0, length * std::sin(rad), 6.0f + length * std::cos(rad)};
+    return R"({"name": "Level_1", "children": [
+        )" +
+           std::string(kStartZone) + Platform("A", {0, 0, 0}, -90, 0) + ",\n" +
+           Platform("B", {0, 0, 6}, -90, 0, length, climb) + ",\n" + Platform("C", top, -90, 0) + R"(,
+        {"name": "FallZone", "position": [0, -8, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [100, 2, 200]},
+                        {"type": "DetectionZone", "restartLevel": true}]}]})";
 }
 
 TEST(Autoplayer, KeepsTheBallOnTheCentreLineThroughTurnsBothWays) {
@@ -94,6 +117,39 @@ TEST(Autoplayer, KeepsTheBallOnTheCentreLineThroughTurnsBothWays) {
         EXPECT_LT(worst, 0.6f) << "the deck is 0.9 to each side of the centre line";
         EXPECT_GT(world.ball()->transform()->position().y, 0.0f) << "still on the track";
     }
+}
+
+// A door that swings into the ball can knock it down a slope far behind the furthest point
+// it had reached. The bot must take a fresh run-up from there: judged held up against its
+// best ever, it backed off every 1.5 s for good, rolling back down each time, and never got
+// up the slope again.
+TEST(Autoplayer, RunsUpAgainAfterTheBallIsKnockedFarBack) {
+    cirrus::SandboxWorld world;
+    std::string error;
+    ASSERT_TRUE(world.LoadLevel(nlohmann::json::parse(HillLevel(30, 16.0f)), "hill", error)) << error;
+    ASSERT_TRUE(world.CreateBall("prefabs/Ball", error)) << error;
+    com::quivo::game::Autoplayer bot(world.level());
+    auto frame = [&] {
+        for (const auto& e : bot.Frame(*world.ball())) engine::Input::Push(e);
+        world.StepFrame();
+    };
+    for (int frames = 0; frames < 900 && bot.progress() < 36.0f; ++frames) frame();
+    ASSERT_GE(bot.progress(), 36.0f) << "up the hill first";
+    const float best = bot.progress();
+
+    // Knocked back down, a unit a frame, to the foot of the hill.
+    engine::Rigidbody* body = world.ball()->body.get();
+    ASSERT_NE(body, nullptr);
+    while (bot.progress() > 8.0f) {
+        const engine::Vector3 p = body->position();
+        body->position(bot.route()[0] + (p - bot.route()[0]) * (1.0f - 1.0f / bot.progress()));
+        body->velocity(engine::Vector3::zero());
+        frame();
+    }
+    int frames = 0;
+    for (; frames < 1800 && bot.progress() < best + 0.5f; ++frames) frame();
+    EXPECT_LT(frames, 1800) << "back up past where it was knocked off within 30 s (reached " << bot.progress()
+                            << " of " << best << ")";
 }
 
 struct StepCounter : engine::Behaviour {

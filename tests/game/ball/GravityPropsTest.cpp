@@ -126,6 +126,47 @@ TEST_F(GravityPropsTest, PropsLaidTouchingRestInPlaceAndTheBallWakesThemThroughE
     EXPECT_GE(woken, 2);
 }
 
+// A knocked crate that comes to rest on the track sleeps again (a prop awake for the rest of
+// the level costs every step a box-against-track test); it is still a woken prop, so the next
+// knock sends it off under the game's gravity without counting as a new wake.
+TEST_F(GravityPropsTest, KnockedPropAtRestSleepsAgainUntilTheNextKnock) {
+    Floor();
+    int woken = 0;
+    CustomGravityRigidbody* prop = Prop({0, 1.5f, 0}, &woken);
+    prop->isActive(true);
+    ctx.Simulate(0.5);
+    EXPECT_FALSE(prop->body->IsSleeping()) << "falling and landing";
+    ctx.Simulate(2.5);
+    EXPECT_TRUE(prop->body->IsSleeping()) << "lies still after landing";
+    EXPECT_TRUE(prop->isActive());
+    EXPECT_NEAR(prop->transform()->position().y, 0.5f, 0.01f) << "sleeps where it came to rest";
+
+    // Knocked along the floor by a passing body: it slides, stops and sleeps again.
+    GameObject* thrown = ctx.Create("Thrown");
+    thrown->transform()->position({-2.0f, 0.5f, 0});
+    thrown->AddComponent<SphereCollider>()->radius(0.3f);
+    thrown->AddComponent<Rigidbody>()->useGravity(false);
+    ctx.StepFrame();
+    thrown->GetComponent<Rigidbody>()->velocity({8, 0, 0});
+    int knockedAt = -1;
+    bool slept = false;
+    for (int i = 0; i < 60 * 4; ++i) {
+        ctx.StepFrame();
+        if (knockedAt < 0 && prop->transform()->position().x > 0.01f) knockedAt = i;
+        if (knockedAt >= 0 && i < knockedAt + 30) slept = slept || prop->body->IsSleeping();
+        if (knockedAt >= 0 && i == knockedAt + 10 && thrown) {
+            ctx.scene().DestroyImmediate(thrown);  // gone: nothing awake touches the prop after
+            thrown = nullptr;
+        }
+    }
+    EXPECT_GE(knockedAt, 0) << "knocked";
+    EXPECT_FALSE(slept) << "awake from the knock on";
+    EXPECT_GT(prop->transform()->position().x, 0.5f) << "pushed away";
+    EXPECT_NEAR(prop->transform()->position().y, 0.5f, 0.01f) << "back on the floor";
+    EXPECT_TRUE(prop->body->IsSleeping()) << "and asleep again";
+    EXPECT_EQ(woken, 1) << "a knock from sleep is not a new wake";
+}
+
 TEST_F(GravityPropsTest, AwakePropFallsByTheGameGravityAndNeverFasterThan25) {
     struct Case {
         float multiplier;

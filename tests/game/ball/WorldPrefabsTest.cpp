@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "BallRig.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/AutoAnimation.h"
@@ -135,6 +137,48 @@ TEST(WorldPrefabs, SwingingDoorClosesAcrossTheDeckAndOpensAgain) {
     }
     EXPECT_LT(lo, -70.0f) << "swings open";
     EXPECT_GT(hi, -2.0f) << "and shut across the deck";
+}
+
+namespace {
+// Counts the physics contacts its object has with the named object.
+class TouchCounter : public engine::Behaviour {
+public:
+    std::string with;
+    int touches = 0;
+    void OnCollisionEnter(const engine::Collision& c) override { Count(c); }
+    void OnCollisionStay(const engine::Collision& c) override { Count(c); }
+
+private:
+    void Count(const engine::Collision& c) {
+        if (c.gameObject() && c.gameObject()->name() == with) ++touches;
+    }
+};
+}  // namespace
+
+// The door turns on its hinge above the deck: swinging open along a track that climbs or
+// falls a little (the far end of the open door then sits 7 cm higher or lower), it never
+// rubs on the deck, which would brake it and cost every step a box-against-deck test.
+TEST(WorldPrefabs, SwingingDoorSwingsClearOfTheDeck) {
+    for (float slope : {0.0f, 3.0f, -3.0f}) {
+        SCOPED_TRACE("deck slope " + std::to_string(slope) + " degrees");
+        // The deck turns about the door's hinge line across the track; the ball waits aside.
+        BallRig rig(
+            R"({"name": "Level", "children": [{"name": "Deck", "position": [0, 0, 0], "rotation": [)" +
+            std::to_string(slope) + R"(, 0, 0], "children": [{"name": "Slab", "position": [0, -0.5, 0],
+                    "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]}]})" +
+            Start({-6, 0, 0}) + Placed("SwingingDoor", {0, 0, 0}) + "]}");
+        auto* animator = Find(rig, "SwingingDoor")->GetComponentInChildren<HingeJointAnimator>();
+        ASSERT_NE(animator, nullptr);
+        auto* counter = animator->gameObject()->AddComponent<TouchCounter>();
+        counter->with = "Slab";
+        float lo = 1e9f;
+        for (int i = 0; i < 60 * 8; ++i) {
+            rig.Steps(1);
+            lo = std::min(lo, animator->hinge->angle());
+        }
+        EXPECT_LT(lo, -70.0f) << "swings open";
+        EXPECT_EQ(counter->touches, 0) << "steps in which the door touched the deck";
+    }
 }
 
 // Out of sight of the ball (beyond the camera's far plane) a gun holds its fire and a door
