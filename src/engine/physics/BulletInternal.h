@@ -43,13 +43,27 @@ struct PhysicsBody::Impl {
 // triangle meshes are refreshed against the current poses (see RollingContacts.cpp); and
 // the motion of a step is predicted for awake bodies only (Bullet predicts every body's,
 // although a sleeping one stands still and is predicted afresh the step it wakes).
+//
+// Bullet walks every collision object (the level's static track too) to refresh bounds and to
+// save kinematic motion; static bodies sleep from the moment they join the world and are never
+// kinematic, so both walk only the bodies that can move (dynamic and kinematic; Bullet counts a
+// kinematic body as static too), in Bullet's own order.
 class CirrusDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+    void updateAabbs() override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    std::vector<btRigidBody*> _movers;                // in the world, not static geometry
+    btAlignedObjectArray<btCollisionObject*> _awake;  // this step's, in world order
 };
 
 // A manifold whose two bodies slept through a gathered step (neither is awake, or one is
@@ -79,6 +93,10 @@ public:
         if (IsDormant(m)) dormantLost = true;
         btCollisionDispatcher::clearManifold(m);
     }
+    // Bullet asks every broadphase pair and skips those whose bodies both sleep (most of a
+    // level's); this skips them before the call.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
     bool dormantLost = false;
 };
 

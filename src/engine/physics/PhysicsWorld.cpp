@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/physics/BulletInternal.h"
 #include "engine/physics/PhysicsHinge.h"
 
@@ -163,6 +164,82 @@ void CirrusDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
         body->applyDamping(timeStep);
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+namespace {
+// Dynamic and kinematic bodies (sensors riding a body too); Bullet flags a kinematic body,
+// and a dynamic one that is only a trigger, as static.
+bool Moves(const btRigidBody* body) {
+    const PhysicsBody* b = BodyOf(body);
+    return b ? b->type() != BodyType::Static : !body->isStaticObject() || body->isKinematicObject();
+}
+}  // namespace
+
+void CirrusDynamicsWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    if (Moves(body)) _movers.push_back(body);
+}
+
+void CirrusDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (Moves(body)) _movers.push_back(body);
+}
+
+void CirrusDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    std::erase(_movers, body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void CirrusDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (btRigidBody* body : _movers)
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+}
+
+void CirrusDynamicsWorld::updateAabbs() {
+    if (getForceUpdateAllAabbs()) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+#if CIRRUS_ASSERTS_ON
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const auto* body = btRigidBody::upcast(m_collisionObjects[i]);
+        CIRRUS_ASSERT(!body || Moves(body) || !body->isActive(),
+                      "static geometry is awake: its bounds would not follow it");
+        CIRRUS_ASSERT(
+            !body || !Moves(body) || std::find(_movers.begin(), _movers.end(), body) != _movers.end(),
+            "a moving body is not counted among the movers");
+    }
+#endif
+    // The broadphase sees the bounds in Bullet's order (it decides the order pairs are found in).
+    _awake.resize(0);
+    for (btRigidBody* body : _movers)
+        if (body->isActive()) _awake.push_back(body);
+    auto byIndex = [](const btCollisionObject* x, const btCollisionObject* y) {
+        return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    };
+    btCollisionObject** first = _awake.size() ? &_awake[0] : nullptr;
+    if (!std::is_sorted(first, first + _awake.size(), byIndex))
+        std::sort(first, first + _awake.size(), byIndex);
+    for (int i = 0; i < _awake.size(); ++i) updateSingleAabb(_awake[i]);
+}
+
+void CirrusDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                                 btDispatcher* dispatcher) {
+    if (info.m_deterministicOverlappingPairs) {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        return;
+    }
+    // As Bullet's walk with its near callback, which returns at once for two sleepers.
+    btBroadphasePairArray& all = pairs->getOverlappingPairArray();
+    const btNearCallback near = getNearCallback();
+    for (int i = 0; i < all.size(); ++i) {
+        btBroadphasePair& pair = all[i];
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!a->isActive() && !b->isActive()) continue;
+        near(pair, *this, info);
     }
 }
 
