@@ -6,7 +6,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 Scene* Component::scene() const { return _gameObject ? _gameObject->scene() : nullptr; }
 
 const std::string& Component::name() const { return _gameObject ? _gameObject->name() : Object::name(); }

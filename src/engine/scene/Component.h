@@ -35,7 +35,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
-    Transform* transform() const;
+    // Its object's transform (null before it is attached): kept here, read on every path.
+    Transform* transform() const { return _transform; }
     Scene* scene() const;
     // A component's name is its object's name.
     const std::string& name() const override;
@@ -125,6 +126,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;       // _gameObject's, which never changes
     std::uint8_t _frameHooks = kAllHooks;  // set from the type by AddComponent<T>
     bool _awoken = false;
     bool _running = false;  // OnEnable ran and OnDisable has not

@@ -8,6 +8,7 @@ namespace engine {
 GameObject::GameObject(Scene* scene, std::string name) : Object(std::move(name)), _scene(scene) {
     auto t = std::make_unique<Transform>();
     t->_gameObject = this;
+    t->_transform = t.get();
     _transform = t.get();
     _components.push_back(std::move(t));
 }
@@ -48,6 +49,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     }
     Component* c = component.get();
     c->_gameObject = this;
+    c->_transform = _transform;
     _components.push_back(std::move(component));
     ForgetLookups();
     _transform->MarkContentChanged();
