@@ -126,7 +126,7 @@ void Collider::ShapeChanged() {
 void Collider::SyncOwnBody() {
     if (!_ownBody) return;
     CheckShapeSource();
-    Transform* t = transform();
+    Transform* t = gameObject()->transform();
     // Static geometry that did not move costs no more than this.
     if (t->changes() == _syncedChanges && gameObject()->layer() == _syncedLayer) return;
     const Vector3 p = t->position();

@@ -101,9 +101,9 @@ void PhysicsScene::Simulate(float dt) {
 }
 
 void PhysicsScene::SyncIn(float dt) {
-    // Copies: syncing may rebuild bodies but never adds or removes components.
-    for (Rigidbody* rb : std::vector<Rigidbody*>(_rigidbodies)) rb->SyncIn(dt);
-    for (Collider* c : std::vector<Collider*>(_colliders)) c->SyncOwnBody();
+    // By index: syncing rebuilds bodies at most, it never adds or removes components.
+    for (size_t i = 0; i < _rigidbodies.size(); ++i) _rigidbodies[i]->SyncIn(dt);
+    for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->SyncOwnBody();
 }
 
 void PhysicsScene::SyncOut() {

@@ -56,6 +56,7 @@ void Rigidbody::OnEnable() {
     _syncedPosition = transform()->position();
     _syncedRotation = transform()->rotation();
     _syncedLayer = gameObject()->layer();
+    _syncedChanges = ~std::uint64_t{0};
     _physics->Register(this);
     // Colliders already enabled below us were static geometry until now.
     for (Collider* c : GetComponentsInChildren<Collider>()) {
@@ -112,8 +113,14 @@ void Rigidbody::SyncIn(float) {
         _hasMove = false;
         return;
     }
-    const Vector3 p = transform()->position();
-    const Quaternion q = transform()->rotation();
+    // A body whose transform nothing moved since the last step (most of a level's, asleep)
+    // costs no more than this.
+    Transform* t = gameObject()->transform();
+    const std::uint64_t changes = t->changes();
+    if (changes == _syncedChanges) return;
+    _syncedChanges = changes;
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
     if (p == _syncedPosition && q == _syncedRotation) return;
     // Game code or an animation moved the object since the last step.
     if (_isKinematic)
@@ -132,8 +139,10 @@ void Rigidbody::SyncOut() {
     if (!(p == _syncedPosition) || !(q == _syncedRotation)) transform()->SetPositionAndRotation(p, q);
     // Read back what the transform holds, so rounding in its parent chain is not taken for
     // a move by game code.
-    _syncedPosition = transform()->position();
-    _syncedRotation = transform()->rotation();
+    Transform* t = gameObject()->transform();
+    _syncedPosition = t->position();
+    _syncedRotation = t->rotation();
+    _syncedChanges = t->changes();
 }
 
 void Rigidbody::mass(float m) {

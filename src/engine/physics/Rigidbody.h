@@ -9,6 +9,7 @@
 // (false), detectCollisions (true), constraints (RigidbodyConstraints bits, 0),
 // collisionDetectionMode (0 discrete, anything else swept against tunnelling),
 // maxAngularVelocity (7 rad/s).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,7 @@ private:
     Vector3 _syncedPosition;
     Quaternion _syncedRotation;
     int _syncedLayer = 0;
+    std::uint64_t _syncedChanges = ~std::uint64_t{0};  // Transform::changes() at the last sync
 };
 
 }  // namespace engine
