@@ -1,7 +1,13 @@
-// Scene benchmarks: copying a large prefab, and one frame of many updating behaviours.
+// Scene benchmarks: copying a large prefab, one frame of many updating behaviours, and the
+// updates of a headless frame holding many spinning coins (nothing draws them, so they must
+// cost nothing: the time at 1000 coins should match the time at none).
 #include <benchmark/benchmark.h>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/PrefabLoader.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Behaviour.h"
@@ -69,5 +75,22 @@ void BM_Frame2000Behaviours(benchmark::State& state) {
     for (auto _ : state) runtime.Frame();
 }
 BENCHMARK(BM_Frame2000Behaviours)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithCoinsOutOfSight(benchmark::State& state) {
+    engine::Application::SetAssetRootOverride(engine::BuildInfo::defaultAssets());
+    auto coin = engine::AssetDatabase::Main().Load<engine::Prefab>("prefabs/props/Coin");
+    if (!coin) {
+        state.SkipWithError("no coin prefab");
+        return;
+    }
+    engine::Runtime runtime;
+    for (int i = 0; i < state.range(0); ++i)
+        coin->Instantiate(runtime.scene())->transform()->position({static_cast<float>(i % 40), 0, i / 40.0f});
+    runtime.Frame();
+    // The frame's updates alone: the coins' trigger colliders are the physics benches' part.
+    for (auto _ : state) runtime.scene().Update();
+    state.counters["coins"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FrameWithCoinsOutOfSight)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
