@@ -2,6 +2,7 @@
 // Private to engine/physics: the Bullet objects behind the public physics classes and the
 // conversions between our math types and Bullet's. Never include this outside this folder.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -48,22 +49,41 @@ struct PhysicsBody::Impl {
 // save kinematic motion; static bodies sleep from the moment they join the world and are never
 // kinematic, so both walk only the bodies that can move (dynamic and kinematic; Bullet counts a
 // kinematic body as static too), in Bullet's own order.
+//
+// Bullet's islands walk every collision object twice a step to number the bodies that can
+// move; the level's static track takes no part in them, so the walks skip it and give every
+// moving body the number, tags and marks Bullet would.
+class CirrusDynamicsWorld;
+class CirrusIslands : public btSimulationIslandManager {
+public:
+    explicit CirrusIslands(CirrusDynamicsWorld* world) : _world(world) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+
+private:
+    CirrusDynamicsWorld* _world;
+};
+
 class CirrusDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    CirrusDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                        btConstraintSolver* solver, btCollisionConfiguration* config);
     void solveConstraints(btContactSolverInfo& solverInfo) override;
     void updateAabbs() override;
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    // The bodies that can move (not static geometry), in world order.
+    const std::vector<btRigidBody*>& Movers();
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void saveKinematicState(btScalar timeStep) override;
 
 private:
-    std::vector<btRigidBody*> _movers;                // in the world, not static geometry
-    btAlignedObjectArray<btCollisionObject*> _awake;  // this step's, in world order
+    std::vector<btRigidBody*> _movers;  // in the world, not static geometry
+    bool _moversInOrder = true;         // bodies join at the end of both lists
+    CirrusIslands _islands{this};
 };
 
 // A manifold whose two bodies slept through a gathered step (neither is awake, or one is

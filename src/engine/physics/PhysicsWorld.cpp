@@ -174,20 +174,82 @@ bool Moves(const btRigidBody* body) {
     const PhysicsBody* b = BodyOf(body);
     return b ? b->type() != BodyType::Static : !body->isStaticObject() || body->isKinematicObject();
 }
+
+// What a step leaves on static geometry in Bullet's islands; it never changes after that.
+void MarkOutOfIslands(btCollisionObject* o) {
+    o->setIslandTag(-1);
+    o->setCompanionId(-2);
+    o->setHitFraction(1);
+}
+
 }  // namespace
+
+CirrusDynamicsWorld::CirrusDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                         btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    m_islandManager = &_islands;
+    m_ownsIslandManager = false;
+}
 
 void CirrusDynamicsWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
-    if (Moves(body)) _movers.push_back(body);
+    if (Moves(body))
+        _movers.push_back(body);
+    else
+        MarkOutOfIslands(body);
 }
 
 void CirrusDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    if (Moves(body)) _movers.push_back(body);
+    if (Moves(body))
+        _movers.push_back(body);
+    else
+        MarkOutOfIslands(body);
+}
+
+// Bullet moves the last object into a removed one's place, so the order drifts from ours.
+const std::vector<btRigidBody*>& CirrusDynamicsWorld::Movers() {
+    auto byIndex = [](const btCollisionObject* x, const btCollisionObject* y) {
+        return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    };
+    if (!_moversInOrder) std::sort(_movers.begin(), _movers.end(), byIndex);
+    _moversInOrder = true;
+    return _movers;
+}
+
+void CirrusIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    int index = 0;
+    for (btRigidBody* body : _world->Movers()) {
+        if (!body->isStaticOrKinematicObject()) body->setIslandTag(index++);
+        body->setCompanionId(-1);
+        body->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void CirrusIslands::storeIslandActivationState(btCollisionWorld*) {
+    int index = 0;
+    for (btRigidBody* body : _world->Movers()) {
+        if (body->isStaticOrKinematicObject()) {
+            body->setIslandTag(-1);
+            body->setCompanionId(-2);
+            continue;
+        }
+        body->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+        body->setCompanionId(-1);
+        ++index;
+    }
 }
 
 void CirrusDynamicsWorld::removeRigidBody(btRigidBody* body) {
     std::erase(_movers, body);
+    _moversInOrder = false;  // the world's last object takes the removed one's place
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
@@ -213,16 +275,8 @@ void CirrusDynamicsWorld::updateAabbs() {
     }
 #endif
     // The broadphase sees the bounds in Bullet's order (it decides the order pairs are found in).
-    _awake.resize(0);
-    for (btRigidBody* body : _movers)
-        if (body->isActive()) _awake.push_back(body);
-    auto byIndex = [](const btCollisionObject* x, const btCollisionObject* y) {
-        return x->getWorldArrayIndex() < y->getWorldArrayIndex();
-    };
-    btCollisionObject** first = _awake.size() ? &_awake[0] : nullptr;
-    if (!std::is_sorted(first, first + _awake.size(), byIndex))
-        std::sort(first, first + _awake.size(), byIndex);
-    for (int i = 0; i < _awake.size(); ++i) updateSingleAabb(_awake[i]);
+    for (btRigidBody* body : Movers())
+        if (body->isActive()) updateSingleAabb(body);
 }
 
 void CirrusDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
