@@ -38,6 +38,10 @@ struct PhysicsBody::Impl {
     btCollisionShape* rootShape = nullptr;
     bool compound = false;
     bool inWorld = false;
+    // A kinematic body's last saved motion came from standing still at standingAt.
+    bool standing = false;
+    btTransform standingAt;
+    btScalar standingStep = 0;
 };
 
 // Bullet's world with two changes: before the solver runs, contacts of spheres against

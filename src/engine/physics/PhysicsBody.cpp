@@ -176,6 +176,7 @@ void PhysicsBody::ApplyMassAndFlags() {
         body->setMassProps(0, btVector3(0, 0, 0));
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
+        _impl->standing = false;  // its saved motion is gone
         if (_type == BodyType::Kinematic || _attachedTo) {
             if (!_impl->motion)
                 _impl->motion = std::make_unique<btDefaultMotionState>(body->getWorldTransform());

@@ -254,9 +254,27 @@ void CirrusDynamicsWorld::removeRigidBody(btRigidBody* body) {
 }
 
 void CirrusDynamicsWorld::saveKinematicState(btScalar timeStep) {
-    for (btRigidBody* body : _movers)
-        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+    for (btRigidBody* body : _movers) {
+        if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        // A kinematic body standing where it stood (a far mover waiting) gets the velocity it
+        // got the last step from the same poses: Bullet would work it out again bit for bit.
+        PhysicsBody* owner = BodyOf(body);
+        btMotionState* motion = body->getMotionState();
+        if (!owner || !motion) {
             body->saveKinematicState(timeStep);
+            continue;
+        }
+        PhysicsBody::Impl& rest = *owner->impl();
+        btTransform target;
+        motion->getWorldTransform(target);
+        const bool still =
+            target == body->getWorldTransform() && target == body->getInterpolationWorldTransform();
+        if (still && rest.standing && rest.standingStep == timeStep && target == rest.standingAt) continue;
+        body->saveKinematicState(timeStep);
+        rest.standing = still;
+        rest.standingAt = target;
+        rest.standingStep = timeStep;
+    }
 }
 
 void CirrusDynamicsWorld::updateAabbs() {

@@ -57,6 +57,7 @@ void Rigidbody::OnEnable() {
     _syncedRotation = transform()->rotation();
     _syncedLayer = gameObject()->layer();
     _syncedChanges = ~std::uint64_t{0};
+    _driven = true;
     _physics->Register(this);
     // Colliders already enabled below us were static geometry until now.
     for (Collider* c : GetComponentsInChildren<Collider>()) {
@@ -111,6 +112,7 @@ void Rigidbody::SyncIn(float) {
     if (_hasMove) {
         _body->MoveKinematic(_movePosition, _moveRotation);
         _hasMove = false;
+        _driven = true;
         return;
     }
     // A body whose transform nothing moved since the last step (most of a level's, asleep)
@@ -127,13 +129,17 @@ void Rigidbody::SyncIn(float) {
         _body->MoveKinematic(p, q);
     else
         _body->SetPose(p, q);
+    _driven = true;
     _syncedPosition = p;
     _syncedRotation = q;
 }
 
 void Rigidbody::SyncOut() {
-    // A sleeping body did not move in the step: nothing to write back.
+    // A sleeping body did not move in the step, nor did a kinematic one nothing drove:
+    // nothing to write back.
     if (!_body || _body->IsSleeping()) return;
+    if (_isKinematic && !_driven) return;
+    _driven = false;
     const Vector3 p = _body->position();
     const Quaternion q = _body->rotation();
     if (!(p == _syncedPosition) || !(q == _syncedRotation)) transform()->SetPositionAndRotation(p, q);
@@ -164,6 +170,7 @@ void Rigidbody::useGravity(bool v) {
 void Rigidbody::isKinematic(bool v) {
     if (v == _isKinematic) return;
     _isKinematic = v;
+    _driven = true;
     if (_body) _body->type(v ? BodyType::Kinematic : BodyType::Dynamic);
 }
 void Rigidbody::detectCollisions(bool v) {
@@ -199,12 +206,14 @@ Vector3 Rigidbody::position() const { return _body ? _body->position() : transfo
 void Rigidbody::position(Vector3 p) {
     const Quaternion q = rotation();
     if (_body) _body->SetPose(p, q);
+    _driven = true;
     transform()->position(p);
     _syncedPosition = transform()->position();
 }
 Quaternion Rigidbody::rotation() const { return _body ? _body->rotation() : transform()->rotation(); }
 void Rigidbody::rotation(Quaternion q) {
     if (_body) _body->SetPose(position(), q);
+    _driven = true;
     transform()->rotation(q);
     _syncedRotation = transform()->rotation();
 }

@@ -113,6 +113,7 @@ private:
     Quaternion _syncedRotation;
     int _syncedLayer = 0;
     std::uint64_t _syncedChanges = ~std::uint64_t{0};  // Transform::changes() at the last sync
+    bool _driven = true;  // moved since the last write-back (kinematic bodies move only so)
 };
 
 }  // namespace engine

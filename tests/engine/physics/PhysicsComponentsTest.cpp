@@ -208,6 +208,78 @@ TEST_F(PhysicsComponentsTest, ABodyAsleepOnGroundThatCodeMovesWakesAndFollows) {
     }
 }
 
+// The step reads the pose only of bodies whose transform moved, so however code moves a body
+// that has rested a while, the physics has it there on the next step (and it does not fall back).
+TEST_F(PhysicsComponentsTest, ABodyThatRestedIsWhereCodeMovedItOnTheNextStep) {
+    enum class How { OwnTransform, ParentTransform, RigidbodyPosition, Reparented };
+    const struct {
+        const char* name;
+        How how;
+    } cases[] = {
+        {"its own transform", How::OwnTransform},
+        {"its parent's transform", How::ParentTransform},
+        {"the body's position", How::RigidbodyPosition},
+        {"a new parent", How::Reparented},
+    };
+    for (const auto& c : cases) {
+        GameObject* floor = Floor();
+        GameObject* group = ctx.Create("Group");
+        GameObject* other = ctx.Create("Other");
+        other->transform()->position({3, 0, 0});
+        GameObject* crate = ctx.Create("Crate");
+        crate->transform()->SetParent(group->transform());
+        crate->transform()->position({0, 0.5f, 0});
+        crate->AddComponent<BoxCollider>();
+        auto* body = crate->AddComponent<Rigidbody>();
+        ctx.Simulate(0.5);
+        body->Sleep();
+        ctx.Simulate(1.0);
+        ASSERT_TRUE(body->IsSleeping()) << c.name;
+
+        const Vector3 to{3, 0.5f, 0};
+        switch (c.how) {
+            case How::OwnTransform:
+                crate->transform()->position(to);
+                break;
+            case How::ParentTransform:
+                group->transform()->position({3, 0, 0});
+                break;
+            case How::RigidbodyPosition:
+                body->position(to);
+                break;
+            case How::Reparented:
+                crate->transform()->SetParent(other->transform(), false);
+                crate->transform()->localPosition({0, 0.5f, 0});
+                break;
+        }
+        ctx.StepFrame();
+        EXPECT_NEAR((body->body()->position() - to).magnitude(), 0.0f, 0.01f) << c.name;
+        ctx.Simulate(1.0);
+        EXPECT_NEAR((crate->transform()->position() - to).magnitude(), 0.0f, 0.02f)
+            << c.name << ": stays there";
+        for (GameObject* go : {crate, other, group, floor}) ctx.scene().DestroyImmediate(go);
+    }
+}
+
+// A kinematic platform that stood still for a while (its motion is not worked out again while
+// it stands) carries what rests on it as soon as code moves it again.
+TEST_F(PhysicsComponentsTest, AKinematicPlatformThatStoodStillCarriesOnceItMovesAgain) {
+    GameObject* platform = ctx.Create("Platform");
+    platform->transform()->position({0, -0.5f, 0});
+    platform->AddComponent<BoxCollider>()->size({6, 1, 40});
+    platform->AddComponent<Rigidbody>()->isKinematic(true);
+    GameObject* crate = ctx.Create("Crate");
+    crate->transform()->position({0, 0.5f, 0});
+    crate->AddComponent<BoxCollider>();
+    auto* body = crate->AddComponent<Rigidbody>();
+    ctx.Simulate(3.0);
+    EXPECT_NEAR(body->velocity().magnitude(), 0.0f, 1e-3f);
+    platform->AddComponent<Mover>()->velocity = {0, 0, 2};
+    ctx.Simulate(1.0);
+    EXPECT_NEAR(body->velocity().z, 2.0f, 0.05f);
+    EXPECT_GT(crate->transform()->position().z, 1.5f);
+}
+
 TEST_F(PhysicsComponentsTest, ChildColliderMovesWithItsRigidbodyAndReportsToIt) {
     Floor();
     GameObject* prop = ctx.Create("Prop");
