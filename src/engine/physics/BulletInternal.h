@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Quaternion.h"
@@ -96,6 +97,10 @@ private:
 // serialises a world (m_companionIdA); a manifold from Bullet's pool starts unmarked.
 constexpr int kDormantManifold = 0x5eeb;
 inline bool IsDormant(const btPersistentManifold* m) { return m->m_companionIdA == kDormantManifold; }
+// The same for a trigger's manifold, whose overlap was tested while both sides slept: the
+// dispatcher keeps the answer (see triggerTouch) until one of them wakes.
+constexpr int kDormantTrigger = 0x5eec;
+inline bool IsDormantTrigger(const btPersistentManifold* m) { return m->m_companionIdA == kDormantTrigger; }
 inline void MarkDormant(btPersistentManifold* m, bool dormant) {
     m->m_companionIdA = dormant ? kDormantManifold : 0;
 }
@@ -111,6 +116,7 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
     void releaseManifold(btPersistentManifold* m) override {
         if (IsDormant(m)) dormantLost = true;
+        if (IsDormantTrigger(m)) triggerTouch.erase(m);
         btCollisionDispatcher::releaseManifold(m);
     }
     void clearManifold(btPersistentManifold* m) override {
@@ -122,6 +128,12 @@ public:
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
     bool dormantLost = false;
+    struct Touch {
+        bool touching = false;
+        int shape0 = 0, shape1 = 0;
+    };
+    std::unordered_map<const btPersistentManifold*, Touch> triggerTouch;
+    bool triggersLost = false;  // static geometry moved: every kept answer is asked again
 };
 
 struct PhysicsWorld::Impl {

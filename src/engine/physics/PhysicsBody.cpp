@@ -263,6 +263,8 @@ void PhysicsBody::SetPose(Vector3 p, Quaternion r) {
     body->setInterpolationWorldTransform(t);
     if (_impl->motion) _impl->motion->setWorldTransform(t);
     if (_impl->inWorld) _world->impl()->world->updateSingleAabb(body);
+    // What sleeps in a trigger is tested afresh (a static trigger moved off a resting crate).
+    if (_type == BodyType::Static && _world) _world->impl()->dispatcher->triggersLost = true;
     if (_type == BodyType::Dynamic) body->activate(true);
     if (ground) WakeAround(lo, hi);
 }

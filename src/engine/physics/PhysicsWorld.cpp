@@ -433,8 +433,15 @@ void PhysicsWorld::GatherReports() {
     // bodies had just fallen asleep, and the pairs they kept touching are the last step's.
     const bool lost = d->dormantLost;
     d->dormantLost = false;
+    if (d->triggersLost && !lost) {
+        for (int m = 0; m < n; ++m)
+            if (IsDormantTrigger(manifolds[m])) MarkDormant(manifolds[m], false);
+        d->triggerTouch.clear();
+    }
+    d->triggersLost = false;
     if (lost) {
         for (int m = 0; m < n; ++m) MarkDormant(manifolds[m], false);
+        d->triggerTouch.clear();
         MergeSorted(previous, dormant);
         dormant.clear();
     }
@@ -459,11 +466,27 @@ void PhysicsWorld::GatherReports() {
         PhysicsBody* b = swap ? b0 : b1;
         if (trigger) {
             // A manifold may keep a point from inside the trigger after the shapes have parted
-            // (nothing refreshes it along its own normal); ask for fresh points instead.
+            // (nothing refreshes it along its own normal); ask for fresh points instead, once
+            // only while both sides sleep (a crate at rest in a coin's trigger).
             TouchTest probe;
-            _impl->world->contactPairTest(const_cast<btCollisionObject*>(mf->getBody0()),
-                                          const_cast<btCollisionObject*>(mf->getBody1()), probe);
-            manifolds = d->getInternalManifoldPointer();  // the test's own manifold may have moved the list
+            if (asleep && IsDormantTrigger(mf)) {
+                const CirrusDispatcher::Touch& was = d->triggerTouch[mf];
+                probe.touching = was.touching;
+                probe.shape0 = was.shape0;
+                probe.shape1 = was.shape1;
+            } else {
+                _impl->world->contactPairTest(const_cast<btCollisionObject*>(mf->getBody0()),
+                                              const_cast<btCollisionObject*>(mf->getBody1()), probe);
+                manifolds =
+                    d->getInternalManifoldPointer();  // the test's own manifold may have moved the list
+                if (asleep) {
+                    d->triggerTouch[mf] = {probe.touching, probe.shape0, probe.shape1};
+                    mf->m_companionIdA = kDormantTrigger;
+                } else if (IsDormantTrigger(mf)) {
+                    d->triggerTouch.erase(mf);
+                    MarkDormant(mf, false);
+                }
+            }
             if (!probe.touching) continue;
             const int sa = swap ? probe.shape1 : probe.shape0, sb = swap ? probe.shape0 : probe.shape1;
             Impl::PairKey key{a->serial(), b->serial(), sa, sb};

@@ -389,6 +389,35 @@ TEST(PhysicsWorldTest, TriggerReportsExactEnterStayExitAndPushesNothing) {
     EXPECT_NEAR(ball->velocity().z, 3.0f, 1e-4f);
 }
 
+// A crate asleep inside a trigger is tested once for its overlap, yet reported every step as
+// before; moving the trigger off it by code (their bounds still overlap) ends the overlap once.
+TEST(PhysicsWorldTest, ACrateAsleepInATriggerStaysUntilTheTriggerMovesAway) {
+    PhysicsWorld world;
+    auto floor = world.CreateBody(Box({0, -0.5f, 0}, {10, 1, 10}, BodyType::Static));
+    BodySettings zone = Box({0, 0.5f, 0}, {3, 3, 3}, BodyType::Static);
+    zone.isTrigger = true;
+    auto trigger = world.CreateBody(zone);
+    auto crate = world.CreateBody(Box({0, 0.5f, 0}, {1, 1, 1}, BodyType::Dynamic));
+    for (int i = 0; i < 600 && !crate->IsSleeping(); ++i) world.Step(kDt);
+    ASSERT_TRUE(crate->IsSleeping());
+    auto phases = [&] {
+        std::vector<ContactPhase> seen;
+        for (const TriggerPairReport& t : world.triggers())
+            if (t.trigger == trigger.get() && t.other == crate.get()) seen.push_back(t.phase);
+        return seen;
+    };
+    for (int i = 0; i < 30; ++i) {
+        world.Step(kDt);
+        EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::Stay}) << "step " << i;
+    }
+    trigger->SetPose({0, 0.5f, 2.04f}, Quaternion::identity());  // 4 cm clear of the crate
+    world.Step(kDt);
+    EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::Exit});
+    world.Step(kDt);
+    EXPECT_TRUE(phases().empty());
+    EXPECT_TRUE(crate->IsSleeping()) << "nothing touched the crate";
+}
+
 TEST(PhysicsWorldTest, KinematicPlatformCarriesWhatRestsOnIt) {
     PhysicsWorld world;
     auto platform = world.CreateBody(Box({0, -0.5f, 0}, {6, 1, 40}, BodyType::Kinematic));
