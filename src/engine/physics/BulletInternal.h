@@ -86,6 +86,8 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
+    // A body just added: among the movers, or left out of the islands for good.
+    void Joined(btRigidBody* body);
     std::vector<btRigidBody*> _movers;  // in the world, not static geometry
     bool _moversInOrder = true;         // bodies join at the end of both lists
     CirrusIslands _islands{this};

@@ -197,14 +197,15 @@ CirrusDynamicsWorld::CirrusDynamicsWorld(btDispatcher* dispatcher, btBroadphaseI
 
 void CirrusDynamicsWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
-    if (Moves(body))
-        _movers.push_back(body);
-    else
-        MarkOutOfIslands(body);
+    Joined(body);
 }
 
 void CirrusDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    Joined(body);
+}
+
+void CirrusDynamicsWorld::Joined(btRigidBody* body) {
     if (Moves(body))
         _movers.push_back(body);
     else

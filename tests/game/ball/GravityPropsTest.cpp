@@ -40,6 +40,16 @@ protected:
         go->AddComponent<BoxCollider>()->size({40, 1, 40});
         return go;
     }
+    // A ball without the game's gravity, set off along +x after its first frame.
+    GameObject* Throw(Vector3 from, float radius, float speed) {
+        GameObject* thrown = ctx.Create("Thrown");
+        thrown->transform()->position(from);
+        thrown->AddComponent<SphereCollider>()->radius(radius);
+        thrown->AddComponent<Rigidbody>()->useGravity(false);
+        ctx.StepFrame();
+        thrown->GetComponent<Rigidbody>()->velocity({speed, 0, 0});
+        return thrown;
+    }
     // A crate prop; counts its wake-ups in `woken`.
     CustomGravityRigidbody* Prop(Vector3 at, int* woken = nullptr) {
         GameObject* go = ctx.Create("Crate");
@@ -114,12 +124,7 @@ TEST_F(GravityPropsTest, PropsLaidTouchingRestInPlaceAndTheBallWakesThemThroughE
     }
     // A crate thrown at the first bomb: the bomb it hits wakes, and so does the next one it
     // is pushed into.
-    GameObject* thrown = ctx.Create("Thrown");
-    thrown->transform()->position({-2.0f, 0.12f, 0});
-    thrown->AddComponent<SphereCollider>()->radius(0.12f);
-    thrown->AddComponent<Rigidbody>()->useGravity(false);
-    ctx.StepFrame();
-    thrown->GetComponent<Rigidbody>()->velocity({6, 0, 0});
+    Throw({-2.0f, 0.12f, 0}, 0.12f, 6);
     ctx.Simulate(0.5);
     EXPECT_TRUE(row[0]->isActive());
     EXPECT_TRUE(row[1]->isActive());
@@ -142,12 +147,7 @@ TEST_F(GravityPropsTest, KnockedPropAtRestSleepsAgainUntilTheNextKnock) {
     EXPECT_NEAR(prop->transform()->position().y, 0.5f, 0.01f) << "sleeps where it came to rest";
 
     // Knocked along the floor by a passing body: it slides, stops and sleeps again.
-    GameObject* thrown = ctx.Create("Thrown");
-    thrown->transform()->position({-2.0f, 0.5f, 0});
-    thrown->AddComponent<SphereCollider>()->radius(0.3f);
-    thrown->AddComponent<Rigidbody>()->useGravity(false);
-    ctx.StepFrame();
-    thrown->GetComponent<Rigidbody>()->velocity({8, 0, 0});
+    GameObject* thrown = Throw({-2.0f, 0.5f, 0}, 0.3f, 8);
     int knockedAt = -1;
     bool slept = false;
     for (int i = 0; i < 60 * 4; ++i) {
