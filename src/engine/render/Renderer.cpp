@@ -1,10 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-
 namespace engine {
 
 namespace {
@@ -32,22 +27,12 @@ void Renderer::Unregister() {
 Renderer::~Renderer() {
     Unregister();
     // Whoever slept until this was drawn may now have nothing left to wait for.
-    WakeSleepers();
+    _seenSleepers.WakeAll();
 }
 
 bool Renderer::WakeWhenSeen(Component* sleeper) {
-    if (sleeper &&
-        std::find(_seenSleepers.begin(), _seenSleepers.end(), Ref<Component>(sleeper)) == _seenSleepers.end())
-        _seenSleepers.emplace_back(sleeper);
+    _seenSleepers.Add(sleeper);
     return true;
-}
-
-void Renderer::WakeSleepers() {
-    auto sleepers = std::move(_seenSleepers);
-    _seenSleepers.clear();
-    for (const Ref<Component>& ref : sleepers)
-        if (Component* c = ref.get())
-            if (Scene* s = c->scene()) s->WakeUpdate(c);
 }
 
 void Renderer::sharedMaterial(std::shared_ptr<Material> m) {

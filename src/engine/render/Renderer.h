@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/UpdateSleepers.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ public:
     // Drawn in `frame`: wakes whoever asked to hear of it.
     void MarkVisible(long long frame) {
         _visibleFrame = frame;
-        if (!_seenSleepers.empty()) WakeSleepers();
+        if (!_seenSleepers.empty()) _seenSleepers.WakeAll();
     }
     static inline long long lastRenderedFrame = 0;
 
@@ -70,9 +71,8 @@ protected:
 
 private:
     void Unregister();
-    void WakeSleepers();
     int _registryIndex = -1;  // slot in the enabled list, -1 while not on it
-    std::vector<Ref<Component>> _seenSleepers;
+    UpdateSleepers _seenSleepers;
 };
 
 }  // namespace engine

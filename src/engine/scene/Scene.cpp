@@ -214,20 +214,22 @@ void Scene::EnableComponent(Component* c) {
 
 void Scene::DisableComponent(Component* c, bool stopRoutines) {
     c->_running = false;
-    for (int list = 0; list < kRunListCount; ++list) {
-        int& at = c->_runIndex[list];
-        if (at < 0) continue;
-        RunSlots& run = _running[list];
-        run.slots[static_cast<std::size_t>(at)] = nullptr;
-        ++run.holes;
-        at = -1;
-        // The broadcast list is walked only on pause and quit: without this, every level
-        // played would leave its components' holes in it for good.
-        if (run.walking == 0 && run.holes >= kMinHolesToCompact && run.holes * 2 > run.slots.size())
-            CompactRunList(static_cast<RunList>(list));
-    }
+    for (int list = 0; list < kRunListCount; ++list) LeaveRunList(c, static_cast<RunList>(list));
     if (stopRoutines && _routines.count() > 0) _routines.StopAll(c);
     RunHook(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Scene::LeaveRunList(Component* c, RunList list) {
+    int& at = c->_runIndex[list];
+    if (at < 0) return;
+    RunSlots& run = _running[list];
+    run.slots[static_cast<std::size_t>(at)] = nullptr;
+    ++run.holes;
+    at = -1;
+    // The broadcast list is walked only on pause and quit: without this, every level played
+    // would leave its components' holes in it for good.
+    if (run.walking == 0 && run.holes >= kMinHolesToCompact && run.holes * 2 > run.slots.size())
+        CompactRunList(list);
 }
 
 bool Scene::updateAsleep(const Component* c) const {
@@ -236,11 +238,7 @@ bool Scene::updateAsleep(const Component* c) const {
 
 void Scene::SleepUpdate(Component* c) {
     if (!c || c->scene() != this || !c->_running) return;
-    int& at = c->_runIndex[kUpdateList];
-    if (at < 0) return;
-    _running[kUpdateList].slots[static_cast<std::size_t>(at)] = nullptr;
-    ++_running[kUpdateList].holes;
-    at = -1;
+    LeaveRunList(c, kUpdateList);
 }
 
 void Scene::WakeUpdate(Component* c) {

@@ -129,6 +129,8 @@ private:
     // the components whose type overrides it, so a phase walks what has work in it.
     enum RunList { kAllRunning, kFixedUpdateList, kUpdateList, kLateUpdateList, kRunListCount };
     void CompactRunList(RunList list);
+    // Takes c's slot in the list out (a hole until the list is compacted).
+    void LeaveRunList(Component* c, RunList list);
     template <class F>
     void ForEachRunning(RunList list, bool startedOnly, F f);
     template <class F>

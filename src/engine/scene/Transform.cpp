@@ -22,21 +22,11 @@ void Transform::MarkDirty() {
 void Transform::MarkContentChanged() {
     for (Transform* t = this; t; t = t->_parent) {
         ++t->_contentChanges;
-        if (t->_contentSleepers.empty()) continue;
-        auto sleepers = std::move(t->_contentSleepers);
-        t->_contentSleepers.clear();
-        for (const Ref<Component>& ref : sleepers)
-            if (Component* c = ref.get())
-                if (Scene* s = c->scene()) s->WakeUpdate(c);
+        if (!t->_contentSleepers.empty()) t->_contentSleepers.WakeAll();
     }
 }
 
-void Transform::WakeOnContentChange(Component* sleeper) {
-    if (!sleeper || std::find(_contentSleepers.begin(), _contentSleepers.end(), Ref<Component>(sleeper)) !=
-                        _contentSleepers.end())
-        return;
-    _contentSleepers.emplace_back(sleeper);
-}
+void Transform::WakeOnContentChange(Component* sleeper) { _contentSleepers.Add(sleeper); }
 
 const Matrix4x4& Transform::WorldMatrix() const {
     if (_worldDirty) {

@@ -9,9 +9,9 @@
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/UpdateSleepers.h"
 
 namespace engine {
 
@@ -149,7 +149,7 @@ private:
     std::uint64_t _changes = 0;
     mutable bool _changesSeen = false;  // changes() was read since it last moved
     std::uint64_t _contentChanges = 0;
-    std::vector<Ref<Component>> _contentSleepers;
+    UpdateSleepers _contentSleepers;
 };
 
 }  // namespace engine
