@@ -56,7 +56,7 @@ void CustomGravityRigidbody::FixedUpdate() {
         if (rb->IsSleeping()) return;  // and stands still
         rb->velocity(Vector3::zero());
         rb->angularVelocity(Vector3::zero());
-        if (!rb->IsSleeping()) rb->Sleep();
+        rb->Sleep();
         return;
     }
     // Asleep after lying still: it rests where it lies until something awake touches it.
@@ -77,7 +77,7 @@ void CustomGravityRigidbody::FixedUpdate() {
         _restTurn = turn;
         _stillFor = engine::Time::fixedDeltaTime();
     }
-    rb->AddForce(CustomGravity::GetGravity(rb->position()), ForceMode::Acceleration);
+    rb->AddForce(CustomGravity::GetGravity(at), ForceMode::Acceleration);
     rb->velocity(Vector3::ClampMagnitude(rb->velocity(), kMaxSpeed));
 }
 
